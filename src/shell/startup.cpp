@@ -1,0 +1,5 @@
+#include "shell/startup.h"
+
+namespace qs {
+int RunProgram(int, char**) { return 0; }
+}

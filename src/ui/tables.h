@@ -1,0 +1,176 @@
+// The stored form and help tables and their accessors. Every form of the
+// program (the three configuration pages, the script line types and the
+// question input types), every help text and every list of coded values is
+// constant data here; the drawing and editing code only walks it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/keycodes.h"
+
+namespace qs {
+
+// ---------------------------------------------------------------------------
+// Record layouts
+
+// One record of ScriptFieldTable (the stored "layout A").
+struct FieldDef {
+    uint8_t labelRow;    // 0: nothing is drawn for this record
+    uint8_t labelCol;
+    uint8_t colonCol;    // ValueDisplay record: HelpTable number of its list's first entry
+    uint8_t width;       // 0: no input field
+    uint8_t help;        // ValueDisplay record: 1 = value text is preceded by "= "
+    uint16_t slot;       // byte position of the value in the form's value buffer
+    uint8_t flags;
+    uint8_t labelText;   // FormTextTable number
+};
+
+// One record of ConfigFieldTable (the stored "layout B").
+struct ConfigFieldDef {
+    uint8_t row;         // row of the input field
+    uint8_t col;         // column of the input field; 0 = a hidden place
+    uint8_t up;          // field that Up moves to
+    uint8_t down;        // field that Down moves to
+    uint8_t width;
+    uint8_t help;
+    uint16_t slot;       // byte position of the value in ConfigFields
+    uint8_t flags;
+};
+
+struct ConfigLabel {
+    uint8_t row;
+    uint8_t col;
+    std::string_view text;
+};
+
+// HelpTable entry: meaning of byte0/byte1 depends on the group (see tables.cpp).
+struct HelpEntry {
+    int8_t byte0;
+    uint8_t byte1;
+    std::string_view text;   // CP437 bytes; 0x13 separates lines
+};
+
+constexpr int ScriptFieldCount = 201;   // records 1..201
+constexpr int ConfigFieldCount = 58;    // fields 1..58
+constexpr int HelpEntryCount = 230;     // entries 0..229
+constexpr int FormTextCount = 89;       // entries 1..89
+
+// Index 0 of the 1-based tables is an unused filler record.
+extern const FieldDef ScriptFieldTable[ScriptFieldCount + 1];
+extern const ConfigFieldDef ConfigFieldTable[ConfigFieldCount + 1];
+extern const ConfigLabel ConfigLabelTable[ConfigFieldCount + 1];
+extern const HelpEntry HelpTable[HelpEntryCount];
+extern const std::string_view FormTextTable[FormTextCount + 1];
+
+// Line separator inside stored texts.
+constexpr char TextLineBreak = '\x13';
+
+// ---------------------------------------------------------------------------
+// Value buffers
+
+constexpr size_t ConfigFieldsSize = 1093;
+constexpr size_t LineFormSize = 608;
+constexpr size_t QuestionFormSize = 379;
+
+// The open configuration. The three reserved places of the file (lines 1 and
+// 2, and line 3 before its tag) belong to no field and are kept whole, so a
+// long reserved line is never cut.
+struct ConfigRecord {
+    std::array<uint8_t, ConfigFieldsSize> bytes{};
+    std::string reserved[3];
+    bool operator==(const ConfigRecord&) const = default;
+};
+
+// ---------------------------------------------------------------------------
+// Decoded view of one record (both layouts fill it).
+
+struct FieldView {
+    int16_t row = 0;        // A: label row      B: field row
+    int16_t col = 0;        // A: label column   B: field column
+    int16_t colon = 0;      // A: colon column   B: left unchanged
+    int16_t fieldRow = 0;   // A only: label row + 1 if flags bit 2, else label row
+    int16_t fieldCol = 0;   // A only: label column if flags bit 2, else colon + 2
+    int16_t up = 0;         // B only
+    int16_t down = 0;       // B only
+    int16_t width = 0;
+    int16_t help = 0;
+    int16_t value = 0;      // A: InputClass   B: choice value, or flags >> 4 for a text field
+    int16_t flags = 0;
+};
+
+enum class FieldTableKind { Script, Config };
+
+// Fills the view from ScriptFieldTable record n and returns its label text;
+// remembers the record's slot and width for CurrentFieldText.
+std::string GetFormField(int n, FieldView& view);
+
+// Fills the view from ConfigFieldTable record n; returns the display text
+// (raw slot bytes for a text field, NULs included; "No "/"   "/"Yes" for a choice).
+std::string GetConfigField(int n, FieldView& view, const ConfigRecord& config);
+
+struct LabelInfo {
+    std::string text;
+    int row = 0;
+    int col = 0;
+};
+LabelInfo GetConfigLabel(int n);
+
+struct HelpInfo {
+    std::string text;
+    int byte0 = 0;   // widened with its sign
+    int byte1 = 0;   // 0..255
+};
+HelpInfo GetHelpEntry(int n);
+
+// Width 0: nothing. Choice field: the integer goes into the slot (low byte
+// first). Text field: the text cut to the width, NUL padded.
+void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer,
+                     std::string_view text);
+
+// The width bytes at the slot of the record last decoded by GetFormField.
+std::string CurrentFieldText(std::span<const uint8_t> buffer);
+
+// Steps a choice value by a key; returns the display text of the new value.
+// Selector < 256: a configuration field number; >= 256: low byte & 3 = states,
+// high byte bit 1 selects "Continue"/"Pause   ".
+std::string StepChoice(int selector, int16_t& value, KeyCode key);
+
+// Display text of a choice value: three-character or eight-character set.
+std::string ChoiceText(int16_t value, bool eightChars);
+
+// ---------------------------------------------------------------------------
+// Start arrays, copied once at start-up.
+
+struct StartTables {
+    int16_t startValues[30] = {};
+    int16_t cnfFieldOrder[61] = {};
+    int32_t inputModeTable[16] = {};
+    int16_t lineTypeFlags[35] = {};
+    int16_t cnfFieldFlags[61] = {};
+};
+
+// Array k (0..4) copied into its table of `dest` (bytes widened with their sign).
+void LoadStartArray(int k, StartTables& dest);
+void LoadAllStartArrays(StartTables& dest);
+
+// The loaded copy used by the program.
+StartTables& Started();
+
+// Numbers CnfFieldOrder uses for the three reserved places of the file.
+constexpr int ReservedPlace1 = 59;
+constexpr int ReservedPlace2 = 60;
+constexpr int ReservedPlace3 = 61;
+
+// 16-bit little-endian choice value in a buffer.
+inline int16_t ReadChoice(std::span<const uint8_t> buffer, size_t slot) {
+    return static_cast<int16_t>(buffer[slot] | (buffer[slot + 1] << 8));
+}
+inline void WriteChoice(std::span<uint8_t> buffer, size_t slot, int16_t v) {
+    buffer[slot] = static_cast<uint8_t>(v & 0xFF);
+    buffer[slot + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+}  // namespace qs
