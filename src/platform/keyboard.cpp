@@ -1,0 +1,95 @@
+#include "platform/keyboard.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace qs {
+
+namespace {
+
+struct KeyboardState {
+    bool scriptMode = false;
+    std::deque<KeyCode> script;
+    std::vector<Hook> idleHooks;
+    std::vector<Hook> keyHooks;
+    KeyBackend backend = nullptr;
+    LockReader lockReader = nullptr;
+    bool insToggle = false;
+};
+
+KeyboardState& K() {
+    static KeyboardState state;
+    return state;
+}
+
+void AddHook(std::vector<Hook>& list, Hook h) {
+    if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
+}
+void RemoveHook(std::vector<Hook>& list, Hook h) {
+    list.erase(std::remove(list.begin(), list.end(), h), list.end());
+}
+
+}  // namespace
+
+KeyCode ReadKey() {
+    KeyboardState& k = K();
+    KeyCode key = Key::None;
+    if (k.scriptMode || !k.backend) {
+        if (k.script.empty()) throw KeysExhausted{};
+        RunIdleHooks();
+        key = k.script.front();
+        k.script.pop_front();
+    } else {
+        key = k.backend();
+    }
+    if (key == Key::Ins) k.insToggle = !k.insToggle;
+    RunKeyEventHooks();
+    return key;
+}
+
+void SetScriptMode(bool on) { K().scriptMode = on; }
+bool ScriptMode() { return K().scriptMode; }
+
+void ScriptKeys(const std::vector<KeyCode>& keys) {
+    for (KeyCode key : keys) K().script.push_back(key);
+}
+
+void ScriptText(std::string_view cp437) {
+    for (char c : cp437) K().script.push_back(static_cast<KeyCode>(static_cast<uint8_t>(c)));
+}
+
+void ClearScriptedKeys() { K().script.clear(); }
+size_t ScriptedKeysLeft() { return K().script.size(); }
+
+void AddIdleHook(Hook hook) { AddHook(K().idleHooks, hook); }
+void RemoveIdleHook(Hook hook) { RemoveHook(K().idleHooks, hook); }
+void RunIdleHooks() {
+    auto hooks = K().idleHooks;   // a hook may remove itself
+    for (Hook h : hooks) h();
+}
+void AddKeyEventHook(Hook hook) { AddHook(K().keyHooks, hook); }
+void RemoveKeyEventHook(Hook hook) { RemoveHook(K().keyHooks, hook); }
+void RunKeyEventHooks() {
+    auto hooks = K().keyHooks;
+    for (Hook h : hooks) h();
+}
+
+void SetKeyBackend(KeyBackend backend) { K().backend = backend; }
+void SetLockReader(LockReader reader) { K().lockReader = reader; }
+
+LockStates CurrentLockStates() {
+    LockStates s;
+    if (K().lockReader) K().lockReader(s);
+    s.ins = K().insToggle;
+    return s;
+}
+
+void ResetKeyboardState() {
+    KeyboardState& k = K();
+    k.script.clear();
+    k.idleHooks.clear();
+    k.keyHooks.clear();
+    k.insToggle = false;
+}
+
+}  // namespace qs

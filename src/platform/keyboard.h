@@ -1,0 +1,51 @@
+// The keyboard service: one blocking read per key press. Keys come from the
+// terminal, or from a script of keys that tests load. While it waits, the
+// service runs the idle hooks (the live clock) and lets the terminal present
+// the screen; after every key it runs the key-event hooks (lock indicators).
+#pragma once
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/keycodes.h"
+
+namespace qs {
+
+KeyCode ReadKey();
+
+// Scripted keys. While script mode is on, ReadKey takes keys only from the
+// script and throws KeysExhausted when it runs dry, so a test can never hang.
+struct KeysExhausted {};
+void SetScriptMode(bool on);
+bool ScriptMode();
+void ScriptKeys(const std::vector<KeyCode>& keys);
+void ScriptText(std::string_view cp437);   // each byte one character key
+void ClearScriptedKeys();
+size_t ScriptedKeysLeft();
+
+using Hook = void (*)();
+void AddIdleHook(Hook hook);
+void RemoveIdleHook(Hook hook);
+void RunIdleHooks();
+void AddKeyEventHook(Hook hook);
+void RemoveKeyEventHook(Hook hook);
+void RunKeyEventHooks();
+
+// The terminal registers its reader here.
+using KeyBackend = KeyCode (*)();
+void SetKeyBackend(KeyBackend backend);
+
+// Lock-key states. Insert is the keyboard's own toggle, flipped by Ins.
+struct LockStates {
+    bool caps = false;
+    bool num = false;
+    bool ins = false;
+    bool operator==(const LockStates&) const = default;
+};
+// A backend that can read the real Caps/Num states (the Linux console) sets this.
+using LockReader = bool (*)(LockStates& states);
+void SetLockReader(LockReader reader);
+LockStates CurrentLockStates();
+void ResetKeyboardState();
+
+}  // namespace qs

@@ -1,0 +1,205 @@
+#include "ui/screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+
+namespace qs {
+
+namespace {
+
+VideoCell& CellAtIndex(int index) {
+    // Runs continue onto the next row; a run past the last cell is dropped
+    // rather than written outside the screen.
+    static VideoCell sink;
+    if (index < 0 || index >= ScreenCells) return sink;
+    return Video().cells[index];
+}
+
+int g_adapter = 0;
+ColorSchemeTable g_colors;
+
+struct ClockState {
+    bool running = false;
+    int row = 25, col = 5, attr = 0x07;
+    int lastSecond = -1;
+};
+ClockState g_clock;
+
+}  // namespace
+
+void ClearBlock(int row1, int col1, int row2, int col2, int attr) {
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c) {
+            if (r < 1 || r > ScreenRows || c < 1 || c > ScreenCols) continue;
+            VideoCell& cell = Video().cells[CellIndex(r, c)];
+            cell.ch = ' ';
+            if (attr >= 0) cell.attr = static_cast<uint8_t>(attr);
+        }
+}
+
+void PaintAttr(int row, int col, int count, int attr) {
+    int start = CellIndex(row, col);
+    for (int i = 0; i < count; ++i) {
+        VideoCell& cell = CellAtIndex(start + i);
+        if (attr >= 0)
+            cell.attr = static_cast<uint8_t>(attr);
+        else
+            cell.attr = static_cast<uint8_t>(((cell.attr & 0x0F) << 4) | (cell.attr >> 4));
+    }
+}
+
+void PrintAt(int row, int col, std::string_view text, int attr) {
+    int start = CellIndex(row, col);
+    for (size_t i = 0; i < text.size(); ++i) {
+        VideoCell& cell = CellAtIndex(start + static_cast<int>(i));
+        cell.ch = static_cast<uint8_t>(text[i]);
+        if (attr >= 0) cell.attr = static_cast<uint8_t>(attr);
+    }
+}
+
+void PrintAtCursor(std::string_view text, int attr) {
+    PrintAt(Video().cursor.row, Video().cursor.col, text, attr);
+}
+
+void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buffer) {
+    size_t k = 0;
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c) {
+            if (k >= buffer.size()) return;
+            const VideoCell& cell = CellAtIndex(CellIndex(r, c));
+            buffer[k++] = static_cast<SavedCell>(cell.ch | (cell.attr << 8));
+        }
+}
+
+void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedCell> buffer) {
+    size_t k = 0;
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c) {
+            if (k >= buffer.size()) return;
+            VideoCell& cell = CellAtIndex(CellIndex(r, c));
+            cell.ch = static_cast<uint8_t>(buffer[k] & 0xFF);
+            cell.attr = static_cast<uint8_t>(buffer[k] >> 8);
+            ++k;
+        }
+}
+
+void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr) {
+    struct Style { uint8_t h, v, tl, tr, bl, br; };
+    static constexpr Style styles[5] = {
+        {0, 0, 0, 0, 0, 0},
+        {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9},
+        {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC},
+        {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE},
+        {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD},
+    };
+    Style s;
+    if (style >= 1 && style <= 4) {
+        s = styles[style];
+    } else {
+        auto n = static_cast<uint8_t>(style & 0xFF);
+        s = {n, n, n, n, n, n};
+    }
+    int a = ((attr & 0xFF) == 0xFF) ? -1 : (attr & 0xFF);
+    auto put = [a](int r, int c, uint8_t ch) {
+        PrintAt(r, c, std::string_view(reinterpret_cast<const char*>(&ch), 1), a);
+    };
+    put(row1, col1, s.tl);
+    for (int c = col1 + 1; c < col2; ++c) put(row1, c, s.h);
+    put(row1, col2, s.tr);
+    for (int r = row1 + 1; r < row2; ++r) {
+        put(r, col1, s.v);
+        put(r, col2, s.v);
+    }
+    put(row2, col1, s.bl);
+    for (int c = col1 + 1; c < col2; ++c) put(row2, c, s.h);
+    put(row2, col2, s.br);
+}
+
+int LongestItem(const std::vector<std::string>& items) {
+    size_t longest = 0;
+    for (const auto& s : items) longest = std::max(longest, s.size());
+    return static_cast<int>(longest);
+}
+
+void SetCursor(int row, int col, bool visible, int firstLine, int lastLine) {
+    CursorState& c = Video().cursor;
+    c.row = row;
+    c.col = col;
+    c.visible = visible;
+    c.firstLine = firstLine;
+    c.lastLine = lastLine;
+}
+
+void HideCursor() {
+    CursorState& c = Video().cursor;
+    SetCursor(c.row, c.col, false, 6, 7);
+}
+
+uint8_t AttrAt(int row, int col) { return CellAtIndex(CellIndex(row, col)).attr; }
+uint8_t CharAtCell(int row, int col) { return CellAtIndex(CellIndex(row, col)).ch; }
+
+std::string ScreenText(int row, int col, int count) {
+    std::string out;
+    int start = CellIndex(row, col);
+    for (int i = 0; i < count; ++i) out.push_back(static_cast<char>(CellAtIndex(start + i).ch));
+    return out;
+}
+
+int DetectAdapter() { return g_adapter; }
+void SetDetectedAdapter(int code) { g_adapter = code; }
+
+std::string DefaultColors(bool mono) {
+    static constexpr uint8_t monoSet[23] = {0x07, 0x07, 0x0F, 0x07, 0x0F, 0x07, 0x70, 0x70,
+                                            0x08, 0x78, 0x0F, 0x07, 0x70, 0x07, 0x70, 0x70,
+                                            0x70, 0x70, 0x70, 0x07, 0x0F, 0x70, 0x7F};
+    static constexpr uint8_t colourSet[23] = {0x01, 0x03, 0x0C, 0x04, 0x0E, 0x0A, 0x3E, 0x4E,
+                                              0x07, 0x30, 0x0A, 0x03, 0x4F, 0x07, 0x60, 0x20,
+                                              0x2F, 0x2E, 0x20, 0x4F, 0x0F, 0x70, 0x0F};
+    const uint8_t* set = mono ? monoSet : colourSet;
+    return std::string(reinterpret_cast<const char*>(set), 23);
+}
+
+ColorSchemeTable& Colors() { return g_colors; }
+
+void SetColorScheme(std::string_view bytes23) {
+    for (int i = 1; i <= 23; ++i)
+        g_colors.entry[i] = i - 1 < static_cast<int>(bytes23.size())
+                                ? static_cast<uint8_t>(bytes23[static_cast<size_t>(i - 1)])
+                                : 0x70;
+}
+
+std::string FormatClock(int hours, int minutes, int seconds) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", ((hours % 24) + 24) % 24,
+                  ((minutes % 60) + 60) % 60, ((seconds % 60) + 60) % 60);
+    return buf;
+}
+
+void ClockUpdate() {
+    if (!g_clock.running) return;
+    TimeOfDay t = CurrentTimeOfDay();
+    int second = t.hours * 3600 + t.minutes * 60 + t.seconds;
+    if (second == g_clock.lastSecond) return;
+    g_clock.lastSecond = second;
+    PrintAt(g_clock.row, g_clock.col, FormatClock(t.hours, t.minutes, t.seconds), g_clock.attr);
+}
+
+void ClockDisplay(int row, int col, int attr, int on) {
+    if (on == 1) {
+        g_clock.row = row;
+        g_clock.col = col;
+        g_clock.attr = attr;
+        g_clock.running = true;
+        g_clock.lastSecond = -1;
+        ClockUpdate();
+        AddIdleHook(&ClockUpdate);
+    } else if (on == 0) {
+        g_clock.running = false;
+        RemoveIdleHook(&ClockUpdate);
+    }
+}
+
+}  // namespace qs

@@ -1,0 +1,61 @@
+// Screen output: text, attributes, blocks, frames and the cursor, all drawn
+// into the program's 80x25 cell buffer. Rows and columns count from 1; a
+// negative attribute keeps the colours already on the screen.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace qs {
+
+using SavedCell = uint16_t;   // character byte first (low), then attribute (high)
+
+void ClearBlock(int row1, int col1, int row2, int col2, int attr);
+void PaintAttr(int row, int col, int count, int attr);
+void PrintAt(int row, int col, std::string_view text, int attr);
+void PrintAtCursor(std::string_view text, int attr);
+void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buffer);
+void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedCell> buffer);
+void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr);
+int LongestItem(const std::vector<std::string>& items);
+void SetCursor(int row, int col, bool visible, int firstLine, int lastLine);
+uint8_t AttrAt(int row, int col);
+uint8_t CharAtCell(int row, int col);
+
+// The two cursor shapes of the field editor.
+inline void ShowInsertCursor(int row, int col) { SetCursor(row, col, true, 4, 7); }
+inline void ShowOverwriteCursor(int row, int col) { SetCursor(row, col, true, 6, 7); }
+void HideCursor();
+
+// Text of a run of cells, for tests and diagnostics.
+std::string ScreenText(int row, int col, int count);
+
+// Adapter codes: we report one fixed code per kind of terminal.
+constexpr int AdapterMonoText = 1;
+constexpr int AdapterVgaColour = 7;
+int DetectAdapter();
+void SetDetectedAdapter(int code);
+
+// Built-in colour sets (23 attribute bytes).
+std::string DefaultColors(bool mono);
+
+// ColorScheme entries 1..23 ("colour n" of every screen).
+struct ColorSchemeTable {
+    uint8_t entry[24] = {};   // index 0 unused
+};
+ColorSchemeTable& Colors();
+inline int Color(int n) { return Colors().entry[n]; }
+void SetColorScheme(std::string_view bytes23);
+
+// Live clock in 8 cells: switch 1 starts, 0 stops (the last time stays).
+void ClockDisplay(int row, int col, int attr, int on);
+// Formats a time of day as HH:MM:SS.
+std::string FormatClock(int hours, int minutes, int seconds);
+// Rewrites the clock cells when it runs; called by the idle loop.
+void ClockUpdate();
+
+}  // namespace qs

@@ -1,0 +1,42 @@
+// Shared state of the user interface layer, in two named records with one
+// owner each: the display state (owned by start-up, read by every window)
+// and the form buffers (owned by the editors). Tests reset both.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ui/screen.h"
+#include "ui/tables.h"
+
+namespace qs {
+
+struct UiState {
+    bool framesOn = true;     // frames, status line, clock and lock indicators
+    bool monoMode = false;    // the monochrome colour set is in use
+    std::array<SavedCell, ScreenCells> popupSave{};   // cells under pop-ups
+    int editLevel = 0;        // 0 = configuration editor, 1..5 = script levels
+    FieldView currentField;   // the field being edited (read by the key bar and help)
+    int currentLineTypeFlags = 0;   // LineTypeFlags of the form on screen
+    // Shared texts of the answer prompt.
+    std::string promptText;
+    std::string answerText;
+    // Settings the field editor reads (set by the calling editor).
+    std::string firstCharSet;
+    int rangeLow = 0;
+    int rangeHigh = 0;
+};
+UiState& Ui();
+
+struct FormBuffers {
+    ConfigRecord config;      // ConfigFields: the open configuration
+    ConfigRecord snapshot;    // ConfigSnapshot: taken right after reading
+    ConfigRecord blank;       // BlankConfig
+    std::array<uint8_t, LineFormSize> line{};          // LineFormBuffer
+    std::array<uint8_t, QuestionFormSize> question{};  // QuestionFormBuffer
+};
+FormBuffers& Forms();
+
+void ResetUiState();
+
+}  // namespace qs
