@@ -1,0 +1,730 @@
+#include "platform/dosfs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+namespace qs {
+namespace {
+
+struct Drive {
+    bool mapped = false;
+    std::string root;                   // normalised host path, no trailing "/" except for "/" itself
+    std::string realRoot;               // the root with symbolic links resolved; "" when it cannot be told
+    std::vector<std::string> curDir;    // current directory as components below the root
+};
+
+struct DosState {
+    bool ready = false;
+    std::array<Drive, 26> drives;
+    int current = 2;                    // index into drives; 2 is C:
+};
+
+DosState g_dos;
+
+DosState& State() {
+    if (!g_dos.ready) DosInit();
+    return g_dos;
+}
+
+bool IsSep(char c) { return c == '/' || c == '\\'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return true;
+}
+
+bool HasNul(std::string_view s) { return s.find('\0') != std::string_view::npos; }
+
+// A name every operation refuses outright.
+bool Refused(std::string_view name) { return name.empty() || name.size() > MaxNameLength || HasNul(name); }
+
+int DriveIndex(char letter) {
+    if (!IsAsciiLetter(letter)) return -1;
+    return UpperAscii(letter) - 'A';
+}
+
+// Splits at either separator, dropping empty components and "." and
+// resolving ".." without climbing above what was already in comps at entry.
+void AppendComponents(std::vector<std::string>& comps, std::size_t floor, std::string_view path) {
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && IsSep(path[i])) ++i;
+        std::size_t j = i;
+        while (j < path.size() && !IsSep(path[j])) ++j;
+        std::string_view part = path.substr(i, j - i);
+        if (part == "..") {
+            if (comps.size() > floor) comps.pop_back();
+        } else if (!part.empty() && part != ".") {
+            comps.emplace_back(part);
+        }
+        i = j;
+    }
+}
+
+std::string JoinOne(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+std::string JoinHost(const std::string& root, const std::vector<std::string>& comps) {
+    std::string out = root;
+    for (const auto& c : comps) out = JoinOne(out, c);
+    return out;
+}
+
+// Lexically normalised absolute host path; "" when not absolute.
+std::string NormaliseHost(std::string_view path) {
+    if (path.empty() || path[0] != '/') return {};
+    std::vector<std::string> comps;
+    AppendComponents(comps, 0, path);
+    return JoinHost("/", comps);
+}
+
+// Components of path below root when path lies inside it.
+std::optional<std::vector<std::string>> Below(const std::string& path, const std::string& root) {
+    if (root.empty()) return std::nullopt;
+    std::string_view rest;
+    if (root == "/") {
+        rest = std::string_view(path).substr(1);
+    } else if (path == root) {
+        rest = {};
+    } else if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/') {
+        rest = std::string_view(path).substr(root.size() + 1);
+    } else {
+        return std::nullopt;
+    }
+    std::vector<std::string> comps;
+    AppendComponents(comps, 0, rest);
+    return comps;
+}
+
+// The drive whose root (as written or with links resolved) holds the host
+// path; the longest root wins so nested drives work.
+int ContainingDrive(const DosState& st, const std::string& host, std::vector<std::string>& below) {
+    int best = -1;
+    std::size_t bestLen = 0;
+    for (int i = 0; i < 26; ++i) {
+        const Drive& d = st.drives[static_cast<std::size_t>(i)];
+        if (!d.mapped) continue;
+        for (const std::string* root : {&d.root, &d.realRoot}) {
+            auto comps = Below(host, *root);
+            if (comps && (best < 0 || root->size() > bestLen)) {
+                best = i;
+                bestLen = root->size();
+                below = std::move(*comps);
+            }
+        }
+    }
+    return best;
+}
+
+struct Resolved {
+    std::string root;
+    std::vector<std::string> comps;
+};
+
+// Where a DOS or host path points, without touching the disk. An empty path
+// is the current directory of the current drive.
+bool Resolve(std::string_view path, Resolved& out) {
+    if (HasNul(path)) return false;
+    const DosState& st = State();
+    out.comps.clear();
+    if (!path.empty() && path[0] == '/') {
+        out.root = "/";
+        AppendComponents(out.comps, 0, path);
+        return true;
+    }
+    int drive = st.current;
+    if (path.size() >= 2 && path[1] == ':') {
+        drive = DriveIndex(path[0]);
+        if (drive < 0 || !st.drives[static_cast<std::size_t>(drive)].mapped) return false;
+        path.remove_prefix(2);
+    }
+    const Drive& d = st.drives[static_cast<std::size_t>(drive)];
+    out.root = d.root;
+    if (path.empty() || !IsSep(path[0])) out.comps = d.curDir;
+    AppendComponents(out.comps, 0, path);
+    return true;
+}
+
+std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
+    DIR* dp = opendir(dir.c_str());
+    if (!dp) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = readdir(dp)) {
+        if (EqualsIgnoringCase(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(dp);
+    return found;
+}
+
+// The host path of a resolved name, finding components that differ from the
+// disk only in case. Components past the first one that is not there at all
+// are kept as written, so the result also names files yet to be created.
+std::string ToHost(const Resolved& r) {
+    std::string full = JoinHost(r.root, r.comps);
+    struct stat sb;
+    if (lstat(full.c_str(), &sb) == 0) return full;
+    std::string cur = r.root;
+    bool lost = false;
+    for (const auto& c : r.comps) {
+        std::string next = JoinOne(cur, c);
+        if (!lost && lstat(next.c_str(), &sb) != 0) {
+            if (auto match = FindIgnoringCase(cur, c))
+                next = JoinOne(cur, *match);
+            else
+                lost = true;
+        }
+        cur = std::move(next);
+    }
+    return cur;
+}
+
+std::string ResolveHost(std::string_view path) {
+    Resolved r;
+    if (!Resolve(path, r)) return {};
+    return ToHost(r);
+}
+
+bool StatHost(std::string_view path, struct stat& sb) {
+    if (Refused(path)) return false;
+    std::string host = ResolveHost(path);
+    return !host.empty() && stat(host.c_str(), &sb) == 0;
+}
+
+// Drive specification entry "C=/srv/bbs", blanks around the parts allowed.
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool ParseDriveSpec(std::string_view spec, std::array<Drive, 26>& drives) {
+    bool any = false;
+    while (!spec.empty()) {
+        std::size_t semi = spec.find(';');
+        std::string_view entry = spec.substr(0, semi);
+        spec = semi == std::string_view::npos ? std::string_view{} : spec.substr(semi + 1);
+        std::size_t eq = entry.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string_view letter = TrimBlanks(entry.substr(0, eq));
+        std::string_view root = TrimBlanks(entry.substr(eq + 1));
+        if (letter.size() != 1 || DriveIndex(letter[0]) < 0) continue;
+        if (HasNul(root)) continue;
+        std::string norm = NormaliseHost(root);
+        if (norm.empty()) continue;
+        Drive& d = drives[static_cast<std::size_t>(DriveIndex(letter[0]))];
+        if (d.mapped) continue;   // a letter named twice keeps its first root
+        d.mapped = true;
+        d.root = std::move(norm);
+        any = true;
+    }
+    return any;
+}
+
+const char* ReasonOf(int err) {
+    switch (err) {
+        case ENOENT: return "the directory does not exist";
+        case ENOTDIR: return "a part of the path is not a directory";
+        case EISDIR: return "the name is a directory";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return "the disk is full";
+        case EROFS: return "the disk is write-protected";
+        case ENAMETOOLONG: return "the name is too long";
+        case ELOOP: return "the path has too many symbolic links";
+        case EMFILE:
+        case ENFILE: return "too many files are open";
+        case EIO: return "the disk could not be read or written";
+        default: return "the file could not be written";
+    }
+}
+
+WriteResult Failed(const char* reason) { return WriteResult{false, reason}; }
+
+}  // namespace
+
+// --- Drives -----------------------------------------------------------------
+
+void DosInit() {
+    const char* spec = std::getenv("QSEDIT_DRIVES");
+    std::string cwd;
+    std::vector<char> buf(PATH_MAX + 1);
+    if (getcwd(buf.data(), buf.size())) cwd = buf.data();
+    DosInitWith(spec ? spec : "", cwd);
+}
+
+void DosInitWith(std::string driveSpec, std::string cwd) {
+    DosState st;
+    if (!ParseDriveSpec(driveSpec, st.drives)) {
+        Drive& c = st.drives[2];
+        c.mapped = true;
+        c.root = "/";
+    }
+    for (Drive& d : st.drives) {
+        if (!d.mapped) continue;
+        if (char* real = realpath(d.root.c_str(), nullptr)) {
+            d.realRoot = real;
+            std::free(real);
+        }
+    }
+    st.ready = true;
+    std::string here = HasNul(cwd) ? std::string{} : NormaliseHost(cwd);
+    std::vector<std::string> below;
+    int cur = here.empty() ? -1 : ContainingDrive(st, here, below);
+    if (cur < 0) {
+        for (int i = 0; i < 26; ++i)
+            if (st.drives[static_cast<std::size_t>(i)].mapped) {
+                cur = i;
+                break;
+            }
+    }
+    st.current = cur;
+    // Every drive that holds the working directory starts out in it, not only
+    // the current one, the way DOS keeps a directory per drive.
+    if (!here.empty()) {
+        for (Drive& d : st.drives) {
+            if (!d.mapped) continue;
+            auto comps = Below(here, d.root);
+            if (!comps && !d.realRoot.empty()) comps = Below(here, d.realRoot);
+            if (comps) d.curDir = std::move(*comps);
+        }
+    }
+    g_dos = std::move(st);
+}
+
+char CurrentDrive() { return static_cast<char>('A' + State().current); }
+
+bool MakeDriveCurrent(char letter) {
+    DosState& st = State();
+    int i = DriveIndex(letter);
+    if (i < 0 || !st.drives[static_cast<std::size_t>(i)].mapped) return false;
+    st.current = i;
+    return true;
+}
+
+bool DriveExists(char letter) {
+    int i = DriveIndex(letter);
+    return i >= 0 && State().drives[static_cast<std::size_t>(i)].mapped;
+}
+
+std::string DriveCurrentDir(char letter) {
+    int i = DriveIndex(letter);
+    if (i < 0) return {};
+    const Drive& d = State().drives[static_cast<std::size_t>(i)];
+    if (!d.mapped) return {};
+    struct stat sb;
+    if (stat(d.root.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return {};
+    std::string out = "\\";
+    for (std::size_t k = 0; k < d.curDir.size(); ++k) {
+        if (k) out += '\\';
+        out += d.curDir[k];
+    }
+    if (out.size() > MaxNameLength) return {};
+    return out;
+}
+
+// --- Paths ------------------------------------------------------------------
+
+std::string HostPath(std::string_view path) {
+    if (Refused(path)) return {};
+    return ResolveHost(path);
+}
+
+std::string DosPathOf(std::string_view hostPath) {
+    Resolved r;
+    if (hostPath.empty() || !Resolve(hostPath, r)) return {};
+    std::string host = JoinHost(r.root, r.comps);
+    std::vector<std::string> below;
+    int drive = ContainingDrive(State(), host, below);
+    std::string out;
+    char sep = '/';
+    if (drive >= 0) {
+        sep = '\\';
+        out = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+        for (std::size_t k = 0; k < below.size(); ++k) {
+            if (k) out += '\\';
+            out += below[k];
+        }
+    } else {
+        out = host;
+    }
+    if (IsSep(hostPath.back()) && out.back() != sep) out += sep;
+    if (out.size() > MaxNameLength) return {};
+    return out;
+}
+
+bool FileExists(std::string_view path) {
+    struct stat sb;
+    return StatHost(path, sb) && S_ISREG(sb.st_mode);
+}
+
+bool DirExists(std::string_view path) {
+    struct stat sb;
+    return StatHost(path, sb) && S_ISDIR(sb.st_mode);
+}
+
+// --- Wildcard search --------------------------------------------------------
+
+namespace {
+
+bool MatchPart(std::string_view s, std::string_view p) {
+    std::size_t i = 0, j = 0, star = std::string_view::npos, mark = 0;
+    while (i < s.size()) {
+        if (j < p.size() && p[j] != '*' && (p[j] == '?' || UpperAscii(p[j]) == UpperAscii(s[i]))) {
+            ++i;
+            ++j;
+        } else if (j < p.size() && p[j] == '*') {
+            star = j++;
+            mark = i;
+        } else if (star != std::string_view::npos) {
+            j = star + 1;
+            i = ++mark;
+        } else {
+            return false;
+        }
+    }
+    // A "?" left over at the end of a part stands for a missing character.
+    while (j < p.size() && (p[j] == '*' || p[j] == '?')) ++j;
+    return j == p.size();
+}
+
+void SplitAtLastDot(std::string_view s, std::string_view& base, std::string_view& ext) {
+    std::size_t dot = s.rfind('.');
+    if (dot == std::string_view::npos) {
+        base = s;
+        ext = {};
+    } else {
+        base = s.substr(0, dot);
+        ext = s.substr(dot + 1);
+    }
+}
+
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    std::string_view nb, ne, pb, pe;
+    SplitAtLastDot(name, nb, ne);
+    SplitAtLastDot(pattern, pb, pe);
+    return MatchPart(nb, pb) && MatchPart(ne, pe);
+}
+
+std::vector<std::string> FindEntries(std::string_view spec, EntryMask mask) {
+    std::vector<std::string> out;
+    if (Refused(spec)) return out;
+    std::size_t cut = 0;
+    for (std::size_t k = spec.size(); k > 0; --k)
+        if (IsSep(spec[k - 1])) {
+            cut = k;
+            break;
+        }
+    if (cut == 0 && spec.size() >= 2 && spec[1] == ':') cut = 2;
+    std::string_view pattern = spec.substr(cut);
+    if (pattern.empty()) return out;
+    std::string dir = ResolveHost(spec.substr(0, cut));
+    if (dir.empty()) return out;
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return out;
+    DIR* dp = fdopendir(dfd);
+    if (!dp) {
+        close(dfd);
+        return out;
+    }
+    while (dirent* e = readdir(dp)) {
+        std::string_view name = e->d_name;
+        if (!MatchesPattern(name, pattern)) continue;
+        bool isDir = false, isFile = false;
+        if (e->d_type == DT_DIR) {
+            isDir = true;
+        } else if (e->d_type == DT_REG) {
+            isFile = true;
+        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            // Only links and file systems without entry types cost a stat.
+            struct stat sb;
+            if (fstatat(dfd, e->d_name, &sb, 0) == 0) {
+                isDir = S_ISDIR(sb.st_mode);
+                isFile = S_ISREG(sb.st_mode);
+            }
+        }
+        if ((mask == EntryMask::Dirs && isDir) || (mask == EntryMask::Files && isFile)) out.emplace_back(name);
+    }
+    closedir(dp);
+    return out;
+}
+
+// --- Reading ----------------------------------------------------------------
+
+TextReader::TextReader(TextReader&& other) noexcept
+    : fd(other.fd), buffer(std::move(other.buffer)), pos(other.pos), eof(other.eof), failed(other.failed),
+      skipLf(other.skipLf) {
+    other.fd = -1;
+}
+
+TextReader& TextReader::operator=(TextReader&& other) noexcept {
+    if (this != &other) {
+        CloseTextReader(*this);
+        fd = other.fd;
+        buffer = std::move(other.buffer);
+        pos = other.pos;
+        eof = other.eof;
+        failed = other.failed;
+        skipLf = other.skipLf;
+        other.fd = -1;
+    }
+    return *this;
+}
+
+TextReader::~TextReader() { CloseTextReader(*this); }
+
+namespace {
+
+// Opens a plain file for reading; -1 for anything else. O_NONBLOCK keeps a
+// FIFO under the name from hanging the editor before it is turned away.
+int OpenPlainFile(std::string_view path, struct stat& sb) {
+    if (Refused(path)) return -1;
+    std::string host = ResolveHost(path);
+    if (host.empty()) return -1;
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+constexpr std::size_t ReadChunk = 64 * 1024;
+
+void FillReader(TextReader& r) {
+    r.buffer.resize(ReadChunk);
+    r.pos = 0;
+    for (;;) {
+        ssize_t n = read(r.fd, r.buffer.data(), r.buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) r.failed = true;
+            r.eof = true;
+            r.buffer.clear();
+        } else {
+            r.buffer.resize(static_cast<std::size_t>(n));
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+bool OpenTextReader(TextReader& reader, std::string_view path) {
+    CloseTextReader(reader);
+    struct stat sb;
+    reader.fd = OpenPlainFile(path, sb);
+    return reader.fd >= 0;
+}
+
+bool ReadNextLine(TextReader& r, std::string& line) {
+    line.clear();
+    if (r.fd < 0) return false;
+    for (;;) {
+        if (r.pos >= r.buffer.size()) {
+            if (r.eof) return !line.empty();
+            FillReader(r);
+            continue;
+        }
+        if (r.skipLf) {
+            r.skipLf = false;
+            if (r.buffer[r.pos] == '\n') ++r.pos;
+            continue;
+        }
+        std::size_t k = r.buffer.find_first_of("\r\x1a", r.pos);
+        if (k == std::string::npos) {
+            line.append(r.buffer, r.pos, std::string::npos);
+            r.pos = r.buffer.size();
+            continue;
+        }
+        line.append(r.buffer, r.pos, k - r.pos);
+        if (r.buffer[k] == '\r') {
+            r.pos = k + 1;
+            r.skipLf = true;
+            return true;
+        }
+        // End-of-file byte: whatever follows it is not part of the text.
+        r.eof = true;
+        r.buffer.clear();
+        r.pos = 0;
+        return !line.empty();
+    }
+}
+
+void CloseTextReader(TextReader& reader) {
+    if (reader.fd >= 0) close(reader.fd);
+    reader.fd = -1;
+    reader.buffer.clear();
+    reader.pos = 0;
+    reader.eof = false;
+    reader.failed = false;
+    reader.skipLf = false;
+}
+
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
+    lines.clear();
+    TextReader reader;
+    if (!OpenTextReader(reader, path)) return false;
+    std::string line;
+    while (ReadNextLine(reader, line)) lines.push_back(std::move(line));
+    if (reader.failed) {
+        lines.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string ReadBytesAt(std::string_view path, std::uint64_t offset, std::size_t count) {
+    struct stat sb;
+    int fd = OpenPlainFile(path, sb);
+    if (fd < 0) return {};
+    std::string out;
+    auto size = static_cast<std::uint64_t>(sb.st_size);
+    if (offset < size) {
+        out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset)));
+        std::size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        out.resize(got);
+    }
+    close(fd);
+    return out;
+}
+
+// --- Writing ----------------------------------------------------------------
+
+WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
+    if (path.empty()) return Failed("no file name was given");
+    if (HasNul(path)) return Failed("the name is not valid");
+    if (path.size() > MaxNameLength) return Failed("the name is too long");
+    if (IsSep(path.back()) || (path.size() == 2 && path[1] == ':')) return Failed("the name is a directory");
+    std::string target = ResolveHost(path);
+    if (target.empty()) return Failed("the drive does not exist");
+
+    struct stat sb;
+    if (lstat(target.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode)) {
+        if (char* real = realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    std::size_t slash = target.rfind('/');
+    std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
+    std::string base = target.substr(slash + 1);
+    if (base.empty()) return Failed("the name is a directory");
+
+    if (stat(dir.c_str(), &sb) != 0) return Failed(ReasonOf(errno));
+    if (!S_ISDIR(sb.st_mode)) return Failed("a part of the path is not a directory");
+
+    bool existed = false;
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0) {
+        existed = true;
+        if (S_ISDIR(old.st_mode)) return Failed("the name is a directory");
+        if (!S_ISREG(old.st_mode)) return Failed("the name is not a plain file");
+        // A read-only file stays read-only for us, even though the rename
+        // would get past it.
+        if (access(target.c_str(), W_OK) != 0) return Failed(ReasonOf(errno));
+    } else if (errno != ENOENT) {
+        return Failed(ReasonOf(errno));
+    }
+
+    // The temporary name stays short enough for any host name length.
+    std::string stem = base.substr(0, std::min<std::size_t>(base.size(), 200));
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = JoinOne(dir, "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt));
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return Failed(ReasonOf(errno));
+    }
+    if (fd < 0) return Failed("the file could not be written");
+
+    auto fail = [&](int err) {
+        if (fd >= 0) close(fd);
+        unlink(tmp.c_str());
+        return Failed(ReasonOf(err));
+    };
+    if (existed) {
+        if (fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
+        // Root editing a sysop's file should not hand it over to root.
+        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        }
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    if (fsync(fd) != 0) return fail(errno);
+    int rc = close(fd);
+    fd = -1;
+    if (rc != 0) return fail(errno);
+    if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
+    // Make the rename itself survive a crash; nothing to report if it fails.
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return WriteResult{true, {}};
+}
+
+// --- The program ------------------------------------------------------------
+
+std::string ProgramDir() {
+    std::string dir;
+    const char* home = std::getenv("QSEDIT_HOME");
+    if (home && *home) {
+        dir = home;
+    } else {
+        std::vector<char> buf(PATH_MAX + 1);
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+        if (n <= 0) return {};
+        dir.assign(buf.data(), static_cast<std::size_t>(n));
+        std::size_t slash = dir.rfind('/');
+        if (slash == std::string::npos) return {};
+        dir.resize(slash + 1);
+    }
+    std::string dos = DosPathOf(dir);
+    if (dos.empty()) return {};
+    if (!IsSep(dos.back())) dos += (dos.size() >= 2 && dos[1] == ':') ? '\\' : '/';
+    if (dos.size() > MaxNameLength) return {};
+    return dos;
+}
+
+}  // namespace qs

@@ -1,0 +1,135 @@
+// The DOS file layer. The program thinks in DOS terms (drive letters, a
+// current directory per drive, backslashes, 8.3-style wildcards), while the
+// files live on a Linux host. Drives are host directories named by the
+// environment variable QSEDIT_DRIVES ("C=/srv/bbs;D=/mnt/cd"); without it the
+// only drive is C:, rooted at "/".
+//
+// Every name the program handles is a byte string (code page 437 on screen,
+// passed through unchanged to the host). A name longer than MaxNameLength is
+// refused rather than cut, and a name holding a NUL byte names nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qs {
+
+// Longest path or specification the file operations accept.
+constexpr std::size_t MaxNameLength = 78;
+
+// --- Drives -----------------------------------------------------------------
+
+// (Re)reads QSEDIT_DRIVES and the process's current directory. Called lazily
+// by every operation below, so only tests need to call it.
+void DosInit();
+// Same with an explicit drive map and current directory (a host path), so
+// tests need neither the environment nor chdir. An empty or entirely invalid
+// map gives the single drive C: rooted at "/".
+void DosInitWith(std::string driveSpec, std::string cwd);
+
+// Letter ('A'..'Z') of the current drive.
+char CurrentDrive();
+// Makes a mapped drive current (letter in either case); false for a letter
+// that is not mapped. The drive need not be ready, as under DOS.
+bool MakeDriveCurrent(char letter);
+// True when the letter names a mapped drive (ready or not).
+bool DriveExists(char letter);
+// "\" followed by the drive's current directory with backslashes; "\" for
+// its root; "" for an unmapped drive, a drive whose root is not a directory
+// (not ready), or a result longer than MaxNameLength.
+std::string DriveCurrentDir(char letter);
+
+// --- Paths ------------------------------------------------------------------
+
+// The host path a DOS path ("C:\CNF\MY.CNF", "\CNF", "..\X", "C:X") or a host
+// path ("/srv/bbs/x.cnf", "cnf/x.cnf") stands for. Relative names start from
+// the current drive's current directory; ".." never climbs above a drive's
+// root. A component that does not exist as written is matched against the
+// directory's entries ignoring case, as DOS would find it. "" when the name
+// is refused or names an unmapped drive.
+std::string HostPath(std::string_view path);
+// The DOS form of a path: the letter of the mapped root that holds it (the
+// longest one) with backslashes, e.g. "C:\CNF\MY.CNF". A path outside every
+// root stays a host path with forward slashes. A trailing separator is kept.
+// "" for a NUL byte or a result longer than MaxNameLength.
+std::string DosPathOf(std::string_view hostPath);
+
+// A plain file (not a directory, not a device) exists under the name.
+bool FileExists(std::string_view path);
+bool DirExists(std::string_view path);
+
+// --- Wildcard search --------------------------------------------------------
+
+enum class EntryMask { Files, Dirs };
+
+// Names in the directory of the specification ("C:\CNF\*.CNF", "*.*") that
+// match its pattern and the mask, in directory order. Hidden names are
+// included, "." and ".." too (the caller decides about names beginning with
+// "."). A missing or unreadable directory gives an empty result.
+std::vector<std::string> FindEntries(std::string_view spec, EntryMask mask);
+// The DOS wildcard rules stretched to long names: name and pattern split at
+// their last "."; within each part "*" matches any run of characters and "?"
+// one character, or none at the end of the part; letters match in either
+// case. "*.*" therefore matches every name, and a pattern without "." only
+// names without an extension.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// --- Reading ----------------------------------------------------------------
+
+// Reads a text file line by line: CR ends a line and an LF right after it is
+// skipped, an LF alone is an ordinary character, byte 1Ah ends the file.
+// Lines have no length limit. Move-only; the file closes with the record.
+struct TextReader {
+    int fd = -1;
+    std::string buffer;
+    std::size_t pos = 0;
+    bool eof = false;      // nothing more to read from the file
+    bool failed = false;   // a read error cut the file short
+    bool skipLf = false;   // the last line ended with a CR at the end of the buffer
+
+    TextReader() = default;
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    TextReader(TextReader&& other) noexcept;
+    TextReader& operator=(TextReader&& other) noexcept;
+    ~TextReader();
+};
+
+// False (and the reader closed) when the name is refused, missing, not a
+// plain file or cannot be opened.
+bool OpenTextReader(TextReader& reader, std::string_view path);
+// The next line; false with an empty line at the end of the file.
+bool ReadNextLine(TextReader& reader, std::string& line);
+void CloseTextReader(TextReader& reader);
+
+// All lines of a text file. False with no lines when the file is missing,
+// a directory, or cannot be read to its end.
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
+// Up to count bytes from the offset; short or empty at the end of the file,
+// empty on any failure.
+std::string ReadBytesAt(std::string_view path, std::uint64_t offset, std::size_t count);
+
+// --- Writing ----------------------------------------------------------------
+
+struct WriteResult {
+    bool ok = false;
+    std::string reason;   // plain words for the user when !ok
+};
+
+// Replaces the file with the bytes, or creates it: the bytes go to a
+// temporary file in the same directory, which is flushed to the disk and
+// then renamed over the target, so a failure at any point leaves the old file
+// as it was. An existing file keeps its permission bits (and, when allowed,
+// its owner); a new one gets 0644 minus the umask. A symbolic link is
+// followed and the file it names replaced.
+WriteResult WriteFileSafely(std::string_view path, std::string_view bytes);
+
+// --- The program ------------------------------------------------------------
+
+// The directory the sysop's program files are kept in, in DOS form and
+// ending with a separator: QSEDIT_HOME when set, else the directory of the
+// running binary. "" when neither can be told.
+std::string ProgramDir();
+
+}  // namespace qs

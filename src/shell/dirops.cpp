@@ -1,0 +1,115 @@
+#include "shell/dirops.h"
+
+#include <exception>
+
+#include "platform/dosfs.h"
+
+namespace qs {
+namespace {
+
+int g_guardDepth = 0;
+std::string g_lastFailure;
+
+void RecordFailure(std::string_view what) { g_lastFailure = what; }
+
+// Runs one operation under a guard; whatever goes wrong inside ends in the
+// empty result.
+template <class T, class Body>
+T Guarded(T empty, Body body) {
+    DosGuard guard;
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        RecordFailure(e.what());
+    } catch (...) {
+        RecordFailure("unknown failure");
+    }
+    return empty;
+}
+
+bool SpecTooLong(std::string_view spec) {
+    if (spec.size() <= MaxNameLength) return false;
+    RecordFailure("the specification is too long");
+    return true;
+}
+
+std::vector<std::string> Dirs(std::string_view spec) {
+    std::vector<std::string> out;
+    if (SpecTooLong(spec)) return out;
+    for (auto& name : FindEntries(spec, EntryMask::Dirs))
+        if (name[0] != '.') out.push_back(std::move(name));
+    return out;
+}
+
+std::vector<std::string> Files(std::string_view spec) {
+    if (SpecTooLong(spec)) return {};
+    return FindEntries(spec, EntryMask::Files);
+}
+
+int Append(EntryList& list, const std::vector<std::string>& names) {
+    for (const auto& n : names) list.push_back(MakeEntry(n));
+    return static_cast<int>(names.size());
+}
+
+}  // namespace
+
+DosGuard::DosGuard() { ++g_guardDepth; }
+DosGuard::~DosGuard() { --g_guardDepth; }
+
+bool InsideDosOperation() { return g_guardDepth > 0; }
+const std::string& LastDosFailure() { return g_lastFailure; }
+void ClearDosFailure() { g_lastFailure.clear(); }
+
+FileEntry MakeEntry(std::string_view name) {
+    FileEntry e;
+    e.name = name;
+    if (name.size() > EntryWidth) {
+        e.shown = name.substr(0, EntryWidth - 1);
+        e.shown += CutMark;
+    } else {
+        e.shown = name;
+        e.shown.resize(EntryWidth, ' ');
+    }
+    return e;
+}
+
+int CountFiles(std::string_view spec) {
+    return Guarded(0, [&] { return static_cast<int>(Files(spec).size()); });
+}
+
+int CountDirs(std::string_view spec) {
+    return Guarded(0, [&] { return static_cast<int>(Dirs(spec).size()); });
+}
+
+int ListFiles(EntryList& list, std::string_view spec) {
+    return Guarded(0, [&] { return Append(list, Files(spec)); });
+}
+
+int ListDirs(EntryList& list, std::string_view spec) {
+    return Guarded(0, [&] { return Append(list, Dirs(spec)); });
+}
+
+std::string CurrentDir(std::string_view drive) {
+    return Guarded(std::string{}, [&] {
+        char letter = drive.empty() ? CurrentDrive() : drive[0];
+        std::string dir = DriveCurrentDir(letter);
+        if (dir.empty()) RecordFailure("the drive is not ready");
+        return dir;
+    });
+}
+
+char CurrentDriveLetter() {
+    return Guarded('C', [] { return CurrentDrive(); });
+}
+
+char LastDriveLetter() {
+    return Guarded('C', [] {
+        const char start = CurrentDrive();
+        char last = start;
+        for (char d = static_cast<char>(start + 1); d <= 'Z' && MakeDriveCurrent(d); ++d) last = d;
+        MakeDriveCurrent(start);
+        return last;
+    });
+}
+
+}  // namespace qs

@@ -1,0 +1,79 @@
+#include "shell/paths.h"
+
+#include "platform/dosfs.h"
+#include "shell/dirops.h"
+
+namespace qs {
+namespace {
+
+std::string_view TrimRightBlanksAndNuls(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+    return s;
+}
+
+// A name that already says where it lives: a drive, or a path from a root.
+bool Anchored(std::string_view name) {
+    return (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+}
+
+}  // namespace
+
+std::string EnsureTrailing(std::string_view text, std::string_view suffix) {
+    std::string out(TrimRightBlanksAndNuls(text));
+    if (!out.empty() && !out.ends_with(suffix)) out += suffix;
+    return out;
+}
+
+std::string ForceExtension(std::string_view name, std::string_view extension) {
+    std::size_t dot = name.rfind('.');
+    std::string out;
+    if (dot != std::string_view::npos) {
+        out = name.substr(0, dot + 1);
+    } else {
+        out = TrimRightBlanksAndNuls(name);
+        out += '.';
+    }
+    out += extension;
+    return out;
+}
+
+PathParts SplitPath(std::string_view path) {
+    PathParts parts;
+    if (path.empty()) return parts;
+    std::size_t cut = path.find_last_of(":\\");
+    std::string_view dirPart = cut == std::string_view::npos ? std::string_view{} : path.substr(0, cut + 1);
+    std::string_view fileName = path.substr(dirPart.size());
+    if (dirPart.size() >= 2 && dirPart[1] == ':') {
+        parts.drive = dirPart.substr(0, 1);
+        dirPart.remove_prefix(2);
+    }
+    parts.dir = dirPart;
+    std::size_t dot = fileName.find('.');
+    parts.base = fileName.substr(0, dot);
+    if (dot != std::string_view::npos) parts.ext = fileName.substr(dot);
+    if (parts.drive.empty()) parts.drive = std::string(1, CurrentDriveLetter());
+    if (parts.dir.empty()) {
+        parts.dir = CurrentDir(parts.drive);
+        // A failed look-up stays empty rather than posing as the root.
+        if (parts.dir.size() > 1) parts.dir += '\\';
+    }
+    parts.drive += ':';
+    return parts;
+}
+
+bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath) {
+    if (FileExists(name)) return true;
+    if (Anchored(name)) return false;
+    for (std::string_view prefix : {programDir, scriptPath}) {
+        std::string candidate = std::string(prefix) + name;
+        if (FileExists(candidate)) {
+            name = std::move(candidate);
+            return true;
+        }
+    }
+    if (mode == 1) name = std::string(scriptPath) + name;
+    if (mode == 2) name = std::string(programDir) + name;
+    return false;
+}
+
+}  // namespace qs

@@ -1,0 +1,37 @@
+// The shell's small path helpers. They work on DOS path texts as bytes;
+// comparisons are exact and case-sensitive, and only ":" and "\" separate
+// parts (turn a host path into its DOS form with DosPathOf first).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+// Right-trims blanks and NULs; a non-empty result that does not already end
+// with the suffix gets it appended. Blank in, empty out.
+std::string EnsureTrailing(std::string_view text, std::string_view suffix);
+
+// Replaces what follows the last "." with the extension, or appends "." and
+// the extension to the right-trimmed name when it has no ".". The last "."
+// may belong to a directory: "..\X" becomes "..CNF".
+std::string ForceExtension(std::string_view name, std::string_view extension);
+
+struct PathParts {
+    std::string drive;   // letter and ":"
+    std::string dir;     // "\" at both ends; the root is a single "\"
+    std::string base;    // the file name up to its first "."
+    std::string ext;     // from the first "." on, the "." included
+};
+
+// Splits at the last ":" or "\". A missing drive is the current drive, a
+// missing directory that drive's current directory. Empty path, empty parts.
+PathParts SplitPath(std::string_view path);
+
+// Looks for a file by name: as given, then after programDir, then after
+// scriptPath, and on a hit the name becomes the path found. When nothing is
+// found, mode 1 leaves scriptPath + name, mode 2 programDir + name and mode 0
+// the name as it was. A name anchored to a drive or a root ("C:...", "\...",
+// "/...") is only tried as it stands and never prefixed.
+bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath);
+
+}  // namespace qs
