@@ -37,6 +37,14 @@ struct FormBuffers {
 };
 FormBuffers& Forms();
 
+// Where files are looked for: the program's own directory and the script
+// path of the open configuration (both with a trailing separator or empty).
+struct SharedPaths {
+    std::string programDir;
+    std::string scriptPath;
+};
+SharedPaths& Paths();
+
 void ResetUiState();
 
 }  // namespace qs
