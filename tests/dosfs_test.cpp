@@ -270,6 +270,12 @@ TEST_F(DosFs, FindEntriesSelectsFilesOrDirectories) {
     EXPECT_EQ(Sorted(qs::FindEntries("\\*.*", qs::EntryMask::Dirs)), (V{".", "..", "CNF"}));
     EXPECT_EQ(qs::FindEntries("A.CNF", qs::EntryMask::Files), V{"A.CNF"});
 
+    // 78 characters are searched, 79 refused even though the directory is there.
+    tmp.Put("CNF/" + std::string(67, 'L') + "/X.CNF");
+    tmp.Put("CNF/" + std::string(68, 'L') + "/X.CNF");
+    EXPECT_EQ(qs::FindEntries("C:\\CNF\\" + std::string(67, 'L') + "\\*.*", qs::EntryMask::Files), V{"X.CNF"});
+    EXPECT_TRUE(qs::FindEntries("C:\\CNF\\" + std::string(68, 'L') + "\\*.*", qs::EntryMask::Files).empty());
+
     for (const std::string& spec : std::vector<std::string>{"C:\\NOPE\\*.*", "C:\\CNF\\A.CNF\\*.*", "E:\\*.*", "C:\\CNF\\", "C:", "", Long79,
                              "*.C\0NF"s})
         EXPECT_TRUE(qs::FindEntries(spec, qs::EntryMask::Files).empty()) << spec;
