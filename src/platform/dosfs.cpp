@@ -212,7 +212,7 @@ bool StatHost(std::string_view path, struct stat& sb) {
     return !host.empty() && stat(host.c_str(), &sb) == 0;
 }
 
-// Drive specification entry "C=/srv/bbs", blanks around the parts allowed.
+// One drive mapping "C=/srv/bbs", blanks around the parts allowed.
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);

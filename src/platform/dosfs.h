@@ -15,7 +15,7 @@
 
 namespace qs {
 
-// Longest path or specification the file operations accept.
+// Longest path or search pattern the file operations accept.
 constexpr std::size_t MaxNameLength = 78;
 
 // --- Drives -----------------------------------------------------------------
@@ -63,7 +63,7 @@ bool DirExists(std::string_view path);
 
 enum class EntryMask { Files, Dirs };
 
-// Names in the directory of the specification ("C:\CNF\*.CNF", "*.*") that
+// Names in the directory of a search ("C:\CNF\*.CNF", "*.*") that
 // match its pattern and the mask, in directory order. Hidden names are
 // included, "." and ".." too (the caller decides about names beginning with
 // "."). A missing or unreadable directory gives an empty result.

@@ -29,7 +29,7 @@ T Guarded(T empty, Body body) {
 
 bool SpecTooLong(std::string_view spec) {
     if (spec.size() <= MaxNameLength) return false;
-    RecordFailure("the specification is too long");
+    RecordFailure("the search path is too long");
     return true;
 }
 

@@ -41,9 +41,9 @@ using EntryList = std::vector<FileEntry>;
 // cut mark when it is longer than 12.
 FileEntry MakeEntry(std::string_view name);
 
-// Plain files (hidden ones included) matching the specification.
+// Plain files (hidden ones included) matching the search path ("C:\CNF\*.CNF").
 int CountFiles(std::string_view spec);
-// Directories matching the specification, not counting names beginning
+// Directories matching the search path, not counting names beginning
 // with ".".
 int CountDirs(std::string_view spec);
 // Append the entries counted by CountFiles / CountDirs to the list, in

@@ -1,0 +1,134 @@
+#include "shell/dirops.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/dosfs.h"
+#include "support/dos_tempdir.h"
+
+namespace {
+
+class DirOps : public ::testing::Test {
+protected:
+    qstest::TempDir tmp;
+    void TearDown() override { qs::DosInit(); }
+};
+
+std::vector<std::string> Names(const qs::EntryList& list) {
+    std::vector<std::string> out;
+    for (const auto& e : list) out.push_back(e.name);
+    return out;
+}
+
+}  // namespace
+
+TEST(DirOpsEntries, MakeEntryPadsOrCutsWithMark) {
+    struct Case { std::string name, shown; };
+    const Case cases[] = {
+        {"A.CNF", "A.CNF       "},
+        {"", "            "},
+        {"TWELVE12.CNF", "TWELVE12.CNF"},
+        {"THIRTEEN.CNF1", "THIRTEEN.CN\xAF"},
+        {std::string(300, 'n'), std::string(11, 'n') + "\xAF"},
+    };
+    for (const auto& c : cases) {
+        qs::FileEntry e = qs::MakeEntry(c.name);
+        EXPECT_EQ(e.shown, c.shown);
+        EXPECT_EQ(e.name, c.name);
+    }
+}
+
+TEST_F(DirOps, CountsAndListsAgree) {
+    for (const char* f : {"A.CNF", "b.cnf", ".hidden.cnf", "a-very-long-name.cnf", "OTHER.TXT"}) tmp.Put(f);
+    for (const char* d : {"SUB", "dir.cnf", ".git", "Another Long Directory"}) tmp.Dir(d);
+    qs::DosInitWith("C=" + tmp.path, tmp.path);
+
+    EXPECT_EQ(qs::CountFiles("C:\\*.CNF"), 4);
+    EXPECT_EQ(qs::CountFiles("*.*"), 5);
+    EXPECT_EQ(qs::CountDirs("C:\\*.*"), 3);      // ".", ".." and ".git" are not counted
+    EXPECT_EQ(qs::CountDirs("*.CNF"), 1);
+
+    // Listing appends after what the list already holds, in the order the
+    // search gives, and keeps the full name behind a cut entry.
+    qs::EntryList list{qs::MakeEntry("")};
+    EXPECT_EQ(qs::ListFiles(list, "C:\\*.CNF"), 4);
+    EXPECT_EQ(qs::ListDirs(list, "C:\\*.*"), 3);
+    ASSERT_EQ(list.size(), 8u);
+    std::vector<std::string> want = qs::FindEntries("C:\\*.CNF", qs::EntryMask::Files);
+    for (const auto& d : qs::FindEntries("C:\\*.*", qs::EntryMask::Dirs))
+        if (d[0] != '.') want.push_back(d);
+    std::vector<std::string> got = Names(list);
+    got.erase(got.begin());
+    EXPECT_EQ(got, want);
+    auto cut = std::find_if(list.begin(), list.end(), [](const qs::FileEntry& e) { return e.name == "a-very-long-name.cnf"; });
+    ASSERT_NE(cut, list.end());
+    EXPECT_EQ(cut->shown, "a-very-long\xAF");
+    for (const auto& e : list) EXPECT_EQ(e.shown.size(), qs::EntryWidth);
+}
+
+TEST_F(DirOps, FailuresGiveEmptyResults) {
+    tmp.Put("FILE");
+    qs::DosInitWith("C=" + tmp.path, tmp.path);
+    const std::string tooLong = "C:\\" + std::string(72, 'D') + "\\*.*";   // 79 characters
+    for (const std::string& spec : {tooLong, std::string("C:\\NOPE\\*.*"), std::string("C:\\FILE\\*.*"),
+                                    std::string("Q:\\*.*"), std::string()}) {
+        qs::EntryList list;
+        EXPECT_EQ(qs::CountFiles(spec), 0) << spec;
+        EXPECT_EQ(qs::CountDirs(spec), 0) << spec;
+        EXPECT_EQ(qs::ListFiles(list, spec), 0) << spec;
+        EXPECT_EQ(qs::ListDirs(list, spec), 0) << spec;
+        EXPECT_TRUE(list.empty()) << spec;
+    }
+    // Refused by length, not for want of the directory.
+    tmp.Put(std::string(72, 'D') + "/X.CNF");
+    qs::ClearDosFailure();
+    EXPECT_EQ(qs::CountFiles(tooLong), 0);
+    EXPECT_FALSE(qs::LastDosFailure().empty());
+}
+
+TEST_F(DirOps, CurrentDirOfDrives) {
+    tmp.Dir("c/A/B");
+    tmp.Dir("d");
+    qs::DosInitWith("C=" + tmp / "c" + ";D=" + tmp / "d" + ";E=" + tmp / "gone", tmp / "c/A/B");
+    struct Case { std::string drive, dir; };
+    const Case cases[] = {
+        {"", "\\A\\B"},  {"C", "\\A\\B"}, {"c:", "\\A\\B"}, {"d:\\X", "\\"},
+        {"E", ""},       {"Q", ""},       {"1", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qs::CurrentDir(c.drive), c.dir) << c.drive;
+    EXPECT_EQ(qs::CurrentDriveLetter(), 'C');
+}
+
+TEST_F(DirOps, LastDriveLetterWalksOnFromTheCurrentDrive) {
+    tmp.Dir("c");
+    tmp.Dir("d");
+    const std::string c = "C=" + tmp / "c", d = ";D=" + tmp / "d";
+    struct Case { std::string spec, cwd; char current, last; };
+    const Case cases[] = {
+        {c + d + ";E=" + tmp / "gone", tmp / "c", 'C', 'E'},   // a drive not ready still counts
+        {c + d + ";F=/f", tmp / "c", 'C', 'D'},                 // the gap at E ends the walk
+        {c + d, tmp / "d", 'D', 'D'},
+        {"A=" + tmp / "c" + d, tmp / "d", 'D', 'D'},
+        {"", "/", 'C', 'C'},
+    };
+    for (const auto& k : cases) {
+        qs::DosInitWith(k.spec, k.cwd);
+        EXPECT_EQ(qs::LastDriveLetter(), k.last) << k.spec;
+        EXPECT_EQ(qs::CurrentDriveLetter(), k.current) << k.spec;
+    }
+}
+
+TEST(DirOpsGuard, MarksTheOperation) {
+    EXPECT_FALSE(qs::InsideDosOperation());
+    {
+        qs::DosGuard outer;
+        {
+            qs::DosGuard inner;
+            EXPECT_TRUE(qs::InsideDosOperation());
+        }
+        EXPECT_TRUE(qs::InsideDosOperation());
+    }
+    EXPECT_FALSE(qs::InsideDosOperation());
+}

@@ -1,0 +1,118 @@
+#include "shell/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dosfs.h"
+#include "support/dos_tempdir.h"
+
+using namespace std::string_literals;
+
+TEST(Paths, EnsureTrailing) {
+    struct Case { std::string text, suffix, out; };
+    const Case cases[] = {
+        {"C:\\CNF", "\\", "C:\\CNF\\"},
+        {"C:\\CNF\\", "\\", "C:\\CNF\\"},
+        {"C:\\CNF \\ ", "\\", "C:\\CNF \\"},     // only the end is trimmed
+        {"DIR ", "\\", "DIR\\"},
+        {"DIR\0\0 \0"s, "\\", "DIR\\"},
+        {"", "\\", ""},
+        {"   ", "\\", ""},
+        {"\0\0"s, "\\", ""},
+        {"A", "", "A"},
+        {"NAME.", ".CNF", "NAME..CNF"},
+        {"NAME.CNF", ".CNF", "NAME.CNF"},
+        {"name.cnf", ".CNF", "name.cnf.CNF"},   // case counts
+    };
+    for (const auto& c : cases) EXPECT_EQ(qs::EnsureTrailing(c.text, c.suffix), c.out) << c.text;
+}
+
+TEST(Paths, ForceExtension) {
+    struct Case { std::string name, ext, out; };
+    const Case cases[] = {
+        {"MY", "CNF", "MY.CNF"},
+        {"MY.TXT", "CNF", "MY.CNF"},
+        {"my.cnf", "CNF", "my.CNF"},
+        {"A.B.C", "CNF", "A.B.CNF"},
+        {"MY.", "CNF", "MY.CNF"},
+        {"MY  ", "CNF", "MY.CNF"},
+        {"MY.T  ", "CNF", "MY.CNF"},
+        {"..\\NAME", "CNF", "..CNF"},             // the last dot belongs to ".."
+        {"C:\\QS.DIR\\NAME", "CNF", "C:\\QS.CNF"},
+        {"", "CNF", ".CNF"},
+        {"  ", "CNF", ".CNF"},
+        {"SCRIPT", "DAT", "SCRIPT.DAT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qs::ForceExtension(c.name, c.ext), c.out) << c.name;
+}
+
+TEST(Paths, SplitPath) {
+    qstest::TempDir tmp;
+    tmp.Dir("CNF");
+    tmp.Dir("D");
+    qs::DosInitWith("C=" + tmp.path + ";D=" + tmp / "D" + ";E=" + tmp / "missing", tmp / "CNF");
+    struct Case { std::string path, drive, dir, base, ext; };
+    const Case cases[] = {
+        {"C:\\CNF\\MY.CNF", "C:", "\\CNF\\", "MY", ".CNF"},
+        {"C:\\MY.CNF", "C:", "\\", "MY", ".CNF"},
+        {"MY.CNF", "C:", "\\CNF\\", "MY", ".CNF"},
+        {"D:MY.TAR.GZ", "D:", "\\", "MY", ".TAR.GZ"},
+        {"c:x", "c:", "\\CNF\\", "x", ""},
+        {"\\A\\B", "C:", "\\A\\", "B", ""},
+        {"A\\B.", "C:", "A\\", "B", "."},
+        {"C:\\CNF\\", "C:", "\\CNF\\", "", ""},
+        {"C:\\Q.S\\NAME", "C:", "\\Q.S\\", "NAME", ""},
+        {"E:X.CNF", "E:", "", "X", ".CNF"},      // drive not ready: no directory
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        qs::PathParts p = qs::SplitPath(c.path);
+        EXPECT_EQ(p.drive, c.drive) << c.path;
+        EXPECT_EQ(p.dir, c.dir) << c.path;
+        EXPECT_EQ(p.base, c.base) << c.path;
+        EXPECT_EQ(p.ext, c.ext) << c.path;
+    }
+    qs::DosInit();
+}
+
+TEST(Paths, FindFileModes) {
+    qstest::TempDir tmp;
+    tmp.Put("CNF/HERE.CNF");
+    tmp.Put("CNF/SUBDIR/X");
+    tmp.Put("PROG/P.CNF");
+    tmp.Put("PROG/BOTH");
+    tmp.Put("PROG/SUB/F.DAT");
+    tmp.Put("PROG/SUBDIR");
+    tmp.Put("SCR/S.DAT");
+    tmp.Put("SCR/BOTH");
+    qs::DosInitWith("C=" + tmp.path, tmp / "CNF");
+    const std::string prog = "C:\\PROG\\", scr = "C:\\SCR\\";
+    struct Case { std::string name; int mode; bool found; std::string out; };
+    const Case cases[] = {
+        {"HERE.CNF", 1, true, "HERE.CNF"},
+        {"here.cnf", 0, true, "here.cnf"},
+        {"P.CNF", 1, true, "C:\\PROG\\P.CNF"},
+        {"S.DAT", 2, true, "C:\\SCR\\S.DAT"},
+        {"BOTH", 1, true, "C:\\PROG\\BOTH"},
+        {"SUB\\F.DAT", 0, true, "C:\\PROG\\SUB\\F.DAT"},
+        {"SUBDIR", 0, true, "C:\\PROG\\SUBDIR"},   // the directory here does not count
+        {"NONE", 0, false, "NONE"},
+        {"NONE", 1, false, "C:\\SCR\\NONE"},
+        {"NONE", 2, false, "C:\\PROG\\NONE"},
+        // Names anchored to a drive or a root are not looked for elsewhere.
+        {"C:\\NONE", 1, false, "C:\\NONE"},
+        {"C:P.CNF", 2, false, "C:P.CNF"},
+        {"\\P.CNF", 1, false, "\\P.CNF"},
+        {"/P.CNF", 2, false, "/P.CNF"},
+        {"C:\\PROG\\P.CNF", 1, true, "C:\\PROG\\P.CNF"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        EXPECT_EQ(qs::FindFile(name, c.mode, prog, scr), c.found) << c.name << " mode " << c.mode;
+        EXPECT_EQ(name, c.out) << c.name << " mode " << c.mode;
+    }
+    // With no program directory the name as given is all there is to try.
+    std::string name = "S.DAT";
+    EXPECT_FALSE(qs::FindFile(name, 2, "", ""));
+    EXPECT_EQ(name, "S.DAT");
+    qs::DosInit();
+}
