@@ -1,4 +1,4 @@
-#include "shell/paths.h"
+#include "ui/paths.h"
 
 #include "platform/dosfs.h"
 #include "shell/dirops.h"
