@@ -1,7 +1,6 @@
 #include "ui/paths.h"
 
 #include "platform/dosfs.h"
-#include "shell/dirops.h"
 
 namespace qs {
 namespace {
@@ -51,9 +50,9 @@ PathParts SplitPath(std::string_view path) {
     std::size_t dot = fileName.find('.');
     parts.base = fileName.substr(0, dot);
     if (dot != std::string_view::npos) parts.ext = fileName.substr(dot);
-    if (parts.drive.empty()) parts.drive = std::string(1, CurrentDriveLetter());
+    if (parts.drive.empty()) parts.drive = std::string(1, CurrentDrive());
     if (parts.dir.empty()) {
-        parts.dir = CurrentDir(parts.drive);
+        parts.dir = DriveCurrentDir(parts.drive[0]);
         // A failed look-up stays empty rather than posing as the root.
         if (parts.dir.size() > 1) parts.dir += '\\';
     }
