@@ -12,6 +12,19 @@ namespace qs {
 // What one decoded key press is: a Unicode character (still to be mapped to
 // code page 437 by the caller) or a PC key code (negative extended keys, and
 // the control characters Enter, Esc, Tab, Backspace, Ctrl-letters as 1..31).
+// PC scan codes of further extended keys that terminals can report: the
+// decoder gives them so that such a key stays "some other extended key"
+// instead of passing for a key the editor acts on.
+namespace Key {
+constexpr KeyCode CtrlAt = -3;         // Ctrl-2 / Ctrl-Space: the NUL byte
+constexpr KeyCode AltBackspace = -14;
+constexpr KeyCode AltMinus = -130, AltEquals = -131;
+constexpr KeyCode CtrlUp = -141, CtrlDown = -145, CtrlIns = -146, CtrlDel = -147;
+constexpr KeyCode AltHome = -151, AltUp = -152, AltPgUp = -153, AltLeft = -155,
+                  AltRight = -157, AltEnd = -159, AltDown = -160, AltPgDn = -161,
+                  AltIns = -162, AltDel = -163;
+}  // namespace Key
+
 struct DecodedKey {
     enum class Kind { Char, Key } kind = Kind::Key;
     int32_t value = 0;   // code point for Char, KeyCode for Key
@@ -40,6 +53,12 @@ void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs,
 // Called when no byte arrived; resolves a pending prefix whose time is up
 // (a lone Esc becomes Esc, an unknown sequence is dropped or split sensibly).
 void DecoderTimeout(KeyDecoder& d, int64_t nowMs, std::vector<DecodedKey>& out);
+
+// The PC code of a key pressed with the modifiers of an xterm modifier
+// parameter (1 none, 2 Shift, 3 Alt, 5 Ctrl, sums of their bits + 1). Like
+// the PC BIOS, Alt wins over Ctrl and Ctrl over Shift; a key without such a
+// form (Shift-Left, Ctrl-Tab) stays the plain key.
+KeyCode ApplyKeyModifier(KeyCode base, int xtermModifier);
 
 // Milliseconds until DecoderTimeout must be called, or -1 when nothing is pending.
 int DecoderWaitMs(const KeyDecoder& d, int64_t nowMs);

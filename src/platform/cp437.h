@@ -1,0 +1,47 @@
+// The PC character set. Every text the program keeps is bytes of code page
+// 437; these tables turn them into what a terminal can show (Unicode, or
+// plain ASCII when the terminal cannot do UTF-8) and typed characters back.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qs {
+
+// The glyph a PC screen shows for the byte. 0x00 and 0xFF are shown as a
+// plain blank (0xFF is a no-break space, which some terminals draw oddly).
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// The byte that shows the character, or -1 when code page 437 has none.
+// Control code points (below 0x20, and 0x7F) have none: they arrive as keys.
+int UnicodeToCp437(char32_t cp);
+
+// A printable ASCII character (0x20-0x7E) that stands in for the byte on a
+// terminal without UTF-8: box lines become '-', '=', '|' and '+', shades '#'.
+char Cp437ToAscii(uint8_t byte);
+
+// True for the single and double box-drawing bytes 0xB3-0xDA.
+bool Cp437IsLineDrawing(uint8_t byte);
+
+// The closest glyph of the terminal's alternate character set, for a
+// terminal layer that draws with ACS_* rather than Unicode. Double lines map
+// to the single-line glyphs; None means "no ACS glyph, use the ASCII stand-in".
+enum class AcsGlyph : uint8_t {
+    None,
+    ULCorner, URCorner, LLCorner, LRCorner,
+    LTee, RTee, BTee, TTee,
+    HLine, VLine, Plus,
+    CkBoard, Block, Bullet, Degree, PlMinus, Diamond,
+    LArrow, RArrow, UArrow, DArrow,
+    LEqual, GEqual, Pi, Sterling,
+};
+AcsGlyph Cp437ToAcs(uint8_t byte);
+
+// Appends the UTF-8 form of a code point (invalid ones as U+FFFD).
+void AppendUtf8(std::string& out, char32_t cp);
+
+// The text in UTF-8 for output outside the screen (standard error). Tab, LF
+// and CR stay themselves so that such a message keeps its line breaks.
+std::string Cp437ToUtf8(std::string_view text);
+
+}  // namespace qs

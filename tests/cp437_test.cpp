@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace {
+
+TEST(Cp437, KnownGlyphs) {
+    struct Glyph {
+        uint8_t byte;
+        char32_t cp;
+    };
+    const Glyph cases[] = {
+        {0x00, U' '}, {0x01, U'☺'}, {0x0D, U'♪'}, {0x13, U'‼'}, {0x15, U'§'}, {0x1B, U'←'},
+        {0x1F, U'▼'}, {'A', U'A'},  {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x82, U'é'}, {0x9E, U'₧'},
+        {0xA8, U'¿'}, {0xB0, U'░'}, {0xB3, U'│'}, {0xC4, U'─'}, {0xC9, U'╔'}, {0xCD, U'═'},
+        {0xDA, U'┌'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xF9, U'∙'}, {0xFA, U'·'},
+        {0xFE, U'■'}, {0xFF, U' '},
+    };
+    for (const Glyph& g : cases)
+        EXPECT_EQ(qs::Cp437ToUnicode(g.byte), g.cp) << "byte " << int(g.byte);
+}
+
+TEST(Cp437, EveryByteShowsAsADistinctPrintableCharacter) {
+    std::set<char32_t> seen;
+    for (int b = 0x01; b <= 0xFE; ++b) {
+        const char32_t cp = qs::Cp437ToUnicode(static_cast<uint8_t>(b));
+        EXPECT_TRUE(cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp <= 0xA0)) << "byte " << b;
+        EXPECT_TRUE(seen.insert(cp).second) << "byte " << b << " repeats a glyph";
+        EXPECT_EQ(qs::UnicodeToCp437(cp), b) << "byte " << b;
+    }
+}
+
+TEST(Cp437, UnicodeToCp437OutsideTheTable) {
+    struct Back {
+        char32_t cp;
+        int byte;
+    };
+    const Back cases[] = {
+        {U' ', 0x20},   {0x00A0, 0xFF}, {U'β', 0xE1},  {U'μ', 0xE6}, {U'Ω', 0xEA},  // ohm sign
+        {U'€', -1},     {U'ő', -1},     {0x0000, -1},  {0x0001, -1}, {0x001B, -1},
+        {0x007F, -1},   {0x0085, -1},   {0x110000, -1}, {0xFFFD, -1},
+    };
+    for (const Back& c : cases)
+        EXPECT_EQ(qs::UnicodeToCp437(c.cp), c.byte) << "U+" << std::hex << uint32_t(c.cp);
+}
+
+TEST(Cp437, AsciiFallbackIsAlwaysPrintable) {
+    for (int b = 0; b <= 0xFF; ++b) {
+        const char c = qs::Cp437ToAscii(static_cast<uint8_t>(b));
+        EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << "byte " << b;
+        if (b >= 0x20 && b <= 0x7E) {
+            EXPECT_EQ(c, b);
+        }
+        if (qs::Cp437IsLineDrawing(static_cast<uint8_t>(b))) {
+            EXPECT_NE(std::string("-=|+").find(c), std::string::npos) << "byte " << b;
+        }
+    }
+    const std::pair<uint8_t, char> cases[] = {
+        {0xC4, '-'}, {0xCD, '='}, {0xB3, '|'}, {0xBA, '|'}, {0xC9, '+'}, {0xC5, '+'},
+        {0xB0, '#'}, {0xB2, '#'}, {0xDB, '#'}, {0x82, 'e'}, {0x9A, 'U'}, {0xA8, '?'},
+        {0xFF, ' '}, {0x00, ' '}, {0x01, '.'}, {0x18, '^'}, {0x1A, '>'},
+    };
+    for (const auto& [byte, ascii] : cases) EXPECT_EQ(qs::Cp437ToAscii(byte), ascii) << int(byte);
+}
+
+TEST(Cp437, LineDrawingAndAcs) {
+    using qs::AcsGlyph;
+    for (int b = 0; b <= 0xFF; ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        EXPECT_EQ(qs::Cp437IsLineDrawing(byte), b >= 0xB3 && b <= 0xDA) << b;
+        if (qs::Cp437IsLineDrawing(byte)) {
+            EXPECT_NE(qs::Cp437ToAcs(byte), AcsGlyph::None) << b;
+        }
+    }
+    const std::pair<uint8_t, AcsGlyph> cases[] = {
+        {0xC9, AcsGlyph::ULCorner}, {0xBB, AcsGlyph::URCorner}, {0xC8, AcsGlyph::LLCorner},
+        {0xBC, AcsGlyph::LRCorner}, {0xDA, AcsGlyph::ULCorner}, {0xD9, AcsGlyph::LRCorner},
+        {0xCD, AcsGlyph::HLine},    {0xC4, AcsGlyph::HLine},    {0xBA, AcsGlyph::VLine},
+        {0xC3, AcsGlyph::LTee},     {0xB4, AcsGlyph::RTee},     {0xC2, AcsGlyph::TTee},
+        {0xC1, AcsGlyph::BTee},     {0xCE, AcsGlyph::Plus},     {0xB1, AcsGlyph::CkBoard},
+        {0xDB, AcsGlyph::Block},    {0xF8, AcsGlyph::Degree},   {0x1A, AcsGlyph::RArrow},
+        {'A', AcsGlyph::None},      {0x82, AcsGlyph::None},
+    };
+    for (const auto& [byte, glyph] : cases) EXPECT_EQ(qs::Cp437ToAcs(byte), glyph) << int(byte);
+}
+
+TEST(Cp437, ToUtf8) {
+    EXPECT_EQ(qs::Cp437ToUtf8("\x82t\xA8"), "ét¿");
+    EXPECT_EQ(qs::Cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
+    EXPECT_EQ(qs::Cp437ToUtf8("a\r\nb\tc"), "a\r\nb\tc");
+    EXPECT_EQ(qs::Cp437ToUtf8(std::string("\x01\x00\xFF", 3)), "☺  ");
+    EXPECT_EQ(qs::Cp437ToUtf8(""), "");
+    std::string s;
+    qs::AppendUtf8(s, 0x1F600);
+    qs::AppendUtf8(s, 0xD800);
+    qs::AppendUtf8(s, 0x110000);
+    EXPECT_EQ(s, "\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+}  // namespace
