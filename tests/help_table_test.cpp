@@ -3,7 +3,6 @@
 // byte shows up here rather than as a garbled window.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,10 +60,10 @@ std::vector<HelpText> HelpTexts() {
     return texts;
 }
 
+// v right-aligned in two characters, as the lists write their codes.
 std::string Code2(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%2d", v);
-    return buf;
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? " " + s : s;
 }
 
 TEST(HelpTableTest, EveryTextFitsItsLengthByteAndTheWindow) {
