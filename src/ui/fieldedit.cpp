@@ -1,0 +1,292 @@
+#include "ui/fieldedit.h"
+
+#include <algorithm>
+
+#include "ui/screen.h"
+#include "ui/state.h"
+#include "ui/tables.h"
+
+namespace qs {
+
+namespace {
+
+bool IsLetterOrDigit(uint8_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Codes 0-32 and 127; what a stored slot pads with and what we never keep at the end.
+bool IsBlankOrControl(uint8_t c) { return c <= 32 || c == 127; }
+
+uint8_t UpperLetter(uint8_t c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
+
+std::string TrimTrailing(std::string_view text) {
+    size_t n = text.size();
+    while (n > 0 && IsBlankOrControl(static_cast<uint8_t>(text[n - 1]))) --n;
+    return std::string(text.substr(0, n));
+}
+
+// The work text always fills the field exactly, so every cell has a position.
+std::string LoadWorkText(std::string_view value, size_t width, bool upper) {
+    std::string work = TrimTrailing(value);
+    work.resize(width, ' ');
+    if (upper)
+        for (char& c : work) c = static_cast<char>(UpperLetter(static_cast<uint8_t>(c)));
+    return work;
+}
+
+// Leading blanks, a sign and digits, up to the first other character; kept in
+// 16 bits like the stored integers it is compared against.
+int16_t NumericValue(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    uint32_t n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        n = (n * 10 + static_cast<uint32_t>(text[i] - '0')) & 0xFFFFu;
+    if (negative) n = (0x10000u - n) & 0xFFFFu;
+    return static_cast<int16_t>(n);
+}
+
+bool InRange(std::string_view work) {
+    int n = NumericValue(work);
+    // Colour-style values carry a flag in bit 7; only the low seven bits are the number.
+    if (n > 127) n &= 0x7F;
+    return n >= Ui().rangeLow && n <= Ui().rangeHigh;
+}
+
+// Applies the character filter of a restricted field: the key as it is to be
+// typed (upper case where letters count), or 0 when the mode refuses it.
+KeyCode FilterRestricted(KeyCode key, uint32_t mode) {
+    if (key < 32 || (key >= '0' && key <= '9')) return key;
+    auto c = UpperLetter(static_cast<uint8_t>(key));
+    uint32_t needed = 0;
+    switch (c) {
+        case '-': needed = InputMode::AllowMinus; break;
+        case '+': needed = InputMode::AllowPlus; break;
+        case ',': needed = InputMode::AllowComma; break;
+        case ' ': needed = InputMode::AllowSpace; break;
+        case 'X': needed = InputMode::AllowX; break;
+        case '@': needed = InputMode::AllowAt; break;
+        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F':
+            needed = InputMode::AllowHex;
+            break;
+        default: return 0;
+    }
+    return (mode & needed) ? static_cast<KeyCode>(c) : KeyCode{0};
+}
+
+bool InFirstCharSet(uint8_t c) {
+    return std::any_of(Ui().firstCharSet.begin(), Ui().firstCharSet.end(),
+                       [c](char s) { return static_cast<uint8_t>(s) == c; });
+}
+
+// The work text and its cursor; positions are 0-based here.
+struct Field {
+    std::string work;
+    size_t pos = 0;
+
+    size_t last() const { return work.size() - 1; }
+    bool wordChar(size_t i) const { return IsLetterOrDigit(static_cast<uint8_t>(work[i])); }
+
+    // Shifts right from the cursor; what falls off the end is lost.
+    void insertAtCursor(char c) {
+        work.insert(pos, 1, c);
+        work.pop_back();
+    }
+    void deleteAtCursor() {
+        work.erase(pos, 1);
+        work.push_back(' ');
+    }
+    // First position at or after from whose character has (or lacks) the
+    // word class; npos if none.
+    size_t findForward(size_t from, bool word) const {
+        for (size_t i = from; i < work.size(); ++i)
+            if (wordChar(i) == word) return i;
+        return std::string::npos;
+    }
+    size_t findBack(size_t from, bool word) const {
+        for (size_t i = from + 1; i-- > 0;)
+            if (wordChar(i) == word) return i;
+        return std::string::npos;
+    }
+    void wordRight() {
+        size_t gap = findForward(pos, false);
+        if (gap == std::string::npos) return;
+        size_t next = findForward(gap, true);
+        pos = next != std::string::npos ? next : gap;
+    }
+    // Lands on the last character of the previous word.
+    void wordLeft() {
+        size_t gap = findBack(pos, false);
+        size_t prev = gap != std::string::npos ? findBack(gap, true) : std::string::npos;
+        pos = prev != std::string::npos ? prev : 0;
+    }
+    void toEnd() {
+        size_t used = TrimTrailing(work).size();
+        pos = std::min(used, last());
+    }
+};
+
+}  // namespace
+
+void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
+               KeySet acceptKeys, uint32_t mode) {
+    const auto cells = static_cast<size_t>(std::max(width, 1));
+    const auto attr = static_cast<int>(AttrAt(row, col));
+    const bool upper = mode & InputMode::Upper;
+    bool insert = (mode & InputMode::InsToggles) && (mode & InputMode::StartInsert);
+    bool firstKey = mode & InputMode::TypeOver;
+    bool atEnd = false;
+    bool beep = false;
+    bool redraw = true;
+
+    Field f{LoadWorkText(value, cells, upper), 0};
+    auto cellCol = [&] { return col + static_cast<int>(f.pos); };
+
+    for (;;) {
+        if (beep && (mode & InputMode::BeepOnRefuse)) Beep();
+        if (redraw) PrintAt(row, col, f.work, attr);
+        beep = redraw = false;
+        if (f.pos != f.last()) atEnd = false;
+        if (insert)
+            ShowInsertCursor(row, cellCol());
+        else
+            ShowOverwriteCursor(row, cellCol());
+
+        key = GetKey();
+        bool refusedByRange = false;
+        if (KeyInSet(key, exitKeys)) {
+            if (!(mode & InputMode::RangeCheck) || InRange(f.work)) break;
+            key = 0;
+            f.pos = 0;
+            firstKey = false;
+            refusedByRange = true;
+        }
+
+        if (!refusedByRange) {
+            if (mode & InputMode::Restricted)
+                key = FilterRestricted(key, mode);
+            else if (upper && key > 31)
+                key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
+
+            if (key > 31 && firstKey) {
+                std::fill(f.work.begin(), f.work.end(), ' ');
+                redraw = true;
+            }
+            firstKey = false;
+
+            if ((mode & InputMode::FirstCharCheck) && key > 31 && f.pos == 0) {
+                key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
+                if (!InFirstCharSet(static_cast<uint8_t>(key))) key = 0;
+            }
+        }
+
+        if (key >= 32 && key <= 255) {
+            const auto c = static_cast<char>(static_cast<uint8_t>(key));
+            if (insert) {
+                f.insertAtCursor(c);
+                redraw = true;
+            } else {
+                f.work[f.pos] = c;
+                PrintAt(row, cellCol(), std::string_view(&c, 1), attr);
+            }
+            if (f.pos < f.last()) {
+                ++f.pos;
+            } else if (mode & InputMode::AutoEnd) {
+                key = Key::Enter;
+                break;
+            } else if (atEnd) {
+                beep = true;
+            } else {
+                atEnd = true;
+            }
+            continue;
+        }
+
+        switch (key) {
+            case Key::Left:
+                if (f.pos > 0)
+                    --f.pos;
+                else
+                    beep = true;
+                break;
+            case Key::Right:
+                if (f.pos < f.last())
+                    ++f.pos;
+                else
+                    beep = true;
+                break;
+            case Key::CtrlRight: f.wordRight(); break;
+            case Key::CtrlLeft: f.wordLeft(); break;
+            case Key::Home: f.pos = 0; break;
+            case Key::End: f.toEnd(); break;
+            case Key::Ins:
+                if (mode & InputMode::InsToggles) {
+                    insert = !insert;
+                } else {
+                    f.insertAtCursor(' ');
+                    redraw = true;
+                }
+                break;
+            case Key::Del:
+                f.deleteAtCursor();
+                redraw = true;
+                break;
+            case Key::Backspace:
+                if (f.pos == 0) {
+                    beep = true;
+                } else {
+                    --f.pos;
+                    f.deleteAtCursor();
+                    redraw = true;
+                }
+                break;
+            case Key::CtrlX:
+                std::fill(f.work.begin(), f.work.end(), ' ');
+                f.pos = 0;
+                redraw = true;
+                break;
+            case Key::CtrlD:
+                // Back to the text as it came in; the insert state and the
+                // type-over flag stay as the user left them.
+                f.work = LoadWorkText(value, cells, upper);
+                f.pos = 0;
+                redraw = true;
+                break;
+            default: beep = true; break;
+        }
+    }
+
+    if (KeyInSet(key, acceptKeys)) value = TrimTrailing(f.work);
+    HideCursor();
+    // Never past the field: a dropped over-long value must not spill onto the form.
+    PrintAt(row, col, std::string_view(value).substr(0, cells), attr);
+}
+
+bool IsValidPath(std::string_view text) {
+    if (text.empty() || text.size() > 64) return false;
+    constexpr std::string_view forbidden = "\"/[]*?|<>+=;,";
+    bool dotInPart = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        const char prev = i > 0 ? text[i - 1] : '\0';
+        if (c < 33 || forbidden.find(static_cast<char>(c)) != std::string_view::npos) return false;
+        if (c == ':') {
+            auto drive = static_cast<uint8_t>(text[0]);
+            if (i != 1 || !((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')))
+                return false;
+        } else if (c == '\\') {
+            if (prev == '\\') return false;
+            dotInPart = false;
+        } else if (c == '.') {
+            if (i == 0 || prev == '\\' || prev == ':' || dotInPart) return false;
+            dotInPart = true;
+        }
+    }
+    return text.back() != ':' && text.back() != '\\';
+}
+
+}  // namespace qs

@@ -1,0 +1,53 @@
+// Input of one form field: the line editor for text and number fields, the
+// loop for choice fields, and the file-name check the editors apply to a
+// field's text. Moving between fields and storing values is the editors' job;
+// these procedures only hand back the key that ended the input.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/keycodes.h"
+#include "ui/keys.h"
+
+namespace qs {
+
+// Bits of a field's input mode. Bits not named here mean nothing to
+// EditField (every stored mode carries bits 4 and 5 anyway).
+namespace InputMode {
+constexpr uint32_t StartInsert = 1u << 0;     // with InsToggles: begin in insert mode
+constexpr uint32_t InsToggles = 1u << 2;      // Ins flips insert/overwrite; else Ins adds a blank
+constexpr uint32_t Upper = 1u << 8;           // a-z become A-Z, in the text and as typed
+constexpr uint32_t Restricted = 1u << 10;     // digits only, plus the Allow* characters
+constexpr uint32_t BeepOnRefuse = 1u << 11;   // refused keys and blocked moves beep
+constexpr uint32_t AutoEnd = 1u << 12;        // typing into the last cell ends as Enter
+constexpr uint32_t TypeOver = 1u << 13;       // a character as first key clears the text
+constexpr uint32_t AllowMinus = 1u << 15;
+constexpr uint32_t AllowPlus = 1u << 16;
+constexpr uint32_t AllowComma = 1u << 17;
+constexpr uint32_t AllowSpace = 1u << 18;
+constexpr uint32_t AllowX = 1u << 19;
+constexpr uint32_t AllowAt = 1u << 20;
+constexpr uint32_t AllowHex = 1u << 21;       // A-F, typed in either case
+constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when the input ends
+constexpr uint32_t FirstCharCheck = 1u << 30; // position 1 takes only FirstCharSet
+}  // namespace InputMode
+
+// Edits value in a field of width cells at (row, col), drawing in the
+// attribute the field's first cell has when the call starts. Returns in key
+// the member of exitKeys that ended the input, or Enter after an automatic
+// end. value receives the edited text (trailing blanks and control
+// characters removed) only when key is in acceptKeys.
+void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
+               KeySet acceptKeys, uint32_t mode);
+
+// Steps a choice field's state live with each key until a member of exitKeys
+// arrives; that key is returned in key and not applied. choice is the
+// selector StepChoice understands. The caller stores value only for an
+// accepting key.
+void ChoiceInput(int choice, int16_t& value, KeyCode& key, int row, int col, KeySet exitKeys);
+
+// True when text can serve as a DOS file name or path.
+bool IsValidPath(std::string_view text);
+
+}  // namespace qs
