@@ -384,6 +384,49 @@ TEST_F(FieldEdit, OverwrittenCharacterAppearsBeforeTheNextKey) {
     EXPECT_EQ(g_fieldSeen, (std::vector<std::string>{"xyz", "ayz", "abz"}));
 }
 
+TEST_F(FieldEdit, ChoiceInputStepsLiveAndLeavesTheEndingKeyUnapplied) {
+    struct {
+        const char* name;
+        int choice;
+        int16_t start;
+        std::vector<KeyCode> keys;
+        KeySet exitKeys;
+        int16_t want;
+        const char* screen;
+    } const cases[] = {
+        {"space toggles, Enter ends", 257, 0, Keys({" ", Key::Enter}), Exit, -1, "Yes"},
+        {"letters pick the state", 257, -1, Keys({"yn", Key::Tab}), Exit, 0, "No "},
+        {"three states step round", 30, 1, Keys({"   ", Key::Enter}), Exit, 1, "   "},
+        {"a stepping exit key is not applied", 257, 0, Keys({Key::Right}),
+         Exit | KeyBit::Right, 0, "No "},
+        {"a letter in the exit set is not applied", 257, 0, Keys({"y"}),
+         Exit | KeyBit::Letters, 0, "No "},
+        {"the eight-character set", 769, 0, Keys({Key::Left, Key::Esc}), Exit, -1, "Pause   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_trace.clear();
+        SetCursor(1, 1, false, 4, 7);
+        ScriptKeys(c.keys);
+        int16_t value = c.start;
+        KeyCode key = 0;
+        ChoiceInput(c.choice, value, key, Row, Col, c.exitKeys);
+        EXPECT_EQ(value, c.want);
+        EXPECT_EQ(key, c.keys.back());
+        EXPECT_EQ(ScreenText(Row, Col, static_cast<int>(std::string_view(c.screen).size())),
+                  c.screen);
+        // The choice text keeps the colours already on the screen.
+        EXPECT_EQ(AttrAt(Row, Col), FieldAttr);
+        EXPECT_EQ(AttrAt(Row, Col + 1), 0x07);
+        ASSERT_EQ(g_trace.size(), c.keys.size());
+        EXPECT_TRUE(g_trace[0].visible);
+        EXPECT_EQ(g_trace[0].row, Row);
+        EXPECT_EQ(g_trace[0].col, Col);
+        EXPECT_EQ(g_trace[0].firstLine, 4);   // shape left as it was
+        EXPECT_FALSE(Video().cursor.visible);
+    }
+}
+
 TEST(IsValidPath, AcceptsDosNamesAndPaths) {
     const std::string valid[] = {
         "C:\\DATA\\START.SCR", "START.SCR", "\\DATA\\X.Y", "z:FILE", "Z:FILE", "A",

@@ -266,6 +266,19 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
     PrintAt(row, col, std::string_view(value).substr(0, cells), attr);
 }
 
+void ChoiceInput(int choice, int16_t& value, KeyCode& key, int row, int col, KeySet exitKeys) {
+    const CursorState& shown = Video().cursor;
+    SetCursor(row, col, true, shown.firstLine, shown.lastLine);
+    key = Key::None;
+    for (;;) {
+        // StepChoice leaves the value alone for key 0, so the first pass only draws.
+        PrintAt(row, col, StepChoice(choice, value, key), -1);
+        key = GetKey();
+        if (KeyInSet(key, exitKeys)) break;
+    }
+    HideCursor();
+}
+
 bool IsValidPath(std::string_view text) {
     if (text.empty() || text.size() > 64) return false;
     constexpr std::string_view forbidden = "\"/[]*?|<>+=;,";
