@@ -14,7 +14,7 @@ BellBackend g_bell = nullptr;
 
 SpeakerLog& Speaker() { return g_log; }
 void SetInstantWaits(bool on) { g_instant = on; }
-void SetBellBackend(BellBackend bell) { g_bell = bell; }
+void SetBellBackend(BellBackend backend) { g_bell = backend; }
 
 void WaitTicks(int count) {
     if (count <= 0 || g_instant) return;

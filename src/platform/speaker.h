@@ -20,6 +20,6 @@ SpeakerLog& Speaker();
 void SetInstantWaits(bool on);
 
 using BellBackend = void (*)();
-void SetBellBackend(BellBackend bell);
+void SetBellBackend(BellBackend backend);
 
 }  // namespace qs

@@ -1,5 +1,166 @@
 #include "shell/startup.h"
 
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/dosfs.h"
+#include "platform/terminal.h"
+#include "shell/cmdline.h"
+#include "shell/dirops.h"
+#include "shell/shell_state.h"
+#include "shell/title.h"
+#include "ui/paths.h"
+#include "ui/screen.h"
+#include "ui/state.h"
+#include "ui/tables.h"
+
 namespace qs {
-int RunProgram(int, char**) { return 0; }
+
+namespace {
+
+void PrintUsage() {
+    std::printf(
+        "Usage: qsedit [NAME[.CNF]] [/MONO] [/COLOR]\n"
+        "Edit a Querioscan configuration file and the scripts it names.\n"
+        "\n"
+        "  NAME      the .CNF file to open at once (its extension becomes CNF)\n"
+        "  /MONO     use the monochrome colour set\n"
+        "  /COLOR    use the colour set (wins over /MONO)\n"
+        "  --help    show this text\n"
+        "  --version show the version\n"
+        "\n"
+        "Environment: BOX=N turns off frames and the status line; QSEDIT_DRIVES maps\n"
+        "drive letters to directories (C=/srv/bbs;D=/mnt/cd); QSEDIT_HOME names the\n"
+        "program's directory; ESCDELAY sets the Esc key delay in milliseconds.\n");
 }
+
+// The colour set: DIVUR.CLR in the current or the program's directory, else
+// the built-in one.
+void LoadColours() {
+    std::string name = "DIVUR.CLR";
+    std::string colours(23, '\x70');
+    if (FindFile(name, 0, Paths().programDir, Paths().scriptPath)) {
+        std::string bytes = ReadBytesAt(name, Ui().monoMode ? 23 : 0, 23);
+        colours.replace(0, bytes.size(), bytes);
+    } else {
+        colours = DefaultColors(Ui().monoMode);
+    }
+    SetColorScheme(colours);
+}
+
+void InitialiseTables() {
+    LoadAllStartArrays(Started());
+    // A new configuration: every text empty, every choice No, the two
+    // three-state message-file choices not set.
+    FieldView view;
+    for (int f = 1; f <= ConfigFieldCount; ++f) {
+        GetConfigField(f, view, Forms().blank);
+        if ((view.flags & 3) == 0 || view.width == 0) continue;
+        StoreFieldValue(FieldTableKind::Config, f, (view.flags & 3) == 2 ? 1 : 0, Forms().blank.bytes, "");
+    }
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl = ParseCommandLine(args);
+    if (cl.help) {
+        PrintUsage();
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("qsedit %s\n", QS_VERSION);
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "qsedit: %s\n", cl.error.c_str());
+        return 2;
+    }
+    if (!OnTerminal()) {
+        std::fprintf(stderr, "qsedit: must be started on a terminal (standard input and output)\n");
+        return 1;
+    }
+
+    DosInit();
+    InitialiseTables();
+
+    // Monochrome when the terminal has no colours or NO_COLOR is set; the
+    // switches then override it.
+    const char* noColor = std::getenv("NO_COLOR");
+    const char* box = std::getenv("BOX");
+    Ui().framesOn = !(box && (box[0] == 'N' || box[0] == 'n'));
+    Paths().programDir = ProgramDir();
+    Paths().scriptPath = EnsureTrailing(Paths().programDir, "\\");
+
+    ShellState& sh = Shell();
+    sh.cnfName = ForceExtension(cl.name, "CNF");
+
+    // A named file that does not exist: say so on the user's own screen,
+    // before the program's screen is ever shown.
+    if (sh.cnfName != ".CNF") {
+        std::string found = sh.cnfName;
+        if (!FindFile(found, 0, Paths().programDir, "")) {
+            std::string shown = Cp437ToUtf8(sh.cnfName);
+            std::fprintf(stderr, "\"%s\" not found!\n\nPress any key to Terminate\n", shown.c_str());
+            std::fflush(stderr);
+            WaitForAnyKeyRaw();
+            return 0;
+        }
+    }
+
+    std::string reason;
+    if (!TerminalStart(reason)) {
+        std::fprintf(stderr, "qsedit: %s\n", reason.c_str());
+        return 1;
+    }
+    bool colourTerminal = TerminalHasColours() && !(noColor && *noColor);
+    SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
+    Ui().monoMode = !colourTerminal;
+    if (cl.mono) Ui().monoMode = true;
+    if (cl.colour) Ui().monoMode = false;
+    LoadColours();
+
+    sh.savedCursorRow = Video().cursor.row;
+    SaveBlock(1, 1, 25, 80, sh.screenSave);
+    ClearBlock(1, 1, 25, 80, 0x07);
+    SetCursor(1, 1, false, 6, 7);
+
+    if (sh.cnfName == ".CNF") {
+        sh.browseDrive = std::string(1, CurrentDriveLetter()) + ":";
+        sh.browseDir = CurrentDir("");
+        sh.cnfName.clear();
+        sh.cnfState = CnfState::None;
+    } else {
+        PathParts parts = SplitPath(sh.cnfName);
+        sh.browseDrive = parts.drive;
+        sh.browseDir = parts.dir;
+        sh.cnfState = CnfState::CommandLine;
+    }
+
+    int exitSignal = 0;
+    try {
+        MainLoop();
+    } catch (const TerminalGone& gone) {
+        exitSignal = gone.signal;
+    }
+    StatusIndicators(false);
+    RestoreBlock(1, 1, 25, 80, sh.screenSave);
+    SetCursor(sh.savedCursorRow, Video().cursor.col, true, 6, 7);
+    TerminalStop();
+    if (exitSignal) {
+        signal(exitSignal, SIG_DFL);
+        raise(exitSignal);
+    }
+    return 0;
+}
+
+}  // namespace qs

@@ -1,0 +1,183 @@
+#include "config/config_editor.h"
+
+#include "config/cnf_file.h"
+#include "ui/fieldedit.h"
+#include "ui/helpwin.h"
+#include "ui/keys.h"
+#include "ui/msgbox.h"
+#include "ui/paths.h"
+#include "ui/screen.h"
+#include "ui/state.h"
+#include "ui/tables.h"
+#include "ui/text.h"
+
+namespace qs {
+
+namespace {
+
+struct ConfigPage {
+    int first;
+    int last;
+    int current;
+};
+
+// The three pages, each remembering the field it was left at.
+struct ConfigPages {
+    ConfigPage page[4] = {{0, 0, 0}, {1, 5, 1}, {6, 20, 6}, {21, 58, 21}};
+};
+
+constexpr uint32_t NameInputMode = 0x934;
+constexpr int ScriptPathField = 2;
+
+void DrawPage(const ConfigPage& p, int number) {
+    ClearBlock(4, 2, 24, 78, Color(11));
+    PrintAt(2, 73, std::string(1, static_cast<char>('0' + number)), Color(14));
+    for (int f = p.first; f <= p.last; ++f) ShowConfigField(f, false);
+}
+
+std::string FieldText(int field) {
+    FieldView view;
+    return TrimRightBlanksNuls(GetConfigField(field, view, Forms().config));
+}
+
+// Asks for the name of a new file; false when the user gave none.
+bool AskForName(std::string& name) {
+    for (;;) {
+        PaintAttr(3, 12, 66, Color(13));
+        KeySet accept = 0, exitKeys = 0;
+        KeyBar(accept, exitKeys, KeyBarNamePrompt);
+        std::string typed = name;
+        KeyCode key = 0;
+        EditField(typed, 66, key, 3, 12, KeyBit::Enter | KeyBit::Esc | KeyBit::FunctionKeys,
+                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode);
+        if (key == Key::Enter) {
+            if (TrimRightBlanksNuls(typed).empty()) return false;
+            name = ForceExtension(typed, "CNF");
+            PrintAt(3, 12, name, Color(14));
+            return true;
+        }
+        if (key == Key::Esc) return false;
+        if (key == Key::F1) {
+            int help = 212;
+            HelpWindow(help);
+        }
+    }
+}
+
+// Writes the file; a failure is shown and the edits stay, so the user can
+// remove the cause and save again.
+bool SaveConfig(const std::string& name) {
+    WriteResult r = WriteCnf(name, Forms().config);
+    if (r.ok) return true;
+    std::string first = " Cannot save " + name;
+    if (first.size() > 70) first = first.substr(0, 67) + "...";
+    std::string second = " " + r.reason + " - the changes are kept.";
+    if (second.size() > 70) second.resize(70);
+    MessageBox(first, second);
+    return false;
+}
+
+}  // namespace
+
+void ConfigEditor(std::string& name, CnfState& state) {
+    Ui().editLevel = 0;
+    Ui().rangeLow = 0;
+    Ui().rangeHigh = 20;
+    EditorHeader(name);
+    ConfigPages pages;
+    int current = 1;
+    int lastDrawn = 0;
+
+    if (state == CnfState::None && !AskForName(name)) return;
+    ReadCnf(name, state, Forms().config);
+    if (state != CnfState::Loaded) return;
+    Forms().snapshot = Forms().config;
+    KeyCode previous = Key::Enter;
+
+    for (;;) {
+        ConfigPage& page = pages.page[current];
+        if (current != lastDrawn) {
+            DrawPage(page, current);
+            lastDrawn = current;
+        }
+        int f = page.current;
+        FieldView& view = Ui().currentField;
+        std::string text = GetConfigField(f, view, Forms().config);
+        KeyCode key = previous;
+        if (view.width > 0 && view.col > 0) {
+            KeySet accept = 0, exitKeys = 0;
+            KeyBar(accept, exitKeys, KeyBarConfigField);
+            PaintAttr(view.row, view.col, view.width, Color(13));
+            if (view.flags & 3) {
+                int16_t value = view.value;
+                ChoiceInput(f, value, key, view.row, view.col, exitKeys);
+                if (KeyInSet(key, accept))
+                    StoreFieldValue(FieldTableKind::Config, f, value, Forms().config.bytes, "");
+            } else {
+                uint32_t mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
+                EditField(text, view.width, key, view.row, view.col, exitKeys, accept, mode);
+                StoreFieldValue(FieldTableKind::Config, f, 0, Forms().config.bytes, text);
+            }
+            PaintAttr(view.row, view.col, view.width, Color(12));
+            Paths().scriptPath = EnsureTrailing(FieldText(ScriptPathField), "\\");
+            previous = key;
+        }
+
+        switch (key) {
+            case Key::Esc: {
+                if (Forms().config == Forms().snapshot) return;
+                int answer = SavePrompt("Config");
+                if (answer == 0) {
+                    previous = Key::None;
+                    break;
+                }
+                if (answer < 0 && !SaveConfig(name)) {
+                    previous = Key::None;
+                    break;
+                }
+                return;
+            }
+            case Key::Down:
+                page.current = view.down;
+                break;
+            case Key::Up:
+                page.current = view.up;
+                break;
+            case Key::Enter:
+                if (f < page.last) {
+                    page.current = f + 1;
+                } else {
+                    current = current == 3 ? 1 : current + 1;
+                    pages.page[current].current = pages.page[current].first;
+                }
+                break;
+            case Key::Tab:
+                page.current = f < page.last ? f + 1 : page.first;
+                break;
+            case Key::ShiftTab:
+                page.current = f > page.first ? f - 1 : page.last;
+                break;
+            case Key::PgDn:
+                current = current == 3 ? 1 : current + 1;
+                break;
+            case Key::PgUp:
+                current = current == 1 ? 3 : current - 1;
+                break;
+            case Key::F1: {
+                int help = view.help;
+                HelpWindow(help);
+                break;
+            }
+            case Key::F2:
+                // The script editor is not part of this build yet: F2 clicks
+                // here as it does wherever it has no action.
+                Beep();
+                break;
+            default:
+                Beep();
+                break;
+        }
+    }
+}
+
+}  // namespace qs

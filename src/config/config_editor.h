@@ -1,0 +1,9 @@
+// The three-page editor of a .CNF configuration.
+#pragma once
+#include <string>
+
+#include "config/cnf_state.h"
+
+namespace qs {
+void ConfigEditor(std::string& name, CnfState& state);
+}

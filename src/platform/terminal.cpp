@@ -1,0 +1,590 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <clocale>
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <exception>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/keydecode.h"
+#include "platform/speaker.h"
+#include "platform/terminfo_keys.h"
+#include "platform/video.h"
+
+namespace qs {
+
+namespace {
+
+constexpr int MaxPairs = 256;
+
+struct TermState {
+    bool active = false;
+    SCREEN* screen = nullptr;
+    FILE* out = nullptr;
+    termios original{};
+    bool haveOriginal = false;
+    bool utf8 = false;
+    bool colours = false;
+    bool colours16 = false;
+    short pairFor[MaxPairs] = {};   // PC attribute (low 7 bits + bright bg) -> curses pair
+    short pairsUsed = 0;
+    VideoCell shown[ScreenCells];
+    bool shownValid = false;
+    CursorState shownCursor;
+    bool cursorValid = false;
+    int cursorShape = -1;   // DECSCUSR code last sent
+    const char* setCursorStyle = nullptr;
+    const char* resetCursorStyle = nullptr;
+    KeyDecoder decoder;
+    std::deque<KeyCode> pending;
+    int savedStderr = -1;
+    int captureFd = -1;
+    bool small = false;
+    bool linuxConsole = false;
+    bool jobControl = false;
+    // Written by the fatal-signal handler, which may do no more than write().
+    char restoreSeq[256] = {};
+    size_t restoreLen = 0;
+};
+
+TermState g_t;
+volatile sig_atomic_t g_winch = 0;
+volatile sig_atomic_t g_tstp = 0;
+volatile sig_atomic_t g_term = 0;
+
+void AppendRestore(const char* s) {
+    if (!s || s == reinterpret_cast<const char*>(-1)) return;
+    size_t n = std::strlen(s);
+    if (g_t.restoreLen + n >= sizeof g_t.restoreSeq) return;
+    std::memcpy(g_t.restoreSeq + g_t.restoreLen, s, n);
+    g_t.restoreLen += n;
+}
+
+const char* Cap(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (!s || s == reinterpret_cast<char*>(-1)) return nullptr;
+    return s;
+}
+
+// Copies what was written to stderr while the screen was up back to the
+// real stderr, now that the user's screen is back.
+void ReleaseStderr() {
+    if (g_t.savedStderr < 0) return;
+    dup2(g_t.savedStderr, STDERR_FILENO);
+    if (g_t.captureFd >= 0) {
+        lseek(g_t.captureFd, 0, SEEK_SET);
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(g_t.captureFd, buf, sizeof buf)) > 0) {
+            ssize_t off = 0;
+            while (off < n) {
+                ssize_t w = ::write(STDERR_FILENO, buf + off, static_cast<size_t>(n - off));
+                if (w <= 0) break;
+                off += w;
+            }
+        }
+        close(g_t.captureFd);
+        g_t.captureFd = -1;
+    }
+    close(g_t.savedStderr);
+    g_t.savedStderr = -1;
+}
+
+void EmergencyRestore() {
+    // Only async-signal-safe calls: write, tcsetattr, dup2, read, lseek.
+    if (!g_t.active) return;
+    g_t.active = false;
+    if (g_t.restoreLen) {
+        ssize_t ignored = ::write(STDOUT_FILENO, g_t.restoreSeq, g_t.restoreLen);
+        (void)ignored;
+    }
+    if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_t.original);
+    if (g_t.savedStderr >= 0) {
+        dup2(g_t.savedStderr, STDERR_FILENO);
+        if (g_t.captureFd >= 0) {
+            lseek(g_t.captureFd, 0, SEEK_SET);
+            char buf[1024];
+            ssize_t n;
+            while ((n = ::read(g_t.captureFd, buf, sizeof buf)) > 0) {
+                ssize_t w = ::write(STDERR_FILENO, buf, static_cast<size_t>(n));
+                if (w <= 0) break;
+            }
+        }
+    }
+}
+
+void FatalSignal(int sig) {
+    EmergencyRestore();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void TerminationSignal(int sig) { g_term = sig; }
+void WinchSignal(int) { g_winch = 1; }
+void StopSignal(int) { g_tstp = 1; }
+
+void InstallSignals() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = TerminationSignal;
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaction(s, &sa, nullptr);
+    sa.sa_handler = WinchSignal;
+    sigaction(SIGWINCH, &sa, nullptr);
+    sa.sa_handler = FatalSignal;
+    sa.sa_flags = SA_RESETHAND;
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &sa, nullptr);
+    sa.sa_flags = 0;
+    sa.sa_handler = g_t.jobControl ? StopSignal : SIG_IGN;
+    sigaction(SIGTSTP, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+void RestoreSignals() {
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                  SIGABRT, SIGTSTP})
+        signal(s, SIG_DFL);
+}
+
+int ToAnsi(int pc) {
+    static constexpr int map[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    return map[pc & 7];
+}
+
+short PairFor(uint8_t attr) {
+    int fg = attr & 0x0F;
+    int bg = (attr >> 4) & 0x0F;
+    int fgc, bgc, key;
+    if (g_t.colours16) {
+        fgc = ToAnsi(fg) + ((fg & 8) ? 8 : 0);
+        bgc = ToAnsi(bg) + ((bg & 8) ? 8 : 0);
+        key = attr;
+    } else {
+        fgc = ToAnsi(fg);
+        bgc = ToAnsi(bg);
+        key = (attr & 0x77);
+    }
+    if (fgc == COLOR_WHITE && bgc == COLOR_BLACK) return 0;
+    if (g_t.pairFor[key]) return g_t.pairFor[key];
+    if (g_t.pairsUsed + 1 >= COLOR_PAIRS || g_t.pairsUsed + 1 >= 32767) return 0;
+    short p = ++g_t.pairsUsed;
+    init_pair(p, static_cast<short>(fgc), static_cast<short>(bgc));
+    g_t.pairFor[key] = p;
+    return p;
+}
+
+// How a PC attribute looks on this terminal.
+void CursesLook(uint8_t attr, attr_t& attrs, short& pair) {
+    attrs = A_NORMAL;
+    pair = 0;
+    int fg = attr & 0x0F;
+    int bg = (attr >> 4) & 0x07;
+    if (g_t.colours) {
+        pair = PairFor(attr);
+        if (!g_t.colours16 && (fg & 8)) attrs |= A_BOLD;
+        return;
+    }
+    // A monochrome screen: reverse for a light background, bold for the
+    // bright bit, underline for the MDA's blue, dim for dark grey.
+    if (bg == 7 || (bg != 0 && (fg & 7) == 0)) {
+        attrs |= A_REVERSE;
+        if (fg & 8) attrs |= A_DIM;
+    } else if (bg != 0) {
+        attrs |= A_REVERSE;
+    } else if ((fg & 7) == 1) {
+        attrs |= A_UNDERLINE;
+        if (fg & 8) attrs |= A_BOLD;
+    } else if (fg == 8) {
+        attrs |= A_DIM;
+    } else if (fg & 8) {
+        attrs |= A_BOLD;
+    }
+    if ((attr & 0x7F) == 0) attrs |= A_INVIS;
+}
+
+chtype AcsFor(uint8_t ch) {
+    switch (ch) {
+        case 0xC4: case 0xCD: return ACS_HLINE;
+        case 0xB3: case 0xBA: return ACS_VLINE;
+        case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
+        case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
+        case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
+        case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
+        case 0xC3: case 0xC7: case 0xCC: case 0xC6: return ACS_LTEE;
+        case 0xB4: case 0xB6: case 0xB9: case 0xB5: return ACS_RTEE;
+        case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
+        case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
+        case 0xDB: return ACS_BLOCK;
+        default: return 0;
+    }
+}
+
+void DrawCell(int index, const VideoCell& cell) {
+    int y = index / ScreenCols;
+    int x = index % ScreenCols;
+    attr_t attrs;
+    short pair;
+    CursesLook(cell.attr, attrs, pair);
+    if (g_t.utf8) {
+        wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+        cchar_t cc;
+        setcchar(&cc, wc, attrs, pair, nullptr);
+        mvadd_wch(y, x, &cc);
+    } else {
+        chtype acs = AcsFor(cell.ch);
+        chtype c = acs ? acs : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch)));
+        mvaddch(y, x, c | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+    }
+}
+
+int OutChar(int c) {
+    char ch = static_cast<char>(c);
+    return fwrite(&ch, 1, 1, g_t.out) == 1 ? c : EOF;
+}
+
+void SendCursorShape(int shape) {
+    if (!g_t.setCursorStyle || shape == g_t.cursorShape) return;
+    g_t.cursorShape = shape;
+    tputs(tiparm(g_t.setCursorStyle, shape), 1, OutChar);
+    fflush(g_t.out);
+}
+
+void DrawSmallNotice() {
+    erase();
+    int rows, cols;
+    getmaxyx(stdscr, rows, cols);
+    const char* notice[] = {"qsedit needs a terminal of at least 80 x 25 characters.",
+                           "Please make this window larger."};
+    for (int i = 0; i < 2; ++i) {
+        int len = static_cast<int>(std::strlen(notice[i]));
+        int x = cols > len ? (cols - len) / 2 : 0;
+        mvaddnstr(rows / 2 - 1 + i, x, notice[i], cols);
+    }
+    curs_set(0);
+    refresh();
+}
+
+void CheckSize() {
+    int rows, cols;
+    getmaxyx(stdscr, rows, cols);
+    bool small = rows < ScreenRows || cols < ScreenCols;
+    if (small != g_t.small || small) {
+        g_t.small = small;
+        TerminalInvalidate();
+        if (small) DrawSmallNotice();
+    }
+}
+
+void HandleResize() {
+    g_winch = 0;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resize_term(ws.ws_row, ws.ws_col);
+    clearok(curscr, TRUE);
+    erase();
+    TerminalInvalidate();
+    CheckSize();
+}
+
+void Suspend() {
+    g_tstp = 0;
+    if (!g_t.jobControl) {
+        Tone(4096, 1);
+        return;
+    }
+    if (g_t.resetCursorStyle) {
+        tputs(g_t.resetCursorStyle, 1, OutChar);
+        fflush(g_t.out);
+    }
+    g_t.cursorShape = -1;
+    endwin();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    // Resumed by fg.
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = StopSignal;
+    sigaction(SIGTSTP, &sa, nullptr);
+    reset_prog_mode();
+    HandleResize();
+}
+
+bool ReadLocks(LockStates& s) {
+    unsigned char flags = 0;
+    if (ioctl(STDIN_FILENO, KDGKBLED, &flags) != 0) return false;
+    s.caps = (flags & K_CAPSLOCK) != 0;
+    s.num = (flags & K_NUMLOCK) != 0;
+    return true;
+}
+
+void QueueDecoded(const std::vector<DecodedKey>& keys) {
+    for (const DecodedKey& k : keys) {
+        if (g_t.small) continue;   // nothing can be seen: keys would act blind
+        if (k.kind == DecodedKey::Kind::Key) {
+            if (k.value == Key::CtrlZ) {
+                g_tstp = 1;
+                continue;
+            }
+            g_t.pending.push_back(static_cast<KeyCode>(k.value));
+        } else {
+            int c = UnicodeToCp437(static_cast<char32_t>(k.value));
+            if (c <= 0) {
+                Tone(4096, 1);   // a character code page 437 lacks is refused
+                continue;
+            }
+            g_t.pending.push_back(static_cast<KeyCode>(c));
+        }
+    }
+}
+
+KeyCode TerminalReadKey() {
+    std::vector<DecodedKey> decoded;
+    for (;;) {
+        if (!g_t.pending.empty()) {
+            KeyCode k = g_t.pending.front();
+            g_t.pending.pop_front();
+            return k;
+        }
+        if (g_term) throw TerminalGone{static_cast<int>(g_term)};
+        if (g_tstp) Suspend();
+        if (g_winch) HandleResize();
+        RunIdleHooks();
+        TerminalPresent();
+
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        int timeout = 1000 - static_cast<int>(now.tv_nsec / 1000000) + 2;
+        int64_t mono = MonotonicMs();
+        int dw = DecoderWaitMs(g_t.decoder, mono);
+        if (dw >= 0 && dw < timeout) timeout = dw;
+        if (g_t.linuxConsole && timeout > 200) timeout = 200;
+
+        pollfd pfd{STDIN_FILENO, POLLIN, 0};
+        int r = poll(&pfd, 1, timeout);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw TerminalGone{0};
+        }
+        decoded.clear();
+        if (r == 0) {
+            DecoderTimeout(g_t.decoder, MonotonicMs(), decoded);
+            QueueDecoded(decoded);
+            continue;
+        }
+        if (!(pfd.revents & POLLIN) && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            throw TerminalGone{0};
+        char buf[512];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) throw TerminalGone{0};
+        DecoderFeed(g_t.decoder, buf, static_cast<size_t>(n), MonotonicMs(), decoded);
+        QueueDecoded(decoded);
+    }
+}
+
+void Bell() {
+    if (g_t.active) {
+        beep();
+        fflush(g_t.out);
+    }
+}
+
+void TerminateHandler() {
+    TerminalStop();
+    std::abort();
+}
+
+}  // namespace
+
+bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+bool TerminalStart(std::string& reason) {
+    if (g_t.active) return true;
+    if (!OnTerminal()) {
+        reason = "qsedit must be started on a terminal";
+        return false;
+    }
+    if (tcgetattr(STDIN_FILENO, &g_t.original) == 0) g_t.haveOriginal = true;
+
+    struct sigaction old {};
+    sigaction(SIGTSTP, nullptr, &old);
+    g_t.jobControl = old.sa_handler != SIG_IGN && tcgetpgrp(STDIN_FILENO) == getpgrp();
+
+    setlocale(LC_CTYPE, "");
+    // ncurses drives the terminal through the stream's file descriptor, so
+    // it must be the real standard output.
+    g_t.out = stdout;
+    g_t.screen = newterm(nullptr, g_t.out, stdin);
+    if (!g_t.screen) {
+        g_t.out = nullptr;
+        const char* term = std::getenv("TERM");
+        reason = std::string("this terminal type is not known: ") + (term ? term : "(TERM is not set)");
+        return false;
+    }
+    set_term(g_t.screen);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    curs_set(0);
+
+    const char* codeset = nl_langinfo(CODESET);
+    g_t.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
+
+    const char* noColor = std::getenv("NO_COLOR");
+    bool noColour = noColor && *noColor;
+    if (has_colors() && !noColour) {
+        start_color();
+        g_t.colours = true;
+        g_t.colours16 = COLORS >= 16 && COLOR_PAIRS >= 64;
+    }
+
+    g_t.setCursorStyle = Cap("Ss");
+    g_t.resetCursorStyle = Cap("Se");
+
+    int escDelay = 25;
+    if (const char* e = std::getenv("ESCDELAY")) {
+        int v = std::atoi(e);
+        if (v >= 1 && v <= 1000) escDelay = v;
+    }
+    DecoderInit(g_t.decoder, BuildTerminfoKeyTable(), escDelay);
+
+    g_t.restoreLen = 0;
+    AppendRestore(g_t.resetCursorStyle);
+    AppendRestore(Cap("sgr0"));
+    AppendRestore(Cap("cnorm"));
+    AppendRestore(Cap("rmcup"));
+
+    LockStates probe;
+    g_t.linuxConsole = ReadLocks(probe);
+    if (g_t.linuxConsole) SetLockReader(ReadLocks);
+
+    // Hold whatever a library writes to stderr until the screen is given back.
+    char tmpl[] = "/tmp/qsedit-stderr-XXXXXX";
+    int fd = mkstemp(tmpl);
+    if (fd >= 0) {
+        unlink(tmpl);
+        g_t.savedStderr = dup(STDERR_FILENO);
+        g_t.captureFd = fd;
+        dup2(fd, STDERR_FILENO);
+    }
+
+    g_t.active = true;
+    g_t.shownValid = false;
+    g_t.cursorValid = false;
+    g_t.cursorShape = -1;
+    InstallSignals();
+    std::set_terminate(TerminateHandler);
+    SetKeyBackend(TerminalReadKey);
+    SetBellBackend(Bell);
+    CheckSize();
+    return true;
+}
+
+void TerminalStop() {
+    if (!g_t.active) return;
+    if (g_t.resetCursorStyle) {
+        tputs(g_t.resetCursorStyle, 1, OutChar);
+        fflush(g_t.out);
+    }
+    curs_set(1);
+    endwin();
+    g_t.active = false;
+    SetKeyBackend(nullptr);
+    SetBellBackend(nullptr);
+    SetLockReader(nullptr);
+    if (g_t.out) fflush(g_t.out);
+    if (g_t.screen) {
+        delscreen(g_t.screen);
+        g_t.screen = nullptr;
+    }
+    g_t.out = nullptr;
+    if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
+    RestoreSignals();
+    ReleaseStderr();
+}
+
+bool TerminalActive() { return g_t.active; }
+bool TerminalHasColours() { return g_t.colours; }
+
+void TerminalInvalidate() {
+    g_t.shownValid = false;
+    g_t.cursorValid = false;
+}
+
+void TerminalPresent() {
+    if (!g_t.active) return;
+    if (g_t.small) {
+        CheckSize();
+        if (g_t.small) return;
+    }
+    const VideoState& v = Video();
+    bool changed = false;
+    for (int i = 0; i < ScreenCells; ++i) {
+        const VideoCell& c = v.cells[i];
+        if (g_t.shownValid && c.ch == g_t.shown[i].ch && c.attr == g_t.shown[i].attr) continue;
+        DrawCell(i, c);
+        g_t.shown[i] = c;
+        changed = true;
+    }
+    g_t.shownValid = true;
+    const CursorState& cur = v.cursor;
+    bool cursorChanged = !g_t.cursorValid || cur.row != g_t.shownCursor.row ||
+                         cur.col != g_t.shownCursor.col || cur.visible != g_t.shownCursor.visible ||
+                         cur.firstLine != g_t.shownCursor.firstLine;
+    if (!changed && !cursorChanged) return;
+    bool halfBlock = cur.firstLine <= 4;
+    if (cur.visible) {
+        move(cur.row - 1, cur.col - 1);
+        curs_set(g_t.setCursorStyle ? 1 : (halfBlock ? 2 : 1));
+    } else {
+        curs_set(0);
+    }
+    g_t.shownCursor = cur;
+    g_t.cursorValid = true;
+    refresh();
+    // A steady block for insert mode, a steady underline for overwrite mode.
+    if (cur.visible) SendCursorShape(halfBlock ? 2 : 4);
+}
+
+void WaitForAnyKeyRaw() {
+    if (!isatty(STDIN_FILENO)) return;
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    char buf[64];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    (void)n;
+    // Swallow the rest of an escape sequence so it does not reach the shell.
+    pollfd pfd{STDIN_FILENO, POLLIN, 0};
+    while (poll(&pfd, 1, 30) > 0 && ::read(STDIN_FILENO, buf, sizeof buf) > 0) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+}  // namespace qs

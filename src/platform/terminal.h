@@ -1,0 +1,41 @@
+// Presents the cell buffer on the user's terminal through ncursesw and reads
+// keys from it. The terminal is always given back as it was found: on a
+// normal exit, on a termination signal, on a fatal signal, on an uncaught
+// exception, and while the program is suspended.
+#pragma once
+#include <string>
+
+namespace qs {
+
+// Thrown out of the key wait when the terminal went away or a termination
+// signal arrived, so the program unwinds and ends cleanly.
+struct TerminalGone {
+    int signal = 0;   // the signal that ended us, or 0 when the terminal vanished
+};
+
+// Both standard input and standard output are terminals.
+bool OnTerminal();
+
+// Takes over the terminal (alternate screen, raw keys). False with a reason
+// when that is not possible; nothing is changed then.
+bool TerminalStart(std::string& reason);
+
+// Gives the terminal back; safe to call more than once.
+void TerminalStop();
+
+bool TerminalActive();
+
+// The terminal shows colours (and NO_COLOR is not set).
+bool TerminalHasColours();
+
+// Draws what changed in the cell buffer since the last call.
+void TerminalPresent();
+
+// Forgets what the terminal shows, so the next present draws everything.
+void TerminalInvalidate();
+
+// Reads one key from the user's own terminal without taking it over (used
+// before the screen is set up); returns at once when not on a terminal.
+void WaitForAnyKeyRaw();
+
+}  // namespace qs

@@ -1,0 +1,24 @@
+// The state the whole program shares, owned by start-up and the main menu.
+#pragma once
+#include <array>
+#include <string>
+
+#include "config/cnf_state.h"
+#include "ui/screen.h"
+
+namespace qs {
+
+struct ShellState {
+    std::string cnfName;                 // current .CNF file, at most 78 characters
+    CnfState cnfState = CnfState::None;
+    std::string browseDrive;             // "C:"
+    std::string browseDir;               // "\\" for the root
+    std::array<SavedCell, ScreenCells> screenSave{};
+    int savedCursorRow = 1;
+    int menuSelection = 1;
+};
+
+ShellState& Shell();
+void ResetShellState();
+
+}  // namespace qs

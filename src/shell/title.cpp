@@ -1,0 +1,100 @@
+#include "shell/title.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/config_editor.h"
+#include "platform/clock.h"
+#include "shell/file_select.h"
+#include "shell/shell_state.h"
+#include "ui/helpwin.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/paths.h"
+#include "ui/screen.h"
+#include "ui/state.h"
+
+namespace qs {
+
+namespace {
+
+std::string TwoDigits(int v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
+    return buf;
+}
+
+std::vector<MenuItem> MainMenuItems() {
+    return {
+        {" Edit Current .CNF File", Shell().cnfState == CnfState::Loaded ? 0 : -1, 205},
+        {" Create NEW .CNF File", 0, 207},
+        {" Edit existing .CNF File", 0, 209},
+    };
+}
+
+}  // namespace
+
+void StatusIndicators(bool on) {
+    if (!Ui().framesOn) return;
+    ClockDisplay(25, 5, Color(2), on ? 1 : 0);
+    LockKeyDisplay(25, 55, Color(2), on ? 1 : 0);
+}
+
+void DrawTitleScreen() {
+    HideCursor();
+    ClearBlock(1, 1, 25, 80, Color(14));
+    if (Ui().framesOn) DrawFrame(1, 1, 25, 80, 2, Color(1));
+    PrintAt(2, 28, "Querioscan Editor v1.01", Color(3));
+    ClearBlock(5, 6, 24, 75, Color(4));
+    std::string separator = "\xC7" + std::string(68, '\xC4') + "\xB6";
+    if (Ui().framesOn) {
+        DrawFrame(5, 6, 24, 75, 4, -1);
+        TimeOfDay t = CurrentTimeOfDay();
+        CalendarDate d = CurrentDate();
+        PrintAt(25, 4, " " + FormatClock(t.hours, t.minutes, t.seconds) + " ", Color(2));
+        PrintAt(25, 17, " " + TwoDigits(d.month) + "-" + TwoDigits(d.day) + "-" + TwoDigits(d.year) + " ",
+                Color(2));
+        PrintAt(25, 48, " caps:      num:      ins:     ", Color(2));
+    } else {
+        separator.front() = ' ';
+        separator.back() = ' ';
+    }
+    PrintAt(7, 6, separator, -1);
+    PrintAt(24, 7, "   Use arrow keys to move bar, press ENTER to select, ESC to exit   ", Color(8));
+    StatusIndicators(true);
+    KeySet accept, exitKeys;
+    KeyBar(accept, exitKeys, KeyBarMainMenu);
+    std::string title = "Main Menu";
+    PrintAt(6, 40 - static_cast<int>(title.size()) / 2, title, Color(5));
+    PaintAttr(6, 59, 16, Color(6));
+}
+
+void MainLoop() {
+    ShellState& sh = Shell();
+    for (;;) {
+        Paths().scriptPath = EnsureTrailing(Paths().programDir, "\\");
+        std::vector<MenuItem> items = MainMenuItems();
+        DrawTitleScreen();
+        int chosen;
+        KeyCode key;
+        if (sh.cnfState == CnfState::CommandLine) {
+            chosen = 1;
+            key = Key::Enter;
+        } else {
+            key = MenuSelect(items, sh.menuSelection);
+            chosen = sh.menuSelection;
+        }
+        if (key == Key::Esc) return;
+        // Esc in the file listing goes back to the menu and opens nothing.
+        if (chosen == 3 && !FileSelect(sh.cnfName, "*.CNF")) continue;
+        if (chosen == 2) {
+            sh.cnfName.clear();
+            Forms().config = Forms().blank;
+            sh.cnfState = CnfState::None;
+        }
+        if (chosen == 2 || sh.cnfState != CnfState::None) ConfigEditor(sh.cnfName, sh.cnfState);
+    }
+}
+
+}  // namespace qs

@@ -1,0 +1,72 @@
+# Helpers for the end-to-end tests: each test drives the real binary in a
+# private tmux server (its own socket, so tests can run in parallel).
+set -u
+BIN="${1:?usage: test.sh path/to/qsedit}"
+BIN="$(cd "$(dirname "$BIN")" && pwd)/$(basename "$BIN")"
+SOCK="qs-e2e-$$-$RANDOM"
+WORK="$(mktemp -d /tmp/qs-e2e.XXXXXX)"
+FAILS=0
+PASSES=0
+TERM_NAME="${QS_E2E_TERM:-tmux-256color}"
+
+cleanup() {
+    tmux -L "$SOCK" kill-server >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# start_shell [width height]: a plain shell in an 80x25 window.
+start_shell() {
+    local w="${1:-80}" h="${2:-25}"
+    tmux -L "$SOCK" -f /dev/null new-session -d -x "$w" -y "$h" -s t \
+        "env -i PATH=/usr/bin:/bin HOME=$WORK TERM=$TERM_NAME LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
+    tmux -L "$SOCK" set -g default-terminal "$TERM_NAME" >/dev/null
+    tmux -L "$SOCK" set -g escape-time 0 >/dev/null
+    tmux -L "$SOCK" set -g status off >/dev/null
+    wait_for '\$ ' 5 >/dev/null
+}
+
+send() { tmux -L "$SOCK" send-keys -t t "$@"; }
+type_line() { tmux -L "$SOCK" send-keys -t t -l "$1"; tmux -L "$SOCK" send-keys -t t Enter; }
+screen() { tmux -L "$SOCK" capture-pane -p -t t; }
+screen_colours() { tmux -L "$SOCK" capture-pane -p -e -t t; }
+row() { screen | sed -n "${1}p"; }
+
+# wait_for REGEX [seconds]: until the screen matches.
+wait_for() {
+    local re="$1" secs="${2:-5}" i
+    for ((i = 0; i < secs * 20; i++)); do
+        if screen | grep -qE -- "$re"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# wait_gone REGEX [seconds]: until the screen no longer matches.
+wait_gone() {
+    local re="$1" secs="${2:-5}" i
+    for ((i = 0; i < secs * 20; i++)); do
+        if ! screen | grep -qE -- "$re"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+check() {   # check "description" command...
+    local what="$1"
+    shift
+    if "$@"; then
+        PASSES=$((PASSES + 1))
+    else
+        FAILS=$((FAILS + 1))
+        echo "FAIL: $what"
+        echo "----- screen -----"
+        screen
+        echo "------------------"
+    fi
+}
+
+finish() {
+    echo "$PASSES passed, $FAILS failed"
+    [ "$FAILS" -eq 0 ]
+}
