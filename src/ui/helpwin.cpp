@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "ui/screen.h"
 #include "ui/state.h"
+#include "ui/text.h"
 
 namespace qs {
 
@@ -47,36 +49,6 @@ constexpr int SpecialActionsHelp = 217;
 constexpr int ScriptFieldFlags = 0x84;   // names a script file or a special action
 constexpr int ScriptFieldMask = 0x8C;
 constexpr int ShortCodeListsBit = 0x08;  // LineTypeFlags: short codes, no closing note
-
-// The numeric value of a stored text: leading blanks, an optional sign, then
-// decimal digits; "&H" reads hexadecimal digits; no digits give 0.
-long TextNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i + 1 < text.size() && text[i] == '&' && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
-        long v = 0;
-        for (i += 2; i < text.size(); ++i) {
-            char c = text[i];
-            int d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else
-                break;
-            v = (v * 16 + d) & 0xFFFFFFL;
-        }
-        return v;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        v = std::min(v * 10 + (text[i] - '0'), 0xFFFFFFL);
-    return negative ? -v : v;
-}
 
 // The row and column of the current field's value: a script form view
 // carries them apart from its label place, a configuration view has only
@@ -128,7 +100,7 @@ void EditorHeader(std::string_view fileName) {
     if (level > 0) {
         kind = "Script";
         position = "Line    of   ";
-        PrintAt(2, 3, "Level: " + std::to_string(level), Color(14));
+        PrintAt(2, 3, "Level: " + IntToStr(static_cast<int16_t>(level)), Color(14));
     }
     PrintAt(2, 31, kind + " File Editor", Color(3));
     PrintAt(3, 3, "Editing: " + std::string(fileName), -1);
@@ -354,7 +326,7 @@ void ShowValueDisplay(const FieldView& record) {
     ClearBlock(record.row, record.col, record.row, 78, -1);
     const auto& buffer = Forms().line;
     std::string_view firstSlot(reinterpret_cast<const char*>(buffer.data()), 4);
-    long v = TextNumber(firstSlot);
+    int32_t v = NumericValue(firstSlot);
 
     int base = record.colon;
     if (base == UserFieldListHelp) base = UserFieldListFromZeroHelp;
@@ -376,7 +348,7 @@ void ShowValueDisplay(const FieldView& record) {
     } else {
         if (v > 127) v &= 127;
         if (base == UserFieldListFromZeroHelp) limit = 31;   // leaves out the "Len=" column
-        long e = base + v;
+        int64_t e = int64_t{base} + v;
         if (e >= 0 && e < HelpEntryCount) entryNumber = static_cast<int>(e);
     }
     if (record.help > 0) lead = "= ";
