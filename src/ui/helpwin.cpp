@@ -255,8 +255,6 @@ void HelpWindow(int& helpNumber) {
     RestoreBlock(w.top, w.left, w.bottom, w.right, save);
     if (key == Key::F1 && first < 215) {
         int further = FurtherHelp(first);
-        // Hand the caller's cells back before the next window takes the buffer.
-        save = keeper.kept;
         HelpWindow(further);
     }
 }
