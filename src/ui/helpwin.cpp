@@ -218,7 +218,7 @@ HelpLayout HelpWindowLayout(int n) {
 
 void HelpWindow(int& helpNumber) {
     int n = helpNumber;
-    if (n == 0) return;
+    if (n <= 0 || n >= HelpEntryCount) return;   // 0: the field has no help
     const int first = n;
     const HelpLayout w = HelpWindowLayout(n);
     PopupSaveKeeper keeper;
