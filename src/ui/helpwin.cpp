@@ -50,12 +50,6 @@ constexpr int ScriptFieldFlags = 0x84;   // names a script file or a special act
 constexpr int ScriptFieldMask = 0x8C;
 constexpr int ShortCodeListsBit = 0x08;  // LineTypeFlags: short codes, no closing note
 
-// The row and column of the current field's value: a script form view
-// carries them apart from its label place, a configuration view has only
-// the field place.
-int ValueRow(const FieldView& v) { return v.fieldRow > 0 ? v.fieldRow : v.row; }
-int ValueCol(const FieldView& v) { return v.fieldRow > 0 ? v.fieldCol : v.col; }
-
 // The text of help entry n from character position `from` on (1-based).
 std::string EntryTextFrom(const HelpInfo& entry, int from) {
     size_t skip = from > 1 ? static_cast<size_t>(from - 1) : 0;
@@ -168,9 +162,9 @@ void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context) {
 HelpLayout HelpWindowLayout(int n) {
     const FieldView& field = Ui().currentField;
     HelpLayout w;
-    w.top = ValueRow(field) + 1;
+    w.top = field.fieldRow + 1;
     w.bottom = 24;
-    w.left = ValueCol(field) + 3;
+    w.left = field.fieldCol + 3;
     w.right = 78;
     switch (n) {
     case LineTypeListHelp:
