@@ -444,21 +444,27 @@ std::vector<std::string> ListRows(const Screen& s, int firstRow, int col, int ro
 }
 
 TEST_F(HelpWin, LineTypeListLeavesOutTheUnlistedTypes) {
-    ValueAt(5, 14, 0x68);   // the type character field
-    RunHelp(1, {Key::Esc});
-    const Screen& s = g_shots[0];
-    // Rows 3 to 24, from one column left of the usual place to column 72.
-    EXPECT_EQ(CharIn(s, 3, 16), 0xD5);
-    EXPECT_EQ(CharIn(s, 24, 72), 0xBE);
-    std::vector<std::string> rows = ListRows(s, 4, 18, 20, 54);
-    EXPECT_EQ(rows.front(), "> = Comment Logging");
-    EXPECT_EQ(rows[16], "! = Caller ID Testing");
-    EXPECT_EQ(rows[17], "$ = Stop Skipping Questions");
-    EXPECT_EQ(rows[18], ": = Label");
-    EXPECT_EQ(rows.back(), "P = Pause log file");
-    for (const std::string& r : rows) {
-        EXPECT_NE(r.substr(0, 2), "* ");
-        EXPECT_NE(r.substr(0, 2), "? ");
+    // The short-code mode of the R and B forms is for their value lists only.
+    for (int lineTypeFlags : {0x00, 0x0C}) {
+        SCOPED_TRACE(lineTypeFlags);
+        SetUp();
+        Ui().currentLineTypeFlags = lineTypeFlags;
+        ValueAt(5, 14, 0x68);   // the type character field
+        RunHelp(1, {Key::Esc});
+        const Screen& s = g_shots[0];
+        // Rows 3 to 24, from one column left of the usual place to column 72.
+        EXPECT_EQ(CharIn(s, 3, 16), 0xD5);
+        EXPECT_EQ(CharIn(s, 24, 72), 0xBE);
+        std::vector<std::string> rows = ListRows(s, 4, 18, 20, 54);
+        EXPECT_EQ(rows.front(), "> = Comment Logging");
+        EXPECT_EQ(rows[16], "! = Caller ID Testing");
+        EXPECT_EQ(rows[17], "$ = Stop Skipping Questions");
+        EXPECT_EQ(rows[18], ": = Label");
+        EXPECT_EQ(rows.back(), "P = Pause log file");
+        for (const std::string& r : rows) {
+            EXPECT_NE(r.substr(0, 2), "* ");
+            EXPECT_NE(r.substr(0, 2), "? ");
+        }
     }
 }
 
