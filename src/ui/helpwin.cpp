@@ -247,6 +247,7 @@ void HelpWindow(int& helpNumber) {
 
     KeyCode key = GetKey();
     RestoreBlock(w.top, w.left, w.bottom, w.right, save);
+    // The texts from 215 on are where every chain of F1 ends.
     if (key == Key::F1 && first < 215) {
         int further = FurtherHelp(first);
         HelpWindow(further);

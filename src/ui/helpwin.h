@@ -22,8 +22,8 @@ void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context);
 
 // Shows help text or value list `helpNumber` until a key is pressed; F1
 // there opens the further help of that window. On return helpNumber holds
-// the entry at which the window's run stopped, so callers that keep their
-// help numbers pass a copy. Whatever was in Ui().popupSave on entry is
+// the number at which the window's run of entries stopped, so callers that
+// keep their help numbers pass a copy. Whatever was in Ui().popupSave on entry is
 // there again on return.
 void HelpWindow(int& helpNumber);
 
