@@ -1,17 +1,371 @@
-// Placeholder until the help windows land: every operation is inert.
 #include "ui/helpwin.h"
 
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ui/screen.h"
+#include "ui/state.h"
+#include "ui/text.h"
+
 namespace qs {
-void EditorHeader(std::string_view) {}
-void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int) {
-    acceptKeys = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
-                 KeyBit::ShiftTab | KeyBit::Enter;
-    exitKeys = acceptKeys | KeyBit::Esc;
+
+namespace {
+
+constexpr char DoubleLine = '\xCD';
+
+const std::string KeyHelpText =
+    " Esc=Exit    Alt-R=Repeat    Alt-I=Insert    Alt-D=Delete    PgUp/PgDn=Line ";
+
+// The three 11-character pieces of the bottom frame line at column 34.
+const std::string F1MarkerSource =
+    " F1 = Help " + std::string(11, DoubleLine) + std::string(11, ' ');
+constexpr int F1MarkerRow = 25;
+constexpr int F1MarkerCol = 34;
+constexpr int F1MarkerWidth = 11;
+
+const std::string SaveQuestion =
+    "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ";
+
+constexpr std::string_view InputTypeLetters = "TCDBNPYSAV";
+
+// Help numbers with a fixed meaning for the windows.
+constexpr int LineTypeListHelp = 1;
+constexpr int InputTypeListHelp = 25;
+constexpr int UserFieldListHelp = 36;
+constexpr int UserFieldListFromZeroHelp = 37;
+constexpr int ConditionListHelp = 58;
+constexpr int TestTypeListHelp = 73;
+constexpr int LogOptionListHelp = 81;
+constexpr int DefaultFlagsHelp = 182;
+constexpr int ControlledTextHelp = 213;
+constexpr int GeneralHelp = 215;
+constexpr int InputFlagBitsHelp = 224;
+constexpr int SpecialActionsHelp = 217;
+
+constexpr int ScriptFieldFlags = 0x84;   // names a script file or a special action
+constexpr int ScriptFieldMask = 0x8C;
+constexpr int ShortCodeListsBit = 0x08;  // LineTypeFlags: short codes, no closing note
+
+// The text of help entry n from character position `from` on (1-based).
+std::string EntryTextFrom(const HelpInfo& entry, int from) {
+    size_t skip = from > 1 ? static_cast<size_t>(from - 1) : 0;
+    return skip < entry.text.size() ? entry.text.substr(skip) : std::string();
 }
-void HelpWindow(int&) {}
-int SavePrompt(std::string_view) { return 1; }
-void PromptBox(int, int, int, int, int, std::string& title, int) { title.clear(); }
-void PrintLines(std::string_view, int&, int, int) {}
-void ShowValueDisplay() {}
-void ShowConfigField(int, bool) {}
+
+std::string HelpFooter(int n, const HelpLayout& layout) {
+    const std::string f1Double = std::string("F1 ") + DoubleLine;
+    if (n > 214) return std::string(30, ' ') + "ESC to exit" + std::string(31, ' ');
+    if (Ui().currentField.flags == ScriptFieldFlags)
+        return " ESC to exit" + std::string(32, ' ') + "F1 = Special Script Actions ";
+    if (n == InputTypeListHelp) return " F1 = More Help ";
+    if (n == DefaultFlagsHelp)
+        return " ESC to exit" + std::string(39, ' ') + f1Double + " Input Flag Bits ";
+    if (layout.general)
+        return " ESC to exit" + std::string(42, ' ') + f1Double + " general help ";
+    return {};
+}
+
+// What F1 in the window of help n leads to.
+int FurtherHelp(int n) {
+    if (n == InputTypeListHelp) return ControlledTextHelp;
+    if (n == DefaultFlagsHelp) return InputFlagBitsHelp;
+    if (Ui().currentField.flags == ScriptFieldFlags) return SpecialActionsHelp;
+    return GeneralHelp;
+}
+
+// Pop-ups share one save buffer; a window opened while another one's cells
+// are kept there must hand them back untouched.
+struct PopupSaveKeeper {
+    std::array<SavedCell, ScreenCells> kept = Ui().popupSave;
+    ~PopupSaveKeeper() { Ui().popupSave = kept; }
+};
+
+}  // namespace
+
+void EditorHeader(std::string_view fileName) {
+    ClearBlock(2, 2, 24, 79, Color(11));
+    const int level = Ui().editLevel;
+    std::string kind = "Config";
+    std::string position = "  Page   of 3";
+    if (level > 0) {
+        kind = "Script";
+        position = "Line    of   ";
+        PrintAt(2, 3, "Level: " + IntToStr(static_cast<int16_t>(level)), Color(14));
+    }
+    PrintAt(2, 31, kind + " File Editor", Color(3));
+    PrintAt(3, 3, "Editing: " + std::string(fileName), -1);
+    PaintAttr(3, 10, 1, Color(14));
+    PrintAt(2, 66, position, Color(14));
+}
+
+int FreeMemoryFigure() {
+    // There is no DOS string space to measure here; the free physical memory
+    // stands for it, in kilobytes, cut to the five places of the figure.
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return 0;
+    unsigned long long kb =
+        static_cast<unsigned long long>(info.freeram) * info.mem_unit / 1024ULL;
+    return static_cast<int>(std::min<unsigned long long>(kb, 99999ULL));
+}
+
+void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context) {
+    KeySet accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
+                    KeyBit::ShiftTab | KeyBit::Enter;
+    int figureRow = 24;
+    int figureCol = 74;
+    FieldView& field = Ui().currentField;
+
+    if (context >= 0) {
+        PrintAt(24, 3, KeyHelpText, Color(15));
+        accept |= KeyBit::OtherExtended;
+        figureRow = 23;
+    }
+    if (context < -1) {
+        // The menu and the name prompt have help of their own; the marker
+        // must say so whatever field was edited last.
+        field.help = 1;
+        field.flags = 0;
+        if (context == KeyBarMainMenu) {
+            figureRow = 23;
+            figureCol = 69;
+        }
+    } else {
+        ClearBlock(figureRow, 23, figureRow, 56, Color(11));
+        if ((field.flags & ScriptFieldMask) == ScriptFieldFlags) {
+            if (context == '[')
+                PrintAt(figureRow, 25, " Press F2 to Jump to the Label ", Color(15));
+            else
+                PrintAt(figureRow, 23, " Press F2 to edit the Script file ", Color(15));
+            accept |= KeyBit::FunctionKeys;
+        }
+    }
+
+    if (field.help > 0) {
+        PrintAt(F1MarkerRow, F1MarkerCol, F1MarkerSource.substr(0, F1MarkerWidth), Color(21));
+        accept |= KeyBit::FunctionKeys;
+    } else {
+        size_t from = Ui().framesOn ? F1MarkerWidth : 2 * F1MarkerWidth;
+        PrintAt(F1MarkerRow, F1MarkerCol, F1MarkerSource.substr(from, F1MarkerWidth), Color(1));
+    }
+
+    exitKeys = accept | KeyBit::Esc;
+    acceptKeys = accept;
+
+    std::string figure = "     " + std::to_string(FreeMemoryFigure());
+    PrintAt(figureRow, figureCol, figure.substr(figure.size() - 5), -1);
+}
+
+HelpLayout HelpWindowLayout(int n) {
+    const FieldView& field = Ui().currentField;
+    HelpLayout w;
+    w.top = field.fieldRow + 1;
+    w.bottom = 24;
+    w.left = field.fieldCol + 3;
+    w.right = 78;
+    switch (n) {
+    case LineTypeListHelp:
+        w.top = 3;
+        w.right = 72;
+        w.left -= 1;
+        w.entryLimit = 17;
+        break;
+    case InputTypeListHelp:
+        w.inputTypePrefix = true;
+        w.bottom = w.top + 13;
+        w.right = w.left + 19;
+        break;
+    case UserFieldListHelp:
+    case UserFieldListFromZeroHelp:
+        w.top = n - 35;
+        w.right = w.left + 44;
+        break;
+    case ConditionListHelp:
+    case TestTypeListHelp:
+        if (Ui().currentLineTypeFlags & ShortCodeListsBit) w.stopMark = 5;
+        w.left -= 9 - w.stopMark;
+        if (n == TestTypeListHelp) w.right = 74;
+        if (w.stopMark == 5) {
+            w.bottom -= 3;
+            if (n == TestTypeListHelp) w.bottom -= 5;
+        }
+        break;
+    case LogOptionListHelp:
+        w.left -= 5;
+        w.right = 40;
+        w.bottom = w.top + 4;
+        break;
+    default:
+        w.lines = GetHelpEntry(n).byte1;
+        w.top = 11 - (w.lines + 1) / 2;
+        w.bottom = w.lines / 2 + 15;
+        w.left = 3;
+        w.right = 78;
+        w.general = true;
+        break;
+    }
+    return w;
+}
+
+void HelpWindow(int& helpNumber) {
+    int n = helpNumber;
+    if (n <= 0 || n >= HelpEntryCount) return;   // 0: the field has no help
+    const int first = n;
+    const HelpLayout w = HelpWindowLayout(n);
+    PopupSaveKeeper keeper;
+    auto& save = Ui().popupSave;
+
+    SaveBlock(w.top, w.left, w.bottom, w.right, save);
+    ClearBlock(w.top, w.left, w.bottom, w.right, Color(19));
+    if (Ui().framesOn) DrawFrame(w.top, w.left, w.bottom, w.right, 3, Color(16));
+
+    int row = w.top + 1;
+    if (n > 82 && w.lines < 19) ++row;
+    const int col = w.left + 2;
+
+    std::string footer = HelpFooter(n, w);
+    if (!footer.empty()) PrintAt(w.bottom - 1, col, footer, Color(20));
+
+    for (;;) {
+        int entryNumber = n > w.entryLimit ? n + 1 : n;
+        if (entryNumber >= HelpEntryCount) break;   // no run goes past the table
+        HelpInfo entry = GetHelpEntry(entryNumber);
+        std::string text = EntryTextFrom(entry, w.stopMark);
+        if (w.inputTypePrefix) {
+            size_t pos = static_cast<size_t>(n - 24);
+            if (pos >= 1 && pos <= InputTypeLetters.size())
+                text = std::string(1, InputTypeLetters[pos - 1]) + " = " + text;
+        }
+        PrintLines(text, row, col, -1);
+        if (entry.byte0 == w.stopMark) break;
+        ++n;
+    }
+    helpNumber = n;
+
+    KeyCode key = GetKey();
+    RestoreBlock(w.top, w.left, w.bottom, w.right, save);
+    // The texts from 215 on are where every chain of F1 ends.
+    if (key == Key::F1 && first < 215) {
+        int further = FurtherHelp(first);
+        HelpWindow(further);
+    }
+}
+
+void PromptBox(int top, int left, int bottom, int right, int titleCol, std::string& title,
+               int promptCol) {
+    PopupSaveKeeper keeper;
+    UiState& ui = Ui();
+    SaveBlock(top, left, bottom, right, ui.popupSave);
+    ClearBlock(top, left, bottom, right, Color(11));
+    if (ui.framesOn) DrawFrame(top, left, bottom, right, 1, Color(1));
+    if (!title.empty()) PrintAt(top + 2, titleCol, title, -1);
+
+    const int promptRow = bottom - 2;
+    const int answerCol = promptCol + static_cast<int>(ui.promptText.size());
+    PrintAt(promptRow, promptCol, ui.promptText, -1);
+    PrintAt(promptRow, answerCol, "? " + ui.answerText, Color(12));
+    PaintAttr(promptRow, answerCol + 2, 1, Color(13));
+
+    for (;;) {
+        KeyCode key = GetKey();
+        if (key == Key::Enter) break;
+        if (key == Key::Esc) {
+            ui.answerText.clear();
+            break;
+        }
+        if (key == 'N' || key == 'n')
+            ui.answerText = "N";
+        else if (key == 'Y' || key == 'y')
+            ui.answerText = "Y";
+        else if (key == 'A' || key == 'a')
+            ui.answerText = "A";
+        PrintAt(promptRow, answerCol + 2, ui.answerText, -1);
+    }
+
+    RestoreBlock(top, left, bottom, right, ui.popupSave);
+    ui.promptText.clear();
+    title.clear();
+}
+
+int SavePrompt(std::string_view editorKind) {
+    Ui().promptText = SaveQuestion;
+    Ui().answerText = "Y";
+    std::string title = "Exit " + std::string(editorKind) + " Editor";
+    PromptBox(17, 1, 23, 80, 29, title, 3);
+    const std::string& answer = Ui().answerText;
+    if (answer == "N") return 0;
+    if (answer == "Y") return -1;
+    return 1;
+}
+
+void PrintLines(std::string_view text, int& row, int col, int attr) {
+    const int a = attr < 0 ? -1 : attr;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(TextLineBreak, start);
+        if (end == std::string_view::npos) end = text.size();
+        PrintAt(row, col, text.substr(start, end - start), a);
+        ++row;
+        start = end + 1;
+    }
+}
+
+void ShowValueDisplay() { ShowValueDisplay(Ui().currentField); }
+
+void ShowValueDisplay(const FieldView& record) {
+    ClearBlock(record.row, record.col, record.row, 78, -1);
+    const auto& buffer = Forms().line;
+    std::string_view firstSlot(reinterpret_cast<const char*>(buffer.data()), 4);
+    int32_t v = NumericValue(firstSlot);
+
+    int base = record.colon;
+    if (base == UserFieldListHelp) base = UserFieldListFromZeroHelp;
+    size_t limit = 255;
+    std::string lead;
+    int entryNumber = -1;   // none: nothing is shown after the lead
+    if (base == ConditionListHelp) {
+        // Each condition has a short and a long code (its text starts with
+        // both); show the entry that names the value, and none for a value
+        // that names no condition.
+        if (v >= 0 && v <= 5)
+            entryNumber = 58 + static_cast<int>(v);
+        else if (v >= 128 && v <= 133)
+            entryNumber = 58 + static_cast<int>(v - 128);
+        else if (v >= 10 && v <= 15)
+            entryNumber = 64 + static_cast<int>(v - 10);
+        else if (v >= 139 && v <= 144)
+            entryNumber = 64 + static_cast<int>(v - 139);
+    } else {
+        if (v > 127) v &= 127;
+        if (base == UserFieldListFromZeroHelp) limit = 31;   // leaves out the "Len=" column
+        int64_t e = int64_t{base} + v;
+        if (e >= 0 && e < HelpEntryCount) entryNumber = static_cast<int>(e);
+    }
+    if (record.help > 0) lead = "= ";
+
+    std::string text = lead;
+    if (entryNumber >= 0) {
+        HelpInfo entry = GetHelpEntry(entryNumber);
+        text += EntryTextFrom(entry, entry.byte1).substr(0, limit);
+    }
+    PrintAt(record.row, record.col, text, Color(14));
+}
+
+void ShowConfigField(int fieldNumber, bool shifted) {
+    const int colour = shifted ? Color(14) : Color(12);
+    const int offset = shifted ? 4 : 0;
+    LabelInfo label = GetConfigLabel(fieldNumber);
+    PrintAt(label.row + offset, label.col, label.text, -1);
+    FieldView view;
+    std::string value = GetConfigField(fieldNumber, view, Forms().config);
+    if (view.col == 0) return;
+    if (!label.text.empty())
+        PrintAt(label.row + offset, label.col + static_cast<int>(label.text.size()) - 1, ":",
+                Color(14));
+    PrintAt(view.row + offset, view.col, value, colour);
+}
+
 }  // namespace qs

@@ -5,23 +5,71 @@
 #include <string_view>
 
 #include "ui/keys.h"
+#include "ui/tables.h"
 
 namespace qs {
 
+// Rows 2 and 3 of an editor screen (kind, level, file name, position text)
+// over a freshly cleared work area. The kind follows Ui().editLevel.
 void EditorHeader(std::string_view fileName);
+
+// The key help line, the F2 hint, the F1 marker and the free-memory figure;
+// gives the key sets that end a field's input (acceptKeys keeps the edited
+// value, exitKeys adds Esc). A context of 0 or more is the script editor,
+// passing the first character of the current value (0 when empty).
+// Contexts -2 and -3 overwrite Ui().currentField.help and .flags.
 void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context);
+
+// Shows help text or value list `helpNumber` until a key is pressed; F1
+// there opens the further help of that window. On return helpNumber holds
+// the number at which the window's run of entries stopped, so callers that
+// keep their help numbers pass a copy. Whatever was in Ui().popupSave on entry is
+// there again on return.
 void HelpWindow(int& helpNumber);
+
 // 0 = resume editing, -1 = save and leave, 1 = leave without saving.
 int SavePrompt(std::string_view editorKind);
+
+// Asks Ui().promptText in a framed box and leaves the answer ("Y", "N", "A"
+// or empty after Esc) in Ui().answerText, which also gives the preset
+// answer. The title and the prompt text are empty on return; the cells under
+// the box and the contents of Ui().popupSave are as they were.
 void PromptBox(int top, int left, int bottom, int right, int titleCol, std::string& title,
                int promptCol);
-void PrintLines(std::string_view text, int& row, int col, int colour);
+
+// Writes the lines of a text (separated by TextLineBreak) one below the other
+// from (row, col); row ends below the last line. attr is a screen attribute
+// as for PrintAt (callers pass Color(n)); a negative one keeps the colours.
+void PrintLines(std::string_view text, int& row, int col, int attr);
+
+// The description of the coded value in the first slot of the line form
+// buffer, for a value display record. The first form reads the record from
+// Ui().currentField.
 void ShowValueDisplay();
+void ShowValueDisplay(const FieldView& record);
+
+// Configuration field n shown read-only: its label, colon and value, in
+// colour 12, or 4 rows lower in colour 14 when shifted.
 void ShowConfigField(int fieldNumber, bool shifted);
 
 // KeyBar contexts below zero.
 constexpr int KeyBarConfigField = -1;
 constexpr int KeyBarNamePrompt = -2;
 constexpr int KeyBarMainMenu = -3;
+
+// The figure KeyBar shows as free memory, in kilobytes (0..99999).
+int FreeMemoryFigure();
+
+// Where a help window of a given number opens, and how its run is read;
+// exposed so that callers and tests can find the window on the screen.
+struct HelpLayout {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int entryLimit = 255;    // entries above it are taken one further on
+    bool inputTypePrefix = false;
+    int stopMark = 1;        // the run ends after an entry whose byte0 equals it
+    bool general = false;    // an ordinary help text (not a value list)
+    int lines = 0;           // stored line count of a help text
+};
+HelpLayout HelpWindowLayout(int helpNumber);
 
 }  // namespace qs
