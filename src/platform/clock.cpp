@@ -10,7 +10,11 @@ std::optional<TimeOfDay> g_pinnedTime;
 std::optional<CalendarDate> g_pinnedDate;
 
 std::tm LocalNow() {
-    std::time_t now = std::time(nullptr);
+    // clock_gettime rather than time(): time() reads a coarse clock that can
+    // lag the second boundary the idle wait sleeps until.
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::time_t now = ts.tv_sec;
     std::tm tm{};
     localtime_r(&now, &tm);
     return tm;

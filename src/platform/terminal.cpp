@@ -370,7 +370,7 @@ KeyCode TerminalReadKey() {
 
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        int timeout = 1000 - static_cast<int>(now.tv_nsec / 1000000) + 2;
+        int timeout = 1000 - static_cast<int>(now.tv_nsec / 1000000) + 5;
         int64_t mono = MonotonicMs();
         int dw = DecoderWaitMs(g_t.decoder, mono);
         if (dw >= 0 && dw < timeout) timeout = dw;

@@ -1,16 +1,21 @@
 # Helpers for the end-to-end tests: each test drives the real binary in a
 # private tmux server (its own socket, so tests can run in parallel).
 set -u
+# tmux and grep must see UTF-8, whatever the calling environment has.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 BIN="${1:?usage: test.sh path/to/qsedit}"
 BIN="$(cd "$(dirname "$BIN")" && pwd)/$(basename "$BIN")"
-SOCK="qs-e2e-$$-$RANDOM"
+SOCK_BASE="qs-e2e-$$-$RANDOM"
+SOCK_N=0
+SOCK="$SOCK_BASE-0"
 WORK="$(mktemp -d /tmp/qs-e2e.XXXXXX)"
 FAILS=0
 PASSES=0
 TERM_NAME="${QS_E2E_TERM:-tmux-256color}"
 
 cleanup() {
-    tmux -L "$SOCK" kill-server >/dev/null 2>&1
+    local i
+    for ((i = 0; i <= SOCK_N; i++)); do tmux -L "$SOCK_BASE-$i" kill-server >/dev/null 2>&1; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -18,6 +23,11 @@ trap cleanup EXIT
 # start_shell [width height]: a plain shell in an 80x25 window.
 start_shell() {
     local w="${1:-80}" h="${2:-25}"
+    # A fresh server for every session: a server that is still shutting down
+    # would refuse the new one.
+    tmux -L "$SOCK" kill-server >/dev/null 2>&1
+    SOCK_N=$((SOCK_N + 1))
+    SOCK="$SOCK_BASE-$SOCK_N"
     tmux -L "$SOCK" -f /dev/null new-session -d -x "$w" -y "$h" -s t \
         "env -i PATH=/usr/bin:/bin HOME=$WORK TERM=$TERM_NAME LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile"
     tmux -L "$SOCK" set -g default-terminal "$TERM_NAME" >/dev/null
