@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "config/config_editor.h"
+#include "platform/dosfs.h"
+#include "support/dos_tempdir.h"
+#include "support/ui_fixture.h"
+#include "ui/paths.h"
+
+using namespace qs;
+
+namespace {
+
+class ConfigEditorTest : public qs::testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        DosInitWith("", dir.path);
+        Paths().programDir = DosPathOf(dir.path) + "\\";
+        Forms().config = Forms().blank;
+        for (int f = 1; f <= ConfigFieldCount; ++f) {
+            FieldView v;
+            GetConfigField(f, v, Forms().blank);
+            if ((v.flags & 3) == 2) StoreFieldValue(FieldTableKind::Config, f, 1, Forms().blank.bytes, "");
+        }
+        Forms().config = Forms().blank;
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        DosInit();
+    }
+
+    // Runs the editor on a new file with the keys; true when it returned by
+    // itself (false: it was still waiting for a key).
+    bool RunNew(const std::vector<KeyCode>& keys, const std::string& name = "NEWONE") {
+        std::string cnf;
+        CnfState state = CnfState::None;
+        ScriptText(name);
+        ScriptKeys({Key::Enter});
+        ScriptKeys(keys);
+        try {
+            ConfigEditor(cnf, state);
+        } catch (const KeysExhausted&) {
+            return false;
+        }
+        return true;
+    }
+
+    // The field being edited is the one painted in the highlight colour.
+    bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
+
+    qstest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(ConfigEditorTest, NavigationFollowsTheLinksAndPages) {
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        int row, col;   // where the current field is
+        char page;
+    } cases[] = {
+        {"first field of page 1", {}, 10, 3, '1'},
+        {"Enter moves to the next field", {Key::Enter}, 13, 3, '1'},
+        {"Up from 1 goes to 5", {Key::Up}, 22, 3, '1'},
+        {"PgDn shows page 2 on its first field", {Key::PgDn}, 5, 36, '2'},
+        {"Enter on 9 steps over the hidden 10", {Key::PgDn, Key::Down, Key::Down, Key::Enter}, 14, 26, '2'},
+        {"Shift-Tab from 6 wraps to 20", {Key::PgDn, Key::ShiftTab}, 22, 16, '2'},
+        {"Tab from 20 goes to 6", {Key::PgDn, Key::ShiftTab, Key::Tab}, 5, 36, '2'},
+        {"Up from 7 goes to 20", {Key::PgDn, Key::Tab, Key::Up}, 22, 16, '2'},
+        {"Down from 16 goes to 17", {Key::PgDn, Key::ShiftTab, Key::Up, Key::Up, Key::Up, Key::Right}, 17, 26, '2'},
+        {"PgUp from page 1 is page 3", {Key::PgUp}, 5, 26, '3'},
+        {"Enter on 58 goes to page 1, field 1", {Key::Enter, Key::PgUp, Key::Up, Key::Enter}, 10, 3, '1'},
+        {"PgDn from 3 comes back to page 1 where it was left",
+         {Key::Enter, Key::PgUp, Key::PgDn}, 13, 3, '1'},
+        {"Down from 56 and 57 both go to 58", {Key::PgUp, Key::Up, Key::Up, Key::Down}, 22, 3, '3'},
+    };
+    for (const Case& c : cases) {
+        ResetVideo();
+        ClearScriptedKeys();
+        Forms().config = Forms().blank;
+        EXPECT_FALSE(RunNew(c.keys)) << c.what;
+        EXPECT_EQ(ScreenText(2, 73, 1), std::string(1, c.page)) << c.what;
+        EXPECT_TRUE(Highlighted(c.row, c.col)) << c.what;
+    }
+}
+
+TEST_F(ConfigEditorTest, EscWithoutChangeLeavesWithoutPrompt) {
+    EXPECT_TRUE(RunNew({Key::Esc}));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+}
+
+TEST_F(ConfigEditorTest, ChangeAndChangeBackLeavesWithoutPrompt) {
+    // Type into field 1, then clear it again: the record equals its snapshot.
+    EXPECT_TRUE(RunNew({'x', Key::Enter, Key::Up, Key::CtrlX, Key::Enter, Key::Esc}));
+}
+
+TEST_F(ConfigEditorTest, AChangeAsksBeforeLeaving) {
+    // The prompt answered N resumes editing; then A leaves without saving.
+    EXPECT_TRUE(RunNew({'x', Key::Enter, Key::Esc, 'N', Key::Enter, Key::Esc, 'A', Key::Enter}));
+}
+
+TEST_F(ConfigEditorTest, EmptyNameOrEscLeavesTheNamePrompt) {
+    std::string cnf;
+    CnfState state = CnfState::None;
+    ScriptKeys({Key::Enter});
+    ConfigEditor(cnf, state);
+    EXPECT_EQ(state, CnfState::None);
+    ScriptKeys({'a', Key::Esc});
+    ConfigEditor(cnf, state);
+    EXPECT_EQ(state, CnfState::None);
+    EXPECT_TRUE(cnf.empty());
+}
+
+TEST_F(ConfigEditorTest, NamesAreUpperCasedAndGetTheirExtension) {
+    std::string cnf;
+    CnfState state = CnfState::None;
+    ScriptText("lower");
+    ScriptKeys({Key::Enter, Key::Esc});
+    ConfigEditor(cnf, state);
+    EXPECT_NE(cnf.find("LOWER.CNF"), std::string::npos) << cnf;
+}
