@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Keys as real terminals send them reach the editor: under tmux with the
+# terminal types tmux-256color, screen and xterm-256color.
+source "$(dirname "$0")/lib.sh"
+cd "$WORK" || exit 1
+
+cursor() { tmux -L "$SOCK" display -p -t t '#{cursor_x},#{cursor_y}'; }
+
+for term in tmux-256color screen xterm-256color; do
+    TERM_NAME=$term
+    start_shell
+    type_line "QSEDIT_HOME=$WORK $BIN"
+    wait_for 'Main Menu' 5
+    send b
+    check "$term: name prompt" wait_for 'Editing:' 3
+    send -l keys
+    send Enter
+    check "$term: page 1" wait_for 'Page 1 of 3' 3
+    # Field 1 is at row 10, column 3 (0-based x 2, y 9).
+    send -l "one two"
+    send Home
+    sleep 0.2
+    check "$term: Home" test "$(cursor)" = "2,9"
+    send C-Right
+    sleep 0.2
+    check "$term: Ctrl-Right to the next word" test "$(cursor)" = "6,9"
+    send End
+    sleep 0.2
+    check "$term: End" test "$(cursor)" = "9,9"
+    send C-Left
+    sleep 0.2
+    check "$term: Ctrl-Left from the end onto the last word" test "$(cursor)" = "8,9"
+    send C-Left
+    sleep 0.2
+    check "$term: Ctrl-Left to the end of the previous word" test "$(cursor)" = "4,9"
+    send IC
+    check "$term: Ins shows on the status line" wait_for 'ins: ON' 2
+    send F1
+    check "$term: F1 opens the field's help" wait_for 'The Drive:.Path.FileName of the file to be displayed' 2
+    send Escape
+    check "$term: help closed" wait_gone 'The Drive:.Path.FileName of the file' 2
+    send NPage
+    check "$term: PgDn shows page 2" wait_for 'Page 2 of 3' 2
+    send BTab
+    sleep 0.2
+    check "$term: Shift-Tab wraps to Clear Alias" test "$(cursor)" = "15,21"
+    send Escape
+    check "$term: the change asks to be saved" wait_for 'Save the changes made' 2
+    send a Enter
+    check "$term: back at the menu" wait_for 'Main Menu' 2
+    send Escape
+    check "$term: ended" wait_gone 'Main Menu' 2
+done
+
+finish

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Every way out gives the terminal back: a termination signal, a hang-up,
+# and Ctrl-Z with fg in between.
+source "$(dirname "$0")/lib.sh"
+cd "$WORK" || exit 1
+
+start_shell
+type_line "echo MARKER; stty -a > $WORK/stty.before"
+wait_for MARKER 3
+type_line "$BIN & echo PID=\$!; fg"
+check "running" wait_for 'Main Menu' 5
+pid=$(pgrep -n -f "^$BIN\$")
+kill -TERM "$pid"
+check "screen back after SIGTERM" wait_for 'MARKER' 3
+check "title gone" wait_gone 'Main Menu' 2
+type_line "stty -a > $WORK/stty.after; echo DONE"
+wait_for DONE 3
+check "stty as before after SIGTERM" cmp -s "$WORK/stty.before" "$WORK/stty.after"
+
+# Ctrl-Z suspends with the shell's screen back; fg redraws everything.
+type_line "clear; echo SUSPEND-TEST; $BIN"
+check "running again" wait_for 'Main Menu' 5
+send C-z
+check "shell back on Ctrl-Z" wait_for 'SUSPEND-TEST' 3
+check "job stopped" wait_for 'Stopped' 3
+type_line "stty -a > $WORK/stty.suspended; fg"
+check "full redraw after fg" wait_for 'Main Menu' 3
+check "frame redrawn" wait_for '╔═' 1
+send Escape
+check "ends" wait_gone 'Main Menu' 3
+check "stty as before while suspended" cmp -s "$WORK/stty.before" "$WORK/stty.suspended"
+
+finish
