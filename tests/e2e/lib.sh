@@ -16,7 +16,9 @@ TERM_NAME="${QS_E2E_TERM:-tmux-256color}"
 cleanup() {
     local i
     for ((i = 0; i <= SOCK_N; i++)); do tmux -L "$SOCK_BASE-$i" kill-server >/dev/null 2>&1; done
-    rm -rf "$WORK"
+    # The shells may still be writing their history as they go.
+    rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK" 2>/dev/null; }
+    return 0
 }
 trap cleanup EXIT
 
