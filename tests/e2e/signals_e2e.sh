@@ -30,4 +30,13 @@ send Escape
 check "ends" wait_gone 'Main Menu' 3
 check "stty as before while suspended" cmp -s "$WORK/stty.before" "$WORK/stty.suspended"
 
+# The terminal goes away: the program ends instead of spinning.
+tmux -L "$SOCK" new-window -d -t t -n gone "exec $BIN"
+sleep 0.7
+pid=$(pgrep -n -f "^$BIN\$")
+check "started in a second window" test -n "$pid"
+tmux -L "$SOCK" kill-window -t t:gone
+for i in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+check "ended when its terminal went away" bash -c "! kill -0 $pid 2>/dev/null"
+
 finish
