@@ -83,27 +83,30 @@ const char* Cap(const char* name) {
     return s;
 }
 
-// Copies what was written to stderr while the screen was up back to the
-// real stderr, now that the user's screen is back.
-void ReleaseStderr() {
+// Puts stderr back and copies what was written to it while the screen was
+// up. Uses only async-signal-safe calls, so the fatal-signal path can use it.
+void GiveBackStderr() {
     if (g_t.savedStderr < 0) return;
     dup2(g_t.savedStderr, STDERR_FILENO);
-    if (g_t.captureFd >= 0) {
-        lseek(g_t.captureFd, 0, SEEK_SET);
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(g_t.captureFd, buf, sizeof buf)) > 0) {
-            ssize_t off = 0;
-            while (off < n) {
-                ssize_t w = ::write(STDERR_FILENO, buf + off, static_cast<size_t>(n - off));
-                if (w <= 0) break;
-                off += w;
-            }
+    if (g_t.captureFd < 0) return;
+    lseek(g_t.captureFd, 0, SEEK_SET);
+    char buf[1024];
+    ssize_t n;
+    while ((n = ::read(g_t.captureFd, buf, sizeof buf)) > 0) {
+        ssize_t off = 0;
+        while (off < n) {
+            ssize_t w = ::write(STDERR_FILENO, buf + off, static_cast<size_t>(n - off));
+            if (w <= 0) return;
+            off += w;
         }
-        close(g_t.captureFd);
-        g_t.captureFd = -1;
     }
-    close(g_t.savedStderr);
+}
+
+void ReleaseStderr() {
+    GiveBackStderr();
+    if (g_t.captureFd >= 0) close(g_t.captureFd);
+    if (g_t.savedStderr >= 0) close(g_t.savedStderr);
+    g_t.captureFd = -1;
     g_t.savedStderr = -1;
 }
 
@@ -116,18 +119,7 @@ void EmergencyRestore() {
         (void)ignored;
     }
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_t.original);
-    if (g_t.savedStderr >= 0) {
-        dup2(g_t.savedStderr, STDERR_FILENO);
-        if (g_t.captureFd >= 0) {
-            lseek(g_t.captureFd, 0, SEEK_SET);
-            char buf[1024];
-            ssize_t n;
-            while ((n = ::read(g_t.captureFd, buf, sizeof buf)) > 0) {
-                ssize_t w = ::write(STDERR_FILENO, buf, static_cast<size_t>(n));
-                if (w <= 0) break;
-            }
-        }
-    }
+    GiveBackStderr();
 }
 
 void FatalSignal(int sig) {
