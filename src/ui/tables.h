@@ -46,7 +46,7 @@ struct ConfigLabel {
     std::string_view text;
 };
 
-// HelpTable entry: meaning of byte0/byte1 depends on the group (see tables.cpp).
+// HelpTable entry: meaning of byte0/byte1 depends on the group (see help_table.cpp).
 struct HelpEntry {
     int8_t byte0;
     uint8_t byte1;
@@ -57,6 +57,12 @@ constexpr int ScriptFieldCount = 201;   // records 1..201
 constexpr int ConfigFieldCount = 58;    // fields 1..58
 constexpr int HelpEntryCount = 230;     // entries 0..229
 constexpr int FormTextCount = 89;       // entries 1..89
+constexpr int EmptyFormText = 66;       // the label of records that draw none
+
+// Script records outside every form, which the script editor edits itself.
+constexpr int LineTypeRecord = 199;     // the line type character
+constexpr int FreeTextRecord = 200;     // the free text of a line, or the question
+constexpr int NoFieldRecord = 201;      // draws nothing and takes no value
 
 // Index 0 of the 1-based tables is an unused filler record.
 extern const FieldDef ScriptFieldTable[ScriptFieldCount + 1];
@@ -91,10 +97,10 @@ struct FieldView {
     int16_t row = 0;        // A: label row      B: field row
     int16_t col = 0;        // A: label column   B: field column
     int16_t colon = 0;      // A: colon column   B: left unchanged
-    int16_t fieldRow = 0;   // A only: label row + 1 if flags bit 2, else label row
-    int16_t fieldCol = 0;   // A only: label column if flags bit 2, else colon + 2
-    int16_t up = 0;         // B only
-    int16_t down = 0;       // B only
+    int16_t fieldRow = 0;   // A: label row + 1 if flags bit 2, else label row   B: field row
+    int16_t fieldCol = 0;   // A: label column if flags bit 2, else colon + 2    B: field column
+    int16_t up = 0;         // A: 0   B: the field Up moves to
+    int16_t down = 0;       // A: 0   B: the field Down moves to
     int16_t width = 0;
     int16_t help = 0;
     int16_t value = 0;      // A: InputClass   B: choice value, or flags >> 4 for a text field
@@ -104,11 +110,13 @@ struct FieldView {
 enum class FieldTableKind { Script, Config };
 
 // Fills the view from ScriptFieldTable record n and returns its label text;
-// remembers the record's slot and width for CurrentFieldText.
+// remembers the record's slot and width for CurrentFieldText. A number
+// outside 1..201 gives an empty text, a zero view and no current field.
 std::string GetFormField(int n, FieldView& view);
 
 // Fills the view from ConfigFieldTable record n; returns the display text
 // (raw slot bytes for a text field, NULs included; "No "/"   "/"Yes" for a choice).
+// A number outside 1..58 gives an empty text and a zero view (colon kept).
 std::string GetConfigField(int n, FieldView& view, const ConfigRecord& config);
 
 struct LabelInfo {
@@ -126,11 +134,13 @@ struct HelpInfo {
 HelpInfo GetHelpEntry(int n);
 
 // Width 0: nothing. Choice field: the integer goes into the slot (low byte
-// first). Text field: the text cut to the width, NUL padded.
+// first). Text field: the text cut to the width, NUL padded. A record outside
+// its table, or a slot that does not fit the buffer, changes nothing.
 void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer,
                      std::string_view text);
 
-// The width bytes at the slot of the record last decoded by GetFormField.
+// The width bytes at the slot of the record last decoded by GetFormField
+// (only those that lie inside the buffer).
 std::string CurrentFieldText(std::span<const uint8_t> buffer);
 
 // Steps a choice value by a key; returns the display text of the new value.
@@ -152,7 +162,8 @@ struct StartTables {
     int16_t cnfFieldFlags[61] = {};
 };
 
-// Array k (0..4) copied into its table of `dest` (bytes widened with their sign).
+// Array k (0..4) copied into its table of `dest` (bytes widened with their
+// sign); any other k copies nothing.
 void LoadStartArray(int k, StartTables& dest);
 void LoadAllStartArrays(StartTables& dest);
 
