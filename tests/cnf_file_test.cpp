@@ -175,7 +175,7 @@ TEST_F(CnfFileTest, EveryFieldIsWrittenAndReadAtItsPlace) {
         std::vector<std::vector<std::string>> values;
         for (size_t i = 0; i < lines.size(); ++i)
             values.push_back(IsWholeLine(static_cast<int>(i) + 1) ? std::vector{lines[i]} : SplitAt(lines[i], ";"));
-        EXPECT_EQ(values[5].size(), 6u);    // the two hidden places end line 6, written empty
+        ASSERT_EQ(values[5].size(), 6u);    // the two hidden places end line 6, written empty
         EXPECT_EQ(values[5][4] + values[5][5], "");
         for (const FilePlace& p : FilePlaces) {
             const auto& line = values[static_cast<size_t>(p.line - 1)];
@@ -437,29 +437,34 @@ TEST_F(CnfFileTest, FileIsLookedForHereThenInProgramDirThenInScriptPath) {
 }
 
 // ---------------------------------------------------------------------------
-// The early end of line 16.
+// Line 16: blanks typed into any of its values go out as FFh, and the line
+// (and the file) ends before the first empty search text 2-5.
 
-TEST_F(CnfFileTest, AnEmptySearchTextTwoToFiveEndsTheFile) {
+TEST_F(CnfFileTest, LineSixteenIsBlankProtectedAndEndsAtAnEmptySearchText) {
     std::vector<std::string> lines = WrittenLines(FixtureBytes("full.cnf"));
     ConfigRecord full;
     ASSERT_TRUE(ParseCnfLines(lines, full));
     const std::string head = "C:\\PCB\\QSCID.LOG;416;P;O;";
     struct Case {
-        int cleared;
+        int field;
+        const char* text;
         std::string line16;
     };
     const Case cases[] = {
-        {48, head + ";0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},   // search text 1 may be empty
-        {50, head + "NMBR\xFF=\xFF;0"},
-        {52, head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1"},
-        {54, head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0"},
-        {56, head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0;5;1"},
-        {58, ";416;P;O;NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},
+        {48, "   ", head + ";0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},   // search text 1 may be empty
+        {50, "   ", head + "NMBR\xFF=\xFF;0"},   // blanks only count as empty
+        {52, "", head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1"},
+        {54, "", head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0"},
+        {56, "", head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0;5;1"},
+        {58, "", ";416;P;O;NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},
+        {48, "NO. = ", head + "NO.\xFF=;0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},
+        {58, "C:\\MY LOG", "C:\\MY\xFFLOG;416;P;O;NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},
+        {46, " P", "C:\\PCB\\QSCID.LOG;416;\xFFP;O;NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.cleared);
+        SCOPED_TRACE(std::to_string(k.field) + " = \"" + k.text + "\"");
         ConfigRecord c = full;
-        SetText(c, k.cleared, "   ");   // blanks only count as empty
+        SetText(c, k.field, k.text);
         std::vector<std::string> want = lines;
         want[15] = k.line16;
         EXPECT_EQ(WrittenLines(BuildCnfText(c)), want);
