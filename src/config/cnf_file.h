@@ -1,10 +1,55 @@
+// Reading and writing a Querioscan configuration (.CNF) file.
+//
+// The file is 16 text lines of ";"-separated values. Which value sits where,
+// and how each one is converted, is not coded here: it comes from the start
+// arrays CnfFieldOrder and CnfFieldFlags, which this module walks place by
+// place. The pure halves (ParseCnfLines, BuildCnfText) work on lines and
+// bytes so they can be checked without a disk; ReadCnf and WriteCnf add the
+// name resolution and the file work.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
 #include "config/cnf_state.h"
 #include "platform/dosfs.h"
 #include "ui/tables.h"
+
 namespace qs {
+
+// Number of lines of the file that carry values; later lines are ignored.
+constexpr int CnfLineCount = 16;
+
+// How a choice is written: Yes, No and not set, indexed by value + 1.
+inline constexpr std::string_view ChoiceFileTexts[3] = {"1", "0", ""};
+// The file text of any stored choice value; an out-of-range value is
+// written as Yes, the way it is shown on screen.
+std::string_view ChoiceFileText(int16_t value);
+
+// The text shown when line 3 does not carry the tag.
+inline constexpr std::string_view WrongTagMessage =
+    " Not a Querioscan Config File! - Check line 3 for ';QUERIOSCAN' tag.";
+
+// Fills the record from the lines of a file (missing lines read as empty,
+// lines past the 16th are not looked at). False when line 3 lacks the tag:
+// reading stops there, so only the places before it (the first two reserved
+// lines) have been replaced and everything else is left as it was.
+bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config);
+
+// The bytes of the file for the record: CR LF after every line, no EOF byte.
+std::string BuildCnfText(const ConfigRecord& config);
+
+// Looks the name up (current directory, ProgramDir, ScriptPath) and rewrites
+// it to the path found. A name not found is a new configuration: only its
+// "Path for Script Files:" and "Beginning Script File:" are set. A file
+// without the tag shows the wrong-tag message and leaves state None.
+// Otherwise state is Loaded. After a file was read, ScriptPath follows its
+// "Path for Script Files:".
 void ReadCnf(std::string& name, CnfState& state, ConfigRecord& config);
+
+// Replaces the file by the record's bytes. On failure the old file is left
+// as it was and the reason is returned for the editor to show.
 WriteResult WriteCnf(std::string_view name, const ConfigRecord& config);
-}
+
+}  // namespace qs
