@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,12 +21,8 @@ protected:
         UiTest::SetUp();
         DosInitWith("", dir.path);
         Paths().programDir = DosPathOf(dir.path) + "\\";
-        Forms().config = Forms().blank;
-        for (int f = 1; f <= ConfigFieldCount; ++f) {
-            FieldView v;
-            GetConfigField(f, v, Forms().blank);
-            if ((v.flags & 3) == 2) StoreFieldValue(FieldTableKind::Config, f, 1, Forms().blank.bytes, "");
-        }
+        Paths().scriptPath = Paths().programDir;
+        Forms().blank = BlankConfigRecord();
         Forms().config = Forms().blank;
     }
     void TearDown() override {
@@ -96,7 +93,9 @@ TEST_F(ConfigEditorTest, EscWithoutChangeLeavesWithoutPrompt) {
 
 TEST_F(ConfigEditorTest, ChangeAndChangeBackLeavesWithoutPrompt) {
     // Type into field 1, then clear it again: the record equals its snapshot.
-    EXPECT_TRUE(RunNew({'x', Key::Enter, Key::Up, Key::CtrlX, Key::Enter, Key::Esc}));
+    // (Up and Down between fields 1 and 5 keep away from the path field,
+    // whose upper-case mode would change a lower-case path just by passing.)
+    EXPECT_TRUE(RunNew({'x', Key::Up, Key::Down, Key::CtrlX, Key::Up, Key::Esc}));
 }
 
 TEST_F(ConfigEditorTest, AChangeAsksBeforeLeaving) {
@@ -123,4 +122,46 @@ TEST_F(ConfigEditorTest, NamesAreUpperCasedAndGetTheirExtension) {
     ScriptKeys({Key::Enter, Key::Esc});
     ConfigEditor(cnf, state);
     EXPECT_NE(cnf.find("LOWER.CNF"), std::string::npos) << cnf;
+}
+
+TEST_F(ConfigEditorTest, ANewFileStartsFromTheBlankRecord) {
+    EXPECT_FALSE(RunNew({}, "fresh"));
+    // Page 1: the program's directory as the script path, the new name's
+    // script, everything else empty.
+    EXPECT_EQ(ScreenText(13, 3, static_cast<int>(Paths().programDir.size())), Paths().programDir);
+    // Slots are NUL padded; the terminal shows NUL as a blank.
+    EXPECT_EQ(ScreenText(16, 3, 11), std::string("FRESH.DAT\0\0", 11));
+    EXPECT_EQ(ScreenText(10, 3, 3), "   ") << "the field being edited shows its padding as blanks";
+    FieldView v;
+    EXPECT_EQ(GetConfigField(30, v, Forms().config), "   ") << "three-state choices start not set";
+    EXPECT_EQ(GetConfigField(32, v, Forms().config), "   ");
+    EXPECT_EQ(GetConfigField(27, v, Forms().config), "No ");
+}
+
+TEST_F(ConfigEditorTest, ATrailingBlankFromTheFileAsksOnceVisited) {
+    dir.Put("TRAIL.CNF", "\r\n\r\n;QUERIOSCAN\r\nWELCOME  \r\n");
+    std::string cnf = "TRAIL.CNF";
+    CnfState state = CnfState::Loaded;
+    // Leaving at once: nothing was visited but the first field, whose Esc drops
+    // its edit, so no prompt.
+    ScriptKeys({Key::Esc});
+    ConfigEditor(cnf, state);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    // Enter stores the field without its trailing blanks: now it differs.
+    ScriptKeys({Key::Enter, Key::Esc, 'A', Key::Enter});
+    ConfigEditor(cnf, state);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u) << "the prompt took A and Enter";
+}
+
+TEST_F(ConfigEditorTest, SaveWritesTheFileAndAFailedSaveKeepsEditing) {
+    dir.Dir("BLOCKED.CNF");
+    std::string cnf = dir.path + "/BLOCKED.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptText("kept");
+    // Save fails (the name is a directory): the message, then still editing.
+    ScriptKeys({Key::Enter, Key::Esc, 'Y', Key::Enter, ' '});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    EXPECT_EQ(ScreenText(10, 3, 4), "KEPT") << "the edit is still there";
+    EXPECT_EQ(Speaker().lastTicks, 10) << "the message box sounded its warning";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/BLOCKED.CNF"));
 }

@@ -79,6 +79,16 @@ bool SaveConfig(const std::string& name) {
 
 }  // namespace
 
+ConfigRecord BlankConfigRecord() {
+    ConfigRecord blank;
+    FieldView view;
+    for (int f = 1; f <= ConfigFieldCount; ++f) {
+        GetConfigField(f, view, blank);
+        if ((view.flags & 3) == 2) StoreFieldValue(FieldTableKind::Config, f, 1, blank.bytes, "");
+    }
+    return blank;
+}
+
 void ConfigEditor(std::string& name, CnfState& state) {
     Ui().editLevel = 0;
     Ui().rangeLow = 0;

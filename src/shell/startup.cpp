@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "platform/terminal.h"
+#include "config/config_editor.h"
 #include "shell/cmdline.h"
 #include "shell/dirops.h"
 #include "shell/shell_state.h"
@@ -58,14 +59,7 @@ void LoadColours() {
 
 void InitialiseTables() {
     LoadAllStartArrays(Started());
-    // A new configuration: every text empty, every choice No, the two
-    // three-state message-file choices not set.
-    FieldView view;
-    for (int f = 1; f <= ConfigFieldCount; ++f) {
-        GetConfigField(f, view, Forms().blank);
-        if ((view.flags & 3) == 0 || view.width == 0) continue;
-        StoreFieldValue(FieldTableKind::Config, f, (view.flags & 3) == 2 ? 1 : 0, Forms().blank.bytes, "");
-    }
+    Forms().blank = BlankConfigRecord();
 }
 
 }  // namespace
