@@ -38,6 +38,13 @@ start_shell() {
     wait_for '\$ ' 5 >/dev/null
 }
 
+# The program started from this test's shell (never one of another test).
+app_pid() {
+    local shell_pid
+    shell_pid=$(tmux -L "$SOCK" display -p -t "${1:-t}" '#{pane_pid}')
+    pgrep -n -P "$shell_pid"
+}
+
 send() { tmux -L "$SOCK" send-keys -t t "$@"; }
 type_line() { tmux -L "$SOCK" send-keys -t t -l "$1"; tmux -L "$SOCK" send-keys -t t Enter; }
 screen() { tmux -L "$SOCK" capture-pane -p -t t; }

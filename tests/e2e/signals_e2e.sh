@@ -7,9 +7,9 @@ cd "$WORK" || exit 1
 start_shell
 type_line "echo MARKER; stty -a > $WORK/stty.before"
 wait_for MARKER 3
-type_line "$BIN & echo PID=\$!; fg"
+type_line "$BIN"
 check "running" wait_for 'Main Menu' 5
-pid=$(pgrep -n -f "^$BIN\$")
+pid=$(app_pid)
 kill -TERM "$pid"
 check "screen back after SIGTERM" wait_for 'MARKER' 3
 check "title gone" wait_gone 'Main Menu' 2
@@ -33,7 +33,7 @@ check "stty as before while suspended" cmp -s "$WORK/stty.before" "$WORK/stty.su
 # The terminal goes away: the program ends instead of spinning.
 tmux -L "$SOCK" new-window -d -t t -n gone "exec $BIN"
 sleep 0.7
-pid=$(pgrep -n -f "^$BIN\$")
+pid=$(tmux -L "$SOCK" display -p -t t:gone '#{pane_pid}')
 check "started in a second window" test -n "$pid"
 tmux -L "$SOCK" kill-window -t t:gone
 for i in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
