@@ -1,5 +1,7 @@
 #include "ui/helpwin.h"
 
+#include <cstdio>
+
 #include <sys/sysinfo.h>
 
 #include <algorithm>
@@ -103,13 +105,27 @@ void EditorHeader(std::string_view fileName) {
 }
 
 int FreeMemoryFigure() {
-    // There is no DOS string space to measure here; the free physical memory
-    // stands for it, in kilobytes, cut to the five places of the figure.
-    struct sysinfo info {};
-    if (sysinfo(&info) != 0) return 0;
-    unsigned long long kb =
-        static_cast<unsigned long long>(info.freeram) * info.mem_unit / 1024ULL;
-    return static_cast<int>(std::min<unsigned long long>(kb, 99999ULL));
+    // Texts here live in ordinary memory, so what limits them is the memory
+    // still available to programs: MemAvailable, in megabytes (kilobytes
+    // would read 99999 on any machine of today), cut to the five places.
+    unsigned long long mb = 0;
+    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long long kb = 0;
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+                mb = kb / 1024ULL;
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    if (mb == 0) {
+        struct sysinfo info {};
+        if (sysinfo(&info) == 0)
+            mb = static_cast<unsigned long long>(info.freeram) * info.mem_unit / (1024ULL * 1024ULL);
+    }
+    return static_cast<int>(std::min<unsigned long long>(mb, 99999ULL));
 }
 
 void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context) {

@@ -57,7 +57,7 @@ constexpr int KeyBarConfigField = -1;
 constexpr int KeyBarNamePrompt = -2;
 constexpr int KeyBarMainMenu = -3;
 
-// The figure KeyBar shows as free memory, in kilobytes (0..99999).
+// The figure KeyBar shows as free memory: megabytes still available (0..99999).
 int FreeMemoryFigure();
 
 // Where a help window of a given number opens, and how its run is read;
