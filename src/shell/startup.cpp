@@ -97,6 +97,10 @@ int RunProgram(int argc, char** argv) {
 
     ShellState& sh = Shell();
     sh.cnfName = ForceExtension(cl.name, "CNF");
+    if (sh.cnfName.size() > MaxNameLength) {
+        std::fprintf(stderr, "qsedit: the file name is longer than 78 characters\n");
+        return 2;
+    }
 
     // A named file that does not exist: say so on the user's own screen,
     // before the program's screen is ever shown.

@@ -84,4 +84,23 @@ check "menu redrawn" wait_for 'Create NEW .CNF File' 1
 send Escape
 sleep 0.3
 
+# --- DIVUR.CLR replaces the colours; a short one leaves 70h -----------------
+printf '\x01\x03\x0A' > "$WORK/DIVUR.CLR"
+start_shell
+type_line "cd $WORK && $BIN"
+check "colour file read" wait_for 'Querioscan Editor v1.01' 5
+check "title in the colour file's colour" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -n 2p | grep -q $'\e\\[92m.*Querioscan'"
+check "missing entries are black on grey" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -n 6p | grep -q $'30m\e\\[47m .*Main Menu'"
+send Escape
+sleep 0.3
+rm -f "$WORK/DIVUR.CLR"
+
+# --- not on a terminal, and names that are too long ---------------------------
+out=$("$BIN" </dev/null 2>&1 >/dev/null); rc=$?
+check "not on a terminal: one line and a non-zero exit" test "$rc" -ne 0 -a "$(printf '%s\n' "$out" | wc -l)" -eq 1
+out=$("$BIN" "$(printf 'a%.0s' $(seq 1 79))" 2>&1); rc=$?
+check "a name over 78 characters is refused" test "$rc" -ne 0 -a -n "$out"
+check "--version" bash -c "'$BIN' --version | grep -q '^qsedit 1.01'"
+check "--help" bash -c "'$BIN' --help | grep -q '/MONO'"
+
 finish
