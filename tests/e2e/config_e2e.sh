@@ -55,6 +55,12 @@ check "opened from the listing" wait_for 'WELCOME' 3
 send Escape
 check "unchanged file leaves without a prompt" wait_for 'Main Menu' 3
 check "item A is now available" wait_for 'Edit Current .CNF File' 1
+# "Edit Current" reads the file again from disk.
+sed -i 's/WELCOME/CHANGED/' NEWCFG.CNF
+send a
+check "the current file is read afresh" wait_for 'CHANGED' 3
+send Escape
+wait_for 'Main Menu' 3
 send Escape
 wait_gone 'Main Menu' 3
 
