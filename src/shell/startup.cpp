@@ -138,7 +138,10 @@ int RunProgram(int argc, char** argv) {
         sh.cnfName.clear();
         sh.cnfState = CnfState::None;
     } else {
-        PathParts parts = SplitPath(sh.cnfName);
+        // The listing starts where the named file is; a host path is split in
+        // its DOS form, since only ":" and "\\" separate DOS path parts.
+        std::string dosName = DosPathOf(HostPath(sh.cnfName));
+        PathParts parts = SplitPath(dosName.find('/') == std::string::npos && !dosName.empty() ? dosName : sh.cnfName);
         sh.browseDrive = parts.drive;
         sh.browseDir = parts.dir;
         sh.cnfState = CnfState::CommandLine;
