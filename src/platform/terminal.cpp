@@ -393,6 +393,8 @@ KeyCode TerminalReadKey() {
 
 void Bell() {
     if (g_t.active) {
+        // What the beep is about (a message box, say) shows before the tone's wait.
+        TerminalPresent();
         beep();
         fflush(g_t.out);
     }
