@@ -20,7 +20,8 @@ $(BUILD)/CMakeCache.txt:
 build: prereq $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: prereq $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target qsedit
 	rm -rf $(SCRATCH) && mkdir -p $(SCRATCH) && cp -R examples/. $(SCRATCH)/
 	cd $(SCRATCH) && QSEDIT_HOME="$(CURDIR)/$(SCRATCH)" "$(CURDIR)/$(BUILD)/qsedit" $(ARGS)
 
