@@ -5,6 +5,16 @@ source "$(dirname "$0")/lib.sh"
 cd "$WORK" || exit 1
 
 cursor() { tmux -L "$SOCK" display -p -t t '#{cursor_x},#{cursor_y}'; }
+# wait_cursor X,Y: until the cursor stands there (a loaded machine is slow).
+wait_cursor() {
+    local i
+    for ((i = 0; i < 60; i++)); do
+        [ "$(cursor)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    echo "cursor at $(cursor), expected $1"
+    return 1
+}
 
 for term in tmux-256color screen xterm-256color; do
     TERM_NAME=$term
@@ -19,20 +29,15 @@ for term in tmux-256color screen xterm-256color; do
     # Field 1 is at row 10, column 3 (0-based x 2, y 9).
     send -l "one two"
     send Home
-    sleep 0.2
-    check "$term: Home" test "$(cursor)" = "2,9"
+    check "$term: Home" wait_cursor 2,9
     send C-Right
-    sleep 0.2
-    check "$term: Ctrl-Right to the next word" test "$(cursor)" = "6,9"
+    check "$term: Ctrl-Right to the next word" wait_cursor 6,9
     send End
-    sleep 0.2
-    check "$term: End" test "$(cursor)" = "9,9"
+    check "$term: End" wait_cursor 9,9
     send C-Left
-    sleep 0.2
-    check "$term: Ctrl-Left from the end onto the last word" test "$(cursor)" = "8,9"
+    check "$term: Ctrl-Left from the end onto the last word" wait_cursor 8,9
     send C-Left
-    sleep 0.2
-    check "$term: Ctrl-Left to the end of the previous word" test "$(cursor)" = "4,9"
+    check "$term: Ctrl-Left to the end of the previous word" wait_cursor 4,9
     send IC
     check "$term: Ins shows on the status line" wait_for 'ins: ON' 2
     send F1
@@ -42,8 +47,7 @@ for term in tmux-256color screen xterm-256color; do
     send NPage
     check "$term: PgDn shows page 2" wait_for 'Page 2 of 3' 2
     send BTab
-    sleep 0.2
-    check "$term: Shift-Tab wraps to Clear Alias" test "$(cursor)" = "15,21"
+    check "$term: Shift-Tab wraps to Clear Alias" wait_cursor 15,21
     send Escape
     check "$term: the change asks to be saved" wait_for 'Save the changes made' 2
     send a Enter

@@ -35,7 +35,7 @@ start_shell() {
     tmux -L "$SOCK" set -g default-terminal "$TERM_NAME" >/dev/null
     tmux -L "$SOCK" set -g escape-time 0 >/dev/null
     tmux -L "$SOCK" set -g status off >/dev/null
-    wait_for '\$ ' 5 >/dev/null
+    wait_for '^\$' 5 >/dev/null
 }
 
 # The program started from this test's shell (never one of another test).
