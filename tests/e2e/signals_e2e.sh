@@ -30,6 +30,20 @@ send Escape
 check "ends" wait_gone 'Main Menu' 3
 check "stty as before while suspended" cmp -s "$WORK/stty.before" "$WORK/stty.suspended"
 
+# What is written to stderr while the screen is up is held until the
+# user's screen is back (written here from outside with gdb).
+if command -v gdb >/dev/null; then
+    type_line "clear; $BIN"
+    check "running for the stderr test" wait_for 'Main Menu' 5
+    pid=$(app_pid)
+    gdb -p "$pid" -batch -ex 'call (long)write(2, "LIBRARY-NOISE\n", 14)' >/dev/null 2>&1
+    sleep 0.3
+    check "nothing garbles the screen" bash -c "! tmux -L $SOCK capture-pane -p -t t | grep -q LIBRARY-NOISE"
+    check "the screen is intact" wait_for 'Main Menu' 1
+    send Escape
+    check "held text shown after exit" wait_for '^LIBRARY-NOISE' 3
+fi
+
 # The terminal goes away: the program ends instead of spinning.
 tmux -L "$SOCK" new-window -d -t t -n gone "exec $BIN"
 sleep 0.7
