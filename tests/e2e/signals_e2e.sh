@@ -17,6 +17,15 @@ type_line "stty -a > $WORK/stty.after; echo DONE"
 wait_for DONE 3
 check "stty as before after SIGTERM" cmp -s "$WORK/stty.before" "$WORK/stty.after"
 
+# A fatal signal: only the emergency path can give the terminal back.
+type_line "clear; echo FATAL-TEST; $BIN"
+check "running for the fatal signal" wait_for 'Main Menu' 5
+kill -SEGV "$(app_pid)"
+check "screen back after SIGSEGV" wait_for 'FATAL-TEST' 3
+type_line "stty -a > $WORK/stty.fatal; echo FATAL-DONE"
+wait_for FATAL-DONE 3
+check "stty as before after SIGSEGV" cmp -s "$WORK/stty.before" "$WORK/stty.fatal"
+
 # Ctrl-Z suspends with the shell's screen back; fg redraws everything.
 type_line "clear; echo SUSPEND-TEST; $BIN"
 check "running again" wait_for 'Main Menu' 5
