@@ -5,53 +5,33 @@
 #include "ui/screen.h"
 #include "ui/state.h"
 #include "ui/tables.h"
+#include "ui/text.h"
 
 namespace qs {
 
 namespace {
 
-bool IsLetterOrDigit(uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Codes 0-32 and 127; what a stored slot pads with and what we never keep at the end.
-bool IsBlankOrControl(uint8_t c) { return c <= 32 || c == 127; }
+constexpr CharClass WordChars = NamedClass(ClassNo::LettersDigits);
+// Codes 0-32 and 127: what a stored slot pads with and what is never kept at the end.
+constexpr CharClass Padding = NamedClass(ClassNo::BlankOrControl);
 
 uint8_t UpperLetter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+    return InClass(NamedClass(ClassNo::Lower), c) ? static_cast<uint8_t>(c - 'a' + 'A') : c;
 }
 
-std::string TrimTrailing(std::string_view text) {
-    size_t n = text.size();
-    while (n > 0 && IsBlankOrControl(static_cast<uint8_t>(text[n - 1]))) --n;
-    return std::string(text.substr(0, n));
-}
+std::string TrimTrailing(std::string_view text) { return std::string(TrimClass(2, Padding, text)); }
 
 // The work text always fills the field exactly, so every cell has a position.
 std::string LoadWorkText(std::string_view value, size_t width, bool upper) {
     std::string work = TrimTrailing(value);
     work.resize(width, ' ');
-    if (upper)
-        for (char& c : work) c = static_cast<char>(UpperLetter(static_cast<uint8_t>(c)));
+    if (upper) UpperInPlace(work);
     return work;
 }
 
-// Leading blanks, a sign and digits, up to the first other character; kept in
-// 16 bits like the stored integers it is compared against.
-int16_t NumericValue(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    uint32_t n = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        n = (n * 10 + static_cast<uint32_t>(text[i] - '0')) & 0xFFFFu;
-    if (negative) n = (0x10000u - n) & 0xFFFFu;
-    return static_cast<int16_t>(n);
-}
-
 bool InRange(std::string_view work) {
-    int n = NumericValue(work);
+    // Compared as the 16-bit integer the field's value is stored as.
+    int n = static_cast<int16_t>(NumericValue(work));
     // Colour-style values carry a flag in bit 7; only the low seven bits are the number.
     if (n > 127) n &= 0x7F;
     return n >= Ui().rangeLow && n <= Ui().rangeHigh;
@@ -89,7 +69,7 @@ struct Field {
     size_t pos = 0;
 
     size_t last() const { return work.size() - 1; }
-    bool wordChar(size_t i) const { return IsLetterOrDigit(static_cast<uint8_t>(work[i])); }
+    bool wordChar(size_t i) const { return InClass(WordChars, static_cast<uint8_t>(work[i])); }
 
     // Shifts right from the cursor; what falls off the end is lost.
     void insertAtCursor(char c) {
