@@ -37,7 +37,6 @@ constexpr int MaxPairs = 256;
 struct TermState {
     bool active = false;
     SCREEN* screen = nullptr;
-    FILE* out = nullptr;
     termios original{};
     bool haveOriginal = false;
     bool utf8 = false;
@@ -195,11 +194,9 @@ void CursesLook(uint8_t attr, attr_t& attrs, short& pair) {
     }
     // A monochrome screen: reverse for a light background, bold for the
     // bright bit, underline for the MDA's blue, dim for dark grey.
-    if (bg == 7 || (bg != 0 && (fg & 7) == 0)) {
+    if (bg != 0) {
         attrs |= A_REVERSE;
-        if (fg & 8) attrs |= A_DIM;
-    } else if (bg != 0) {
-        attrs |= A_REVERSE;
+        if (fg == 8) attrs |= A_DIM;   // dark grey on a light background
     } else if ((fg & 7) == 1) {
         attrs |= A_UNDERLINE;
         if (fg & 8) attrs |= A_BOLD;
@@ -211,21 +208,37 @@ void CursesLook(uint8_t attr, attr_t& attrs, short& pair) {
     if ((attr & 0x7F) == 0) attrs |= A_INVIS;
 }
 
+// The terminal's own line-drawing glyph for a PC character, or 0.
 chtype AcsFor(uint8_t ch) {
-    switch (ch) {
-        case 0xC4: case 0xCD: return ACS_HLINE;
-        case 0xB3: case 0xBA: return ACS_VLINE;
-        case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
-        case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
-        case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
-        case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
-        case 0xC3: case 0xC7: case 0xCC: case 0xC6: return ACS_LTEE;
-        case 0xB4: case 0xB6: case 0xB9: case 0xB5: return ACS_RTEE;
-        case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
-        case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
-        case 0xDB: return ACS_BLOCK;
-        default: return 0;
+    switch (Cp437ToAcs(ch)) {
+        case AcsGlyph::None: return 0;
+        case AcsGlyph::ULCorner: return ACS_ULCORNER;
+        case AcsGlyph::URCorner: return ACS_URCORNER;
+        case AcsGlyph::LLCorner: return ACS_LLCORNER;
+        case AcsGlyph::LRCorner: return ACS_LRCORNER;
+        case AcsGlyph::LTee: return ACS_LTEE;
+        case AcsGlyph::RTee: return ACS_RTEE;
+        case AcsGlyph::BTee: return ACS_BTEE;
+        case AcsGlyph::TTee: return ACS_TTEE;
+        case AcsGlyph::HLine: return ACS_HLINE;
+        case AcsGlyph::VLine: return ACS_VLINE;
+        case AcsGlyph::Plus: return ACS_PLUS;
+        case AcsGlyph::CkBoard: return ACS_CKBOARD;
+        case AcsGlyph::Block: return ACS_BLOCK;
+        case AcsGlyph::Bullet: return ACS_BULLET;
+        case AcsGlyph::Degree: return ACS_DEGREE;
+        case AcsGlyph::PlMinus: return ACS_PLMINUS;
+        case AcsGlyph::Diamond: return ACS_DIAMOND;
+        case AcsGlyph::LArrow: return ACS_LARROW;
+        case AcsGlyph::RArrow: return ACS_RARROW;
+        case AcsGlyph::UArrow: return ACS_UARROW;
+        case AcsGlyph::DArrow: return ACS_DARROW;
+        case AcsGlyph::LEqual: return ACS_LEQUAL;
+        case AcsGlyph::GEqual: return ACS_GEQUAL;
+        case AcsGlyph::Pi: return ACS_PI;
+        case AcsGlyph::Sterling: return ACS_STERLING;
     }
+    return 0;
 }
 
 void DrawCell(int index, const VideoCell& cell) {
@@ -248,14 +261,14 @@ void DrawCell(int index, const VideoCell& cell) {
 
 int OutChar(int c) {
     char ch = static_cast<char>(c);
-    return fwrite(&ch, 1, 1, g_t.out) == 1 ? c : EOF;
+    return fwrite(&ch, 1, 1, stdout) == 1 ? c : EOF;
 }
 
 void SendCursorShape(int shape) {
     if (!g_t.setCursorStyle || shape == g_t.cursorShape) return;
     g_t.cursorShape = shape;
     tputs(tiparm(g_t.setCursorStyle, shape), 1, OutChar);
-    fflush(g_t.out);
+    fflush(stdout);
 }
 
 void DrawSmallNotice() {
@@ -277,11 +290,10 @@ void CheckSize() {
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
     bool small = rows < ScreenRows || cols < ScreenCols;
-    if (small != g_t.small || small) {
-        g_t.small = small;
-        TerminalInvalidate();
-        if (small) DrawSmallNotice();
-    }
+    // The notice covers the screen, so leaving it means drawing everything again.
+    if (small || g_t.small) TerminalInvalidate();
+    g_t.small = small;
+    if (small) DrawSmallNotice();
 }
 
 void HandleResize() {
@@ -303,7 +315,7 @@ void Suspend() {
     }
     if (g_t.resetCursorStyle) {
         tputs(g_t.resetCursorStyle, 1, OutChar);
-        fflush(g_t.out);
+        fflush(stdout);
     }
     g_t.cursorShape = -1;
     endwin();
@@ -396,7 +408,7 @@ void Bell() {
         // What the beep is about (a message box, say) shows before the tone's wait.
         TerminalPresent();
         beep();
-        fflush(g_t.out);
+        fflush(stdout);
     }
 }
 
@@ -424,10 +436,8 @@ bool TerminalStart(std::string& reason) {
     setlocale(LC_CTYPE, "");
     // ncurses drives the terminal through the stream's file descriptor, so
     // it must be the real standard output.
-    g_t.out = stdout;
-    g_t.screen = newterm(nullptr, g_t.out, stdin);
+    g_t.screen = newterm(nullptr, stdout, stdin);
     if (!g_t.screen) {
-        g_t.out = nullptr;
         const char* term = std::getenv("TERM");
         reason = std::string("this terminal type is not known: ") + (term ? term : "(TERM is not set)");
         return false;
@@ -499,7 +509,7 @@ void TerminalStop() {
     if (!g_t.active) return;
     if (g_t.resetCursorStyle) {
         tputs(g_t.resetCursorStyle, 1, OutChar);
-        fflush(g_t.out);
+        fflush(stdout);
     }
     curs_set(1);
     endwin();
@@ -507,12 +517,11 @@ void TerminalStop() {
     SetKeyBackend(nullptr);
     SetBellBackend(nullptr);
     SetLockReader(nullptr);
-    if (g_t.out) fflush(g_t.out);
+    fflush(stdout);
     if (g_t.screen) {
         delscreen(g_t.screen);
         g_t.screen = nullptr;
     }
-    g_t.out = nullptr;
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
     RestoreSignals();
     ReleaseStderr();

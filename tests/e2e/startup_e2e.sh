@@ -64,6 +64,17 @@ check "mono title colour" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -
 send Escape
 sleep 0.3
 
+# --- NO_COLOR: the monochrome look (bold title, reverse bar) ---------------
+start_shell
+type_line "NO_COLOR=1 $BIN"
+check "no-colour title" wait_for 'Querioscan Editor v1.01' 5
+send Down
+sleep 0.3
+check "title in bold" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -n 2p | grep -q $'\e\\[1mQuerioscan'"
+check "bar in reverse" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -n 10p | grep -q $'\e\\[7m Create NEW'"
+send Escape
+sleep 0.3
+
 # --- a name that does not exist --------------------------------------------
 start_shell
 type_line "echo SHELL-TEXT"
