@@ -1,16 +1,11 @@
 #include "shell/cmdline.h"
 
 #include "platform/dosfs.h"
+#include "ui/text.h"
 
 namespace qs {
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool EndsWithSwitch(const std::string& upper, const char* sw, size_t& cut) {
     std::string s(sw);
@@ -41,7 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         std::string base = word;
         bool mono = false, colour = false;
         for (;;) {
-            std::string upper = Upper(base);
+            std::string upper = UpperAscii(base);
             size_t cut = 0;
             if (EndsWithSwitch(upper, "/MONO", cut))
                 mono = true;

@@ -18,12 +18,6 @@ constexpr int VisibleRows = 7;
 constexpr int VisibleCols = 5;
 constexpr int Visible = VisibleRows * VisibleCols;
 
-std::string Padded(std::string_view text) {
-    std::string s(text);
-    s.resize(EntryWidth, ' ');
-    return s;
-}
-
 void DrawListFrame() {
     int c = Color(1);
     std::string top = "\xDA" + std::string(70, '\xC4') + "\xBF";
@@ -108,17 +102,15 @@ bool FileSelect(std::string& name, std::string_view pattern) {
         int files = ListFiles(list, spec);
         int extra = 0;
         if (browse.size() > 3) {
-            list.push_back({Padded("\\"), "\\"});
-            list.push_back({Padded(".."), ".."});
+            list.push_back(MakeEntry("\\"));
+            list.push_back(MakeEntry(".."));
             extra = 2;
         }
         int dirs = ListDirs(list, allSpec);
         char lastDrive = LastDriveLetter();
         for (char d = 'A'; d <= lastDrive; ++d) {
-            std::string drive = std::string(1, d) + ":";
-            list.push_back({Padded(drive), drive});
+            list.push_back(MakeEntry(std::string(1, d) + ":"));
         }
-        if (list.empty()) list.push_back({Padded("C:"), "C:"});
 
         SetCursor(7, 1, false, 6, 7);
         int chosen = 1;

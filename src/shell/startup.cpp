@@ -87,9 +87,6 @@ int RunProgram(int argc, char** argv) {
     DosInit();
     InitialiseTables();
 
-    // Monochrome when the terminal has no colours or NO_COLOR is set; the
-    // switches then override it.
-    const char* noColor = std::getenv("NO_COLOR");
     const char* box = std::getenv("BOX");
     Ui().framesOn = !(box && (box[0] == 'N' || box[0] == 'n'));
     Paths().programDir = ProgramDir();
@@ -120,7 +117,9 @@ int RunProgram(int argc, char** argv) {
         std::fprintf(stderr, "qsedit: %s\n", reason.c_str());
         return 1;
     }
-    bool colourTerminal = TerminalHasColours() && !(noColor && *noColor);
+    // Monochrome when the terminal shows no colours (NO_COLOR counts); the
+    // switches then override it.
+    bool colourTerminal = TerminalHasColours();
     SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
     Ui().monoMode = !colourTerminal;
     if (cl.mono) Ui().monoMode = true;
