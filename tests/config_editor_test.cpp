@@ -165,3 +165,19 @@ TEST_F(ConfigEditorTest, SaveWritesTheFileAndAFailedSaveKeepsEditing) {
     EXPECT_EQ(Speaker().lastTicks, 10) << "the message box sounded its warning";
     EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/BLOCKED.CNF"));
 }
+
+TEST_F(ConfigEditorTest, F1AtTheNamePromptShowsItsHelp) {
+    std::string cnf;
+    CnfState state = CnfState::None;
+    ScriptKeys({Key::F1});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // waiting in the help window
+    EXPECT_NE(ScreenText(1, 1, ScreenCells).find("Enter the filename of the .CNF to create."),
+              std::string::npos);
+    ClearScriptedKeys();
+    ResetVideo();
+    // Any key closes the window and the prompt asks again; Esc then leaves.
+    ScriptKeys({Key::F1, 'x', Key::Esc});
+    ConfigEditor(cnf, state);
+    EXPECT_EQ(state, CnfState::None);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+}
