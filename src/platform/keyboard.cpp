@@ -48,7 +48,6 @@ KeyCode ReadKey() {
 }
 
 void SetScriptMode(bool on) { K().scriptMode = on; }
-bool ScriptMode() { return K().scriptMode; }
 
 void ScriptKeys(const std::vector<KeyCode>& keys) {
     for (KeyCode key : keys) K().script.push_back(key);

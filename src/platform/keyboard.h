@@ -17,7 +17,6 @@ KeyCode ReadKey();
 // script and throws KeysExhausted when it runs dry, so a test can never hang.
 struct KeysExhausted {};
 void SetScriptMode(bool on);
-bool ScriptMode();
 void ScriptKeys(const std::vector<KeyCode>& keys);
 void ScriptText(std::string_view cp437);   // each byte one character key
 void ClearScriptedKeys();

@@ -139,7 +139,6 @@ void HideCursor() {
 }
 
 uint8_t AttrAt(int row, int col) { return CellAtIndex(CellIndex(row, col)).attr; }
-uint8_t CharAtCell(int row, int col) { return CellAtIndex(CellIndex(row, col)).ch; }
 
 std::string ScreenText(int row, int col, int count) {
     std::string out;

@@ -24,7 +24,6 @@ void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr);
 int LongestItem(const std::vector<std::string>& items);
 void SetCursor(int row, int col, bool visible, int firstLine, int lastLine);
 uint8_t AttrAt(int row, int col);
-uint8_t CharAtCell(int row, int col);
 
 // The two cursor shapes of the field editor.
 inline void ShowInsertCursor(int row, int col) { SetCursor(row, col, true, 4, 7); }
