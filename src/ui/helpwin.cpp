@@ -32,8 +32,6 @@ constexpr int F1MarkerWidth = 11;
 const std::string SaveQuestion =
     "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ";
 
-constexpr std::string_view InputTypeLetters = "TCDBNPYSAV";
-
 // Help numbers with a fixed meaning for the windows.
 constexpr int LineTypeListHelp = 1;
 constexpr int InputTypeListHelp = 25;

@@ -167,6 +167,27 @@ HelpInfo GetHelpEntry(int n) {
 }
 
 // ---------------------------------------------------------------------------
+// Forms
+
+FormDef GetForm(int formIndex) {
+    if (formIndex < 0 || formIndex > 34) formIndex = 0;
+    const HelpEntry& e = HelpTable[formIndex];
+    return {formIndex, e.byte1, e.byte0, formIndex >= 22};
+}
+
+int LineTypeIndex(std::string_view firstLine) {
+    if (firstLine.empty()) return 0;
+    const size_t at = LineTypeChars.find(firstLine[0]);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+int InputTypeForm(int inputTypeCode) {
+    if (inputTypeCode <= 0 || inputTypeCode > 255) return 24;
+    const size_t at = InputTypeLetters.find(static_cast<char>(inputTypeCode));
+    return at == std::string_view::npos ? 24 : static_cast<int>(at) + 25;
+}
+
+// ---------------------------------------------------------------------------
 // Values
 
 void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer,

@@ -64,6 +64,13 @@ constexpr int LineTypeRecord = 199;     // the line type character
 constexpr int FreeTextRecord = 200;     // the free text of a line, or the question
 constexpr int NoFieldRecord = 201;      // draws nothing and takes no value
 
+// The first character of a script line names its type: the position in this
+// string (1-23) is the type number, anything else is type 0, "Undefined".
+inline constexpr std::string_view LineTypeChars = ">&#@%RIMJBCSEWDT!*$:P?\xA8";
+// The first letter of a question's second line names its input type: the
+// position here plus 24 is the form (25-34); any other letter gives 24.
+inline constexpr std::string_view InputTypeLetters = "TCDBNPYSAV";
+
 // Index 0 of the 1-based tables is an unused filler record.
 extern const FieldDef ScriptFieldTable[ScriptFieldCount + 1];
 extern const ConfigFieldDef ConfigFieldTable[ConfigFieldCount + 1];
@@ -125,6 +132,24 @@ struct LabelInfo {
     int col = 0;
 };
 LabelInfo GetConfigLabel(int n);
+
+// The form of a line type (entries 0-23), of an invalid input type (24) or of
+// an input type (25-34): its records are first..first + extra. A question
+// form keeps its values in the question buffer.
+struct FormDef {
+    int entry = 0;      // the HelpTable entry naming the form
+    int first = 0;
+    int extra = 0;
+    bool question = false;
+    int last() const { return first + extra; }
+};
+// Entries 22 and 23 (the two question line types) have no form of their own:
+// they show the form of their input type. Outside 0..34: the form of entry 0.
+FormDef GetForm(int formIndex);
+// Type number 0..23 of a line's first character (exact match).
+int LineTypeIndex(std::string_view firstLine);
+// Form 24..34 of a question whose input type is the character code.
+int InputTypeForm(int inputTypeCode);
 
 struct HelpInfo {
     std::string text;

@@ -1,0 +1,93 @@
+// Script files: reading them into an editing level's lines, splitting one
+// line into the value buffer of its form, joining the form back into text,
+// and writing the file.
+//
+// A script line is its type character followed by either one free text or
+// ";"-separated values in the order of its form's records. A question takes
+// two text lines: the question, then the input type and the question's
+// values. Inside a value a space is stored as byte FFh.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dosfs.h"
+#include "ui/tables.h"
+
+namespace qs {
+
+constexpr int MaxScriptLines = 99;
+constexpr char FieldSeparator = ';';
+constexpr char SpaceMark = '\xFF';
+
+// LineTypeFlags bits that shape the syntax of a line.
+namespace LineFlag {
+constexpr int FreeText = 0x01;     // everything after the type character is one text
+constexpr int RestOfLine = 0x02;   // the last value is the rest after the fifth ";"
+constexpr int SkipRecord8 = 0x04;  // record 8 is not part of the line ("R")
+constexpr int ShortCodes = 0x08;   // help lists show short codes only ("R", "B")
+constexpr int ConfigFields = 0x10; // the form also shows two configuration fields ("M")
+constexpr int MinusOne = 0x20;     // the field number may be -1 ("D", "T")
+}  // namespace LineFlag
+
+struct ScriptLine {
+    std::string first;
+    std::string second;   // question lines only; empty for every other line
+    bool operator==(const ScriptLine&) const = default;
+};
+
+struct ScriptBuffer {
+    std::vector<ScriptLine> lines;   // lines[0] is line 1; 1..MaxScriptLines of them
+    // The bytes of the file after line MaxScriptLines, exactly as read; they
+    // are written back after the last line, so nothing of a long file is lost.
+    std::string rest;
+    bool operator==(const ScriptBuffer&) const = default;
+};
+
+enum class ScriptReadOutcome {
+    Read,        // every line was read
+    New,         // no such file: one empty line, to be created on save
+    Empty,       // the file exists but holds no line: shown as one empty line
+    TooLong,     // more than MaxScriptLines lines; the rest is kept in `rest`
+    Unreadable,  // exists but could not be read whole; the buffer is not to be saved over it
+};
+
+struct ScriptReadResult {
+    ScriptReadOutcome outcome = ScriptReadOutcome::New;
+    std::string reason;     // Unreadable: plain words for the user
+    bool bareLf = false;    // some line holds an LF that follows no CR
+    int fileLines = 0;      // script lines in the file (question pairs count once)
+};
+
+// The pure halves, over the bytes of a file.
+ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer);
+std::string BuildScriptText(const ScriptBuffer& buffer);
+
+// Looks the name up (as given, after programDir, after scriptPath) and
+// replaces it by the path found, or by programDir + name for a new file;
+// then reads the file into the buffer (always at least one line).
+ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
+                            std::string_view scriptPath);
+// Replaces (or creates) the file through the safe write of the file layer.
+WriteResult WriteScript(std::string_view name, const ScriptBuffer& buffer);
+
+// The form (0..34) of a line: its type number, or for a question 24 + the
+// position of its input type letter (24 when there is none).
+int FormIndexOfLine(const ScriptLine& line);
+// The text after the type character.
+std::string FreeTextOf(const ScriptLine& line);
+
+// The fresh reading of a line's values into its form buffer: the question
+// buffer for forms 24..34, the line buffer otherwise. The buffer in use is
+// cleared first.
+void SplitLineValues(const ScriptLine& line, int formIndex, std::span<uint8_t> lineForm,
+                     std::span<uint8_t> questionForm);
+
+// The line built from its type character, free text and form buffer. For a
+// question, `first` is type + free text and `second` holds the values.
+ScriptLine JoinLineValues(std::string_view typeChar, std::string_view freeText, int formIndex,
+                          std::span<const uint8_t> lineForm, std::span<const uint8_t> questionForm);
+
+}  // namespace qs
