@@ -342,22 +342,20 @@ TEST_F(CnfFileTest, LineThreeMustCarryTheTag) {
     }
 }
 
-TEST_F(CnfFileTest, WrongTagShowsTheMessageAndLeavesTheRest) {
+TEST_F(CnfFileTest, WrongTagIsReportedAndLeavesTheRest) {
     Put("WRONG.CNF", FixtureBytes("wrongtag.cnf"));
     ConfigRecord c = BlankRecord();
     c.reserved[2] = "old3";
     SetText(c, 1, "KEEP");
     SetText(c, 2, "C:\\OLD ");
     const ConfigRecord before = c;
-    ScriptKeys({13});
     CnfState state = CnfState::Loaded;
     std::string name = "C:\\WRONG.CNF";
-    ReadCnf(name, state, c);
+    // The reader only reports; telling the user is the editor's part (no key
+    // is scripted, so a message box here would throw).
+    EXPECT_EQ(ReadCnf(name, state, c), CnfReadOutcome::WrongTag);
 
     EXPECT_EQ(state, CnfState::None);
-    EXPECT_EQ(g_messageRow, WrongTagMessage);
-    EXPECT_EQ(ScriptedKeysLeft(), 0u);
-    EXPECT_EQ(Speaker().lastFrequency, 4096);
     EXPECT_EQ(c.reserved[0], "My BBS");
     EXPECT_EQ(c.reserved[1], "second line");
     ConfigRecord rest = c;
@@ -495,13 +493,11 @@ TEST_F(CnfFileTest, JunkInputNeverBreaksTheReader) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Put("JUNK.CNF", k.bytes);
-        ScriptKeys({27});
         CnfState state = CnfState::Loaded;
-        ReadNamed("C:\\JUNK.CNF", state);
+        std::string name = "C:\\JUNK.CNF";
+        ConfigRecord config = BlankRecord();
+        EXPECT_EQ(ReadCnf(name, state, config), CnfReadOutcome::WrongTag);
         EXPECT_EQ(state, CnfState::None);
-        EXPECT_EQ(g_messageRow, WrongTagMessage);
-        EXPECT_EQ(ScriptedKeysLeft(), 0u);
-        g_messageRow.clear();
     }
 
     // Tagged, with NULs in values and a 10 MB line 16.

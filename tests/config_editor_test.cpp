@@ -138,19 +138,24 @@ TEST_F(ConfigEditorTest, ANewFileStartsFromTheBlankRecord) {
     EXPECT_EQ(GetConfigField(27, v, Forms().config), "No ");
 }
 
-TEST_F(ConfigEditorTest, ATrailingBlankFromTheFileAsksOnceVisited) {
-    dir.Put("TRAIL.CNF", "\r\n\r\n;QUERIOSCAN\r\nWELCOME  \r\n");
+TEST_F(ConfigEditorTest, PassingOverAFieldKeepsWhatTheFileHeld) {
+    // Trailing blanks and lower case in an upper-case field are what the
+    // field editor would tidy away; only a change by the user may do so.
+    dir.Put("TRAIL.CNF", "\r\n\r\n;QUERIOSCAN\r\nWELCOME  \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nc:\\lower\r\n");
     std::string cnf = "TRAIL.CNF";
     CnfState state = CnfState::Loaded;
-    // Leaving at once: nothing was visited but the first field, whose Esc drops
-    // its edit, so no prompt.
-    ScriptKeys({Key::Esc});
+    ScriptKeys({Key::Enter, Key::Enter, Key::Esc});
     ConfigEditor(cnf, state);
-    EXPECT_EQ(ScriptedKeysLeft(), 0u);
-    // Enter stores the field without its trailing blanks: now it differs.
-    ScriptKeys({Key::Enter, Key::Esc, 'A', Key::Enter});
+    EXPECT_EQ(ScriptedKeysLeft(), 0u) << "no prompt after only moving";
+    // A real change asks, and the untouched upper-case field keeps its case.
+    ScriptKeys({Key::Enter, Key::Enter});
+    ScriptText("X");
+    ScriptKeys({Key::Enter, Key::Esc, 'Y', Key::Enter});
     ConfigEditor(cnf, state);
-    EXPECT_EQ(ScriptedKeysLeft(), 0u) << "the prompt took A and Enter";
+    EXPECT_EQ(ScriptedKeysLeft(), 0u) << "the prompt took Y and Enter";
+    const std::string saved = qstest::Slurp(dir / "TRAIL.CNF");
+    EXPECT_NE(saved.find("\r\nWELCOME\r\n"), std::string::npos);   // the writer trims
+    EXPECT_NE(saved.find("\r\nc:\\lower\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigEditorTest, SaveWritesTheFileAndAFailedSaveKeepsEditing) {

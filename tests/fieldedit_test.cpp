@@ -73,11 +73,12 @@ protected:
                  KeySet exitKeys = Exit, KeySet acceptKeys = Accept) {
         ScriptKeys(keys);
         Outcome out;
-        EditField(value, width, out.key, Row, Col, exitKeys, acceptKeys, mode);
+        EditField(value, width, out.key, Row, Col, exitKeys, acceptKeys, mode, rules);
         out.value = value;
         out.tones = Speaker().tones;
         return out;
     }
+    FieldRules rules;
     // 1-based field position of the cursor when the k-th key (0-based) was read.
     static int PositionAtKey(size_t k) { return g_trace.at(k).col - Col + 1; }
 };
@@ -118,9 +119,7 @@ TEST_F(FieldEdit, StoredModesFilterAndConvertTypedCharacters) {
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Ui().rangeLow = 0;
-        Ui().rangeHigh = 20;
-        Ui().firstCharSet = "TCDBNPYSAV";
+        rules = {"TCDBNPYSAV", 0, 20};
         Speaker() = {};
         Outcome out = Edit(c.start, c.width, c.mode, c.keys);
         EXPECT_EQ(out.value, c.want);
@@ -193,8 +192,7 @@ TEST_F(FieldEdit, RangeCheckKeepsTheFieldOpen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Ui().rangeLow = 0;
-        Ui().rangeHigh = 20;
+        rules = {"", 0, 20};
         Speaker() = {};
         Outcome out = Edit(c.start, 3, RangedDigits, c.keys);
         EXPECT_EQ(out.value, c.want);
@@ -205,8 +203,7 @@ TEST_F(FieldEdit, RangeCheckKeepsTheFieldOpen) {
 }
 
 TEST_F(FieldEdit, RangeCheckReadsSignedNumbers) {
-    Ui().rangeLow = -1;
-    Ui().rangeHigh = 5;
+    rules = {"", -1, 5};
     EXPECT_EQ(Edit("", 3, Signed | InputMode::RangeCheck, Keys({"-1", Key::Enter})).value, "-1");
     Outcome out = Edit("", 3, Signed | InputMode::RangeCheck,
                        Keys({"-2", Key::Enter, Key::CtrlX, Key::Enter}));

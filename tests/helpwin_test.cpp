@@ -86,9 +86,8 @@ protected:
             Video().cells[i].ch = static_cast<uint8_t>('!' + i % 90);
             Video().cells[i].attr = static_cast<uint8_t>(0x80 + i % 113);
         }
-        for (size_t i = 0; i < Ui().popupSave.size(); ++i)
-            Ui().popupSave[i] = static_cast<SavedCell>(0xBEEF + i);
-        popupBefore = Ui().popupSave;
+        field = FieldView{};
+        lineFlags = 0;
         g_shots.clear();
         AddIdleHook(&TakeShot);
     }
@@ -98,11 +97,11 @@ protected:
     }
 
     // Places the current field's value, as a script form view does.
-    static void ValueAt(int row, int col, int flags = 0) {
-        Ui().currentField.row = static_cast<int16_t>(row);
-        Ui().currentField.fieldRow = static_cast<int16_t>(row);
-        Ui().currentField.fieldCol = static_cast<int16_t>(col);
-        Ui().currentField.flags = static_cast<int16_t>(flags);
+    void ValueAt(int row, int col, int flags = 0) {
+        field.row = static_cast<int16_t>(row);
+        field.fieldRow = static_cast<int16_t>(row);
+        field.fieldCol = static_cast<int16_t>(col);
+        field.flags = static_cast<int16_t>(flags);
     }
 
     // Opens help n with the keys given and checks that everything under the
@@ -110,14 +109,15 @@ protected:
     void RunHelp(int n, const std::vector<KeyCode>& keys) {
         Screen before = Snapshot();
         ScriptKeys(keys);
-        HelpWindow(n);
+        HelpWindow(n, Ctx());
         EXPECT_EQ(ScriptedKeysLeft(), 0u);
         EXPECT_TRUE(SameScreen(before, Snapshot()));
-        EXPECT_TRUE(Ui().popupSave == popupBefore);
         original = before;
     }
 
-    std::array<SavedCell, ScreenCells> popupBefore{};
+    HelpContext Ctx() const { return HelpContext{field, lineFlags}; }
+    FieldView field;
+    int lineFlags = 0;
     Screen original;
 };
 
@@ -164,7 +164,7 @@ TEST_F(HelpWin, PrintLinesCutsAtLineBreaksAndMovesTheRow) {
 
 TEST_F(HelpWin, EditorHeaderForConfigurationAndScriptLevels) {
     Screen before = Snapshot();
-    EditorHeader("C:\\QS\\MAIN.CNF");
+    EditorHeader("C:\\QS\\MAIN.CNF", 0);
     Screen s = Snapshot();
     EXPECT_EQ(TextIn(s, 2, 31, 18), "Config File Editor");
     EXPECT_EQ(AttrIn(s, 2, 31), Color(3));
@@ -181,8 +181,7 @@ TEST_F(HelpWin, EditorHeaderForConfigurationAndScriptLevels) {
     for (auto [r, c] : {std::pair{1, 2}, {2, 1}, {2, 80}, {25, 40}})
         EXPECT_EQ(CharIn(s, r, c), CharIn(before, r, c));
 
-    Ui().editLevel = 3;
-    EditorHeader("SUB.SCR");
+    EditorHeader("SUB.SCR", 3);
     s = Snapshot();
     EXPECT_EQ(TextIn(s, 2, 3, 8), "Level: 3");
     EXPECT_EQ(AttrIn(s, 2, 3), Color(14));
@@ -224,11 +223,11 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
         SCOPED_TRACE(c.name);
         SetUp();
         Ui().framesOn = c.frames;
-        Ui().currentField.help = static_cast<int16_t>(c.help);
-        Ui().currentField.flags = static_cast<int16_t>(c.flags);
+        field.help = static_cast<int16_t>(c.help);
+        field.flags = static_cast<int16_t>(c.flags);
         Screen before = Snapshot();
         KeySet accept = 0, exit = 0;
-        KeyBar(accept, exit, c.context);
+        KeyBar(accept, exit, c.context, field);
         Screen s = Snapshot();
 
         EXPECT_EQ(accept, c.accept);
@@ -258,8 +257,8 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
             else
                 EXPECT_EQ(AttrIn(s, c.figureRow, 40), Color(11));
         } else {
-            EXPECT_EQ(Ui().currentField.help, 1);
-            EXPECT_EQ(Ui().currentField.flags, 0);
+            EXPECT_EQ(field.help, 1);
+            EXPECT_EQ(field.flags, 0);
             EXPECT_EQ(TextIn(s, 24, 23, 34), TextIn(before, 24, 23, 34));
         }
 
@@ -360,7 +359,7 @@ TEST_F(HelpWin, FootersOfTheHelpWindows) {
         SCOPED_TRACE(c.name);
         SetUp();
         ValueAt(7, 8, c.flags);
-        HelpLayout w = HelpWindowLayout(c.help);
+        HelpLayout w = HelpWindowLayout(c.help, Ctx());
         RunHelp(c.help, {Key::Esc});
         const Screen& s = g_shots[0];
         int width = w.right - w.left - 3;
@@ -398,7 +397,7 @@ TEST_F(HelpWin, NestedHelpFollowsF1AndRestoresEveryCell) {
         ASSERT_EQ(g_shots.size(), c.windows.size());
         for (size_t i = 1; i < c.windows.size(); ++i) {
             SCOPED_TRACE(c.windows[i]);
-            HelpLayout w = HelpWindowLayout(c.windows[i]);
+            HelpLayout w = HelpWindowLayout(c.windows[i], Ctx());
             const Screen& s = g_shots[i];
             EXPECT_EQ(CharIn(s, w.top, w.left), 0xD5);
             int textRow = w.top + 1 + (w.lines < 19 ? 1 : 0);
@@ -425,7 +424,7 @@ TEST_F(HelpWin, NoFurtherHelpFromTheLastTextsOrOtherKeys) {
     EXPECT_EQ(g_shots.size(), 1u);
     SetUp();
     int none = 0;
-    HelpWindow(none);   // help 0 shows nothing and reads no key
+    HelpWindow(none, Ctx());   // help 0 shows nothing and reads no key
     EXPECT_TRUE(g_shots.empty());
 }
 
@@ -448,7 +447,7 @@ TEST_F(HelpWin, LineTypeListLeavesOutTheUnlistedTypes) {
     for (int lineTypeFlags : {0x00, 0x0C}) {
         SCOPED_TRACE(lineTypeFlags);
         SetUp();
-        Ui().currentLineTypeFlags = lineTypeFlags;
+        lineFlags = lineTypeFlags;
         ValueAt(5, 14, 0x68);   // the type character field
         RunHelp(1, {Key::Esc});
         const Screen& s = g_shots[0];
@@ -506,7 +505,7 @@ TEST_F(HelpWin, ConditionAndTestTypeListsInShortAndFullForm) {
         SCOPED_TRACE(c.name);
         SetUp();
         ValueAt(7, 14);
-        Ui().currentLineTypeFlags = c.lineTypeFlags;
+        lineFlags = c.lineTypeFlags;
         RunHelp(c.help, {Key::Esc});
         const Screen& s = g_shots[0];
         EXPECT_EQ(CharIn(s, 8, c.left), 0xD5);
@@ -551,7 +550,7 @@ TEST_F(HelpWin, UserFieldAndLogOptionListPlaces) {
         SCOPED_TRACE(c.name);
         SetUp();
         if (c.configView) {
-            GetConfigField(21, Ui().currentField, Forms().config);
+            GetConfigField(21, field, Forms().config);
         } else {
             ValueAt(c.valueRow, c.valueCol);
         }
@@ -594,7 +593,6 @@ TEST_F(HelpWin, SavePromptAnswers) {
         EXPECT_EQ(Ui().answerText, c.answer);
         EXPECT_TRUE(Ui().promptText.empty());
         EXPECT_TRUE(SameScreen(before, Snapshot()));
-        EXPECT_TRUE(Ui().popupSave == popupBefore);
     }
 }
 
@@ -677,7 +675,7 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
         record.help = static_cast<int16_t>(c.help);
         record.flags = 0x8C;
         Screen before = Snapshot();
-        ShowValueDisplay(record);
+        ShowValueDisplay(record, Forms().line);
         Screen s = Snapshot();
         EXPECT_EQ(TextIn(s, 7, 18, 61), Padded(c.shown, 61));
         EXPECT_EQ(AttrIn(s, 7, 18), Color(14));
@@ -701,8 +699,8 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
         SetUp();
         Forms().line.fill(0);
         std::memcpy(Forms().line.data(), r.value, std::strlen(r.value));
-        GetFormField(r.record, Ui().currentField);
-        ShowValueDisplay();
+        GetFormField(r.record, field);
+        ShowValueDisplay(field, Forms().line);
         HelpInfo e = GetHelpEntry(r.entry);
         std::string shown = r.lead + e.text.substr(static_cast<size_t>(e.byte1 - 1), 31);
         EXPECT_EQ(ScreenText(7, r.col, static_cast<int>(shown.size())), shown);

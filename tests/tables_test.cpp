@@ -513,16 +513,16 @@ TEST(Values, TextsAreCutOrPaddedAndChoicesStoredAsIntegers) {
     EXPECT_EQ(line[386], 0xEE);
     StoreFieldValue(FieldTableKind::Script, 9, 0, line, "+1");   // width 4 at slot 384
     GetFormField(9, v);
-    EXPECT_EQ(CurrentFieldText(line), std::string("+1\0\0", 4));
+    EXPECT_EQ(CurrentFieldText(v, line), std::string("+1\0\0", 4));
     StoreFieldValue(FieldTableKind::Script, 23, 0, line, "RN");  // width 1
     GetFormField(23, v);
-    EXPECT_EQ(CurrentFieldText(line), "R");
-    // The current field is the last one decoded, even one without a slot.
+    EXPECT_EQ(CurrentFieldText(v, line), "R");
+    // A record without a slot has no text.
     GetFormField(7, v);
-    EXPECT_EQ(CurrentFieldText(line), "");
+    EXPECT_EQ(CurrentFieldText(v, line), "");
     // A buffer shorter than the slot gives only the bytes it has.
     GetFormField(9, v);
-    EXPECT_EQ(CurrentFieldText(std::span<const uint8_t>(line.data(), 386)), "+1");
+    EXPECT_EQ(CurrentFieldText(v, std::span<const uint8_t>(line.data(), 386)), "+1");
 }
 
 TEST(Values, NumbersOutsideTheTablesGiveEmptyResults) {
@@ -531,7 +531,7 @@ TEST(Values, NumbersOutsideTheTablesGiveEmptyResults) {
     v.colon = 9;
     EXPECT_EQ(GetFormField(0, v), "");
     EXPECT_EQ(v.row, 0);
-    EXPECT_EQ(CurrentFieldText(std::array<uint8_t, 4>{1, 2, 3, 4}), "");
+    EXPECT_EQ(CurrentFieldText(v, std::array<uint8_t, 4>{1, 2, 3, 4}), "");
     EXPECT_EQ(GetFormField(202, v), "");
     ConfigRecord config;
     v.row = 5;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ui/paths.h"
-#include "ui/msgbox.h"
 #include "ui/state.h"
 #include "ui/text.h"
 
@@ -107,16 +106,17 @@ PlaceValue FetchPlace(int place, const ConfigRecord& config) {
 // The first lines of the file, as far as they carry values. A file that
 // cannot be opened, or whose reading fails part way, gives no lines at all:
 // half a configuration must not pass for a whole one.
-std::vector<std::string> ReadCnfLines(std::string_view name) {
-    std::vector<std::string> lines;
+bool ReadCnfLines(std::string_view name, std::vector<std::string>& lines) {
+    lines.clear();
     TextReader reader;
-    if (!OpenTextReader(reader, name)) return lines;
+    if (!OpenTextReader(reader, name)) return false;
     std::string line;
     while (static_cast<int>(lines.size()) < CnfLineCount && ReadNextLine(reader, line))
         lines.push_back(std::move(line));
-    if (reader.failed) lines.clear();
+    const bool whole = !reader.failed;
+    if (!whole) lines.clear();
     CloseTextReader(reader);
-    return lines;
+    return whole;
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ std::string BuildCnfText(const ConfigRecord& config) {
     return out;
 }
 
-void ReadCnf(std::string& name, CnfState& state, ConfigRecord& config) {
+CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config) {
     state = CnfState::Loaded;
     SharedPaths& paths = Paths();
     if (!FindFile(name, 1, paths.programDir, paths.scriptPath)) {
@@ -209,15 +209,21 @@ void ReadCnf(std::string& name, CnfState& state, ConfigRecord& config) {
         const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
         StoreFieldValue(FieldTableKind::Config, ScriptFileField, 0, config.bytes, ForceExtension(base, "DAT"));
         StoreFieldValue(FieldTableKind::Config, ScriptPathField, 0, config.bytes, paths.scriptPath);
-        return;
+        return CnfReadOutcome::New;
     }
-    const bool tagged = ParseCnfLines(ReadCnfLines(name), config);
+    std::vector<std::string> lines;
+    if (!ReadCnfLines(name, lines)) {
+        state = CnfState::None;
+        return CnfReadOutcome::Unreadable;
+    }
+    const bool tagged = ParseCnfLines(lines, config);
     FieldView view;
     paths.scriptPath = EnsureTrailing(GetConfigField(ScriptPathField, view, config), "\\");
     if (!tagged) {
         state = CnfState::None;
-        MessageBox(WrongTagMessage, "");
+        return CnfReadOutcome::WrongTag;
     }
+    return CnfReadOutcome::Read;
 }
 
 WriteResult WriteCnf(std::string_view name, const ConfigRecord& config) {

@@ -40,13 +40,20 @@ bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config);
 // The bytes of the file for the record: CR LF after every line, no EOF byte.
 std::string BuildCnfText(const ConfigRecord& config);
 
+enum class CnfReadOutcome {
+    Read,        // the file was read whole
+    New,         // no such file: a new configuration
+    WrongTag,    // line 3 lacks the tag
+    Unreadable,  // the file exists but could not be read to its end
+};
+
 // Looks the name up (current directory, ProgramDir, ScriptPath) and rewrites
 // it to the path found. A name not found is a new configuration: only its
 // "Path for Script Files:" and "Beginning Script File:" are set. A file
-// without the tag shows the wrong-tag message and leaves state None.
-// Otherwise state is Loaded. After a file was read, ScriptPath follows its
-// "Path for Script Files:".
-void ReadCnf(std::string& name, CnfState& state, ConfigRecord& config);
+// without the tag, or one that cannot be read whole, leaves state None (the
+// caller tells the user); otherwise state is Loaded. After a file was read,
+// ScriptPath follows its "Path for Script Files:".
+CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config);
 
 // Replaces the file by the record's bytes. On failure the old file is left
 // as it was and the reason is returned for the editor to show.

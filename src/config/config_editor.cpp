@@ -1,7 +1,9 @@
 #include "config/config_editor.h"
 
 #include "config/cnf_file.h"
+#include "script/script_editor.h"
 #include "ui/fieldedit.h"
+#include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/keys.h"
 #include "ui/msgbox.h"
@@ -28,6 +30,12 @@ struct ConfigPages {
 
 constexpr uint32_t NameInputMode = 0x934;
 constexpr int ScriptPathField = 2;
+constexpr int ScriptFileField = 3;
+constexpr int SearchFromStartField = 28;
+constexpr size_t ScriptNameLimit = 67;
+
+// The user record fields 21 and 24 take (codes 0 to 20).
+constexpr FieldRules ConfigRules{"", 0, 20};
 
 void DrawPage(const ConfigPage& p, int number) {
     ClearBlock(4, 2, 24, 78, Color(11));
@@ -45,11 +53,12 @@ bool AskForName(std::string& name) {
     for (;;) {
         PaintAttr(3, 12, 66, Color(13));
         KeySet accept = 0, exitKeys = 0;
-        KeyBar(accept, exitKeys, KeyBarNamePrompt);
+        FieldView prompt;
+        KeyBar(accept, exitKeys, KeyBarNamePrompt, prompt);
         std::string typed = name;
         KeyCode key = 0;
         EditField(typed, 66, key, 3, 12, KeyBit::Enter | KeyBit::Esc | KeyBit::FunctionKeys,
-                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode);
+                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigRules);
         if (key == Key::Enter) {
             if (TrimRightBlanksNuls(typed).empty()) return false;
             name = ForceExtension(typed, "CNF");
@@ -59,7 +68,7 @@ bool AskForName(std::string& name) {
         if (key == Key::Esc) return false;
         if (key == Key::F1) {
             int help = 212;
-            HelpWindow(help);
+            HelpWindow(help, HelpContext{prompt, 0});
         }
     }
 }
@@ -77,6 +86,39 @@ bool SaveConfig(const std::string& name) {
     return false;
 }
 
+// Says why a file could not be opened; true when it can be edited.
+bool ReportRead(CnfReadOutcome outcome, const std::string& name) {
+    if (outcome == CnfReadOutcome::WrongTag) {
+        MessageBox(WrongTagMessage, "");
+        return false;
+    }
+    if (outcome == CnfReadOutcome::Unreadable) {
+        std::string first = " Cannot read " + name;
+        if (first.size() > 70) first = first.substr(0, 67) + "...";
+        MessageBox(first, " It could not be read to its end; nothing was changed.");
+        return false;
+    }
+    return true;
+}
+
+bool ChoiceIsYes(int field) {
+    FieldView view;
+    GetConfigField(field, view, Forms().config);
+    return view.value == -1;
+}
+
+// F2 on "Beginning Script File:" opens that script at level 1.
+bool EditBeginningScript(const std::string& cnfName) {
+    std::string value = FieldText(ScriptFileField);
+    if (!IsValidPath(value)) return false;
+    if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
+    ScriptSettings settings;
+    settings.searchLabelsFromStart = ChoiceIsYes(SearchFromStartField);
+    ScriptEditor(value, settings);
+    EditorHeader(cnfName, 0);
+    return true;
+}
+
 }  // namespace
 
 ConfigRecord BlankConfigRecord() {
@@ -90,17 +132,14 @@ ConfigRecord BlankConfigRecord() {
 }
 
 void ConfigEditor(std::string& name, CnfState& state) {
-    Ui().editLevel = 0;
-    Ui().rangeLow = 0;
-    Ui().rangeHigh = 20;
-    EditorHeader(name);
+    EditorHeader(name, 0);
     ConfigPages pages;
     int current = 1;
     int lastDrawn = 0;
 
     if (state == CnfState::None && !AskForName(name)) return;
-    ReadCnf(name, state, Forms().config);
-    if (state != CnfState::Loaded) return;
+    const CnfReadOutcome outcome = ReadCnf(name, state, Forms().config);
+    if (!ReportRead(outcome, name) || state != CnfState::Loaded) return;
     Forms().snapshot = Forms().config;
     KeyCode previous = Key::Enter;
 
@@ -111,24 +150,23 @@ void ConfigEditor(std::string& name, CnfState& state) {
             lastDrawn = current;
         }
         int f = page.current;
-        FieldView& view = Ui().currentField;
-        std::string text = GetConfigField(f, view, Forms().config);
+        FieldVisit visit;
+        FieldView& view = visit.field;
+        visit.text = GetConfigField(f, view, Forms().config);
         KeyCode key = previous;
         if (view.width > 0 && view.col > 0) {
-            KeySet accept = 0, exitKeys = 0;
-            KeyBar(accept, exitKeys, KeyBarConfigField);
-            PaintAttr(view.row, view.col, view.width, Color(13));
+            visit.keyBarContext = KeyBarConfigField;
+            visit.table = FieldTableKind::Config;
+            visit.buffer = Forms().config.bytes;
             if (view.flags & 3) {
-                int16_t value = view.value;
-                ChoiceInput(f, value, key, view.row, view.col, exitKeys);
-                if (KeyInSet(key, accept))
-                    StoreFieldValue(FieldTableKind::Config, f, value, Forms().config.bytes, "");
+                visit.choiceSelector = f;
+                visit.choiceValue = view.value;
             } else {
-                uint32_t mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
-                EditField(text, view.width, key, view.row, view.col, exitKeys, accept, mode);
-                StoreFieldValue(FieldTableKind::Config, f, 0, Forms().config.bytes, text);
+                visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
+                visit.rules = ConfigRules;
             }
-            PaintAttr(view.row, view.col, view.width, Color(12));
+            VisitField(visit);
+            key = visit.key;
             Paths().scriptPath = EnsureTrailing(FieldText(ScriptPathField), "\\");
             previous = key;
         }
@@ -175,13 +213,14 @@ void ConfigEditor(std::string& name, CnfState& state) {
                 break;
             case Key::F1: {
                 int help = view.help;
-                HelpWindow(help);
+                HelpWindow(help, HelpContext{view, 0});
                 break;
             }
             case Key::F2:
-                // The script editor is not part of this build yet: F2 clicks
-                // here as it does wherever it has no action.
-                Beep();
+                if (f == ScriptFileField && EditBeginningScript(name))
+                    lastDrawn = 0;
+                else
+                    Beep();
                 break;
             default:
                 Beep();

@@ -64,7 +64,8 @@ void DrawTitleScreen() {
     PrintAt(24, 7, "   Use arrow keys to move bar, press ENTER to select, ESC to exit   ", Color(8));
     StatusIndicators(true);
     KeySet accept, exitKeys;
-    KeyBar(accept, exitKeys, KeyBarMainMenu);
+    FieldView menu;
+    KeyBar(accept, exitKeys, KeyBarMainMenu, menu);
     std::string title = "Main Menu";
     PrintAt(6, 40 - static_cast<int>(title.size()) / 2, title, Color(5));
     PaintAttr(6, 59, 16, Color(6));

@@ -29,12 +29,12 @@ std::string LoadWorkText(std::string_view value, size_t width, bool upper) {
     return work;
 }
 
-bool InRange(std::string_view work) {
+bool InRange(std::string_view work, const FieldRules& rules) {
     // Compared as the 16-bit integer the field's value is stored as.
     int n = static_cast<int16_t>(NumericValue(work));
     // Colour-style values carry a flag in bit 7; only the low seven bits are the number.
     if (n > 127) n &= 0x7F;
-    return n >= Ui().rangeLow && n <= Ui().rangeHigh;
+    return n >= rules.rangeLow && n <= rules.rangeHigh;
 }
 
 // Applies the character filter of a restricted field: the key as it is to be
@@ -58,8 +58,8 @@ KeyCode FilterRestricted(KeyCode key, uint32_t mode) {
     return (mode & needed) ? static_cast<KeyCode>(c) : KeyCode{0};
 }
 
-bool InFirstCharSet(uint8_t c) {
-    return std::any_of(Ui().firstCharSet.begin(), Ui().firstCharSet.end(),
+bool InFirstCharSet(uint8_t c, std::string_view set) {
+    return std::any_of(set.begin(), set.end(),
                        [c](char s) { return static_cast<uint8_t>(s) == c; });
 }
 
@@ -113,7 +113,7 @@ struct Field {
 }  // namespace
 
 void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
-               KeySet acceptKeys, uint32_t mode) {
+               KeySet acceptKeys, uint32_t mode, const FieldRules& rules) {
     const auto cells = static_cast<size_t>(std::max(width, 1));
     const auto attr = static_cast<int>(AttrAt(row, col));
     const bool upper = mode & InputMode::Upper;
@@ -139,7 +139,7 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         key = GetKey();
         bool refusedByRange = false;
         if (KeyInSet(key, exitKeys)) {
-            if (!(mode & InputMode::RangeCheck) || InRange(f.work)) break;
+            if (!(mode & InputMode::RangeCheck) || InRange(f.work, rules)) break;
             key = 0;
             f.pos = 0;
             firstKey = false;
@@ -160,7 +160,7 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
 
             if ((mode & InputMode::FirstCharCheck) && key > 31 && f.pos == 0) {
                 key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
-                if (!InFirstCharSet(static_cast<uint8_t>(key))) key = 0;
+                if (!InFirstCharSet(static_cast<uint8_t>(key), rules.firstCharSet)) key = 0;
             }
         }
 

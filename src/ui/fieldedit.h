@@ -33,13 +33,23 @@ constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when the in
 constexpr uint32_t FirstCharCheck = 1u << 30; // position 1 takes only FirstCharSet
 }  // namespace InputMode
 
+// The rules a field carries besides its input mode: the characters its first
+// position takes (mode bit 30) and the range of its numeric value (bit 29).
+// They travel with the field, so a nested editor can never leave its own
+// rules behind for the next field of another form.
+struct FieldRules {
+    std::string_view firstCharSet;
+    int rangeLow = 0;
+    int rangeHigh = 0;
+};
+
 // Edits value in a field of width cells at (row, col), drawing in the
 // attribute the field's first cell has when the call starts. Returns in key
 // the member of exitKeys that ended the input, or Enter after an automatic
 // end. value receives the edited text (trailing blanks and control
 // characters removed) only when key is in acceptKeys.
 void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
-               KeySet acceptKeys, uint32_t mode);
+               KeySet acceptKeys, uint32_t mode, const FieldRules& rules);
 
 // Steps a choice field's state live with each key until a member of exitKeys
 // arrives; that key is returned in key and not applied. choice is the

@@ -56,10 +56,10 @@ std::string EntryTextFrom(const HelpInfo& entry, int from) {
     return skip < entry.text.size() ? entry.text.substr(skip) : std::string();
 }
 
-std::string HelpFooter(int n, const HelpLayout& layout) {
+std::string HelpFooter(int n, const HelpLayout& layout, const FieldView& field) {
     const std::string f1Double = std::string("F1 ") + DoubleLine;
     if (n > 214) return std::string(30, ' ') + "ESC to exit" + std::string(31, ' ');
-    if (Ui().currentField.flags == ScriptFieldFlags)
+    if (field.flags == ScriptFieldFlags)
         return " ESC to exit" + std::string(32, ' ') + "F1 = Special Script Actions ";
     if (n == InputTypeListHelp) return " F1 = More Help ";
     if (n == DefaultFlagsHelp)
@@ -70,25 +70,17 @@ std::string HelpFooter(int n, const HelpLayout& layout) {
 }
 
 // What F1 in the window of help n leads to.
-int FurtherHelp(int n) {
+int FurtherHelp(int n, const FieldView& field) {
     if (n == InputTypeListHelp) return ControlledTextHelp;
     if (n == DefaultFlagsHelp) return InputFlagBitsHelp;
-    if (Ui().currentField.flags == ScriptFieldFlags) return SpecialActionsHelp;
+    if (field.flags == ScriptFieldFlags) return SpecialActionsHelp;
     return GeneralHelp;
 }
 
-// Pop-ups share one save buffer; a window opened while another one's cells
-// are kept there must hand them back untouched.
-struct PopupSaveKeeper {
-    std::array<SavedCell, ScreenCells> kept = Ui().popupSave;
-    ~PopupSaveKeeper() { Ui().popupSave = kept; }
-};
-
 }  // namespace
 
-void EditorHeader(std::string_view fileName) {
+void EditorHeader(std::string_view fileName, int level) {
     ClearBlock(2, 2, 24, 79, Color(11));
-    const int level = Ui().editLevel;
     std::string kind = "Config";
     std::string position = "  Page   of 3";
     if (level > 0) {
@@ -126,12 +118,11 @@ int FreeMemoryFigure() {
     return static_cast<int>(std::min<unsigned long long>(mb, 99999ULL));
 }
 
-void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context) {
+void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context, FieldView& field) {
     KeySet accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
                     KeyBit::ShiftTab | KeyBit::Enter;
     int figureRow = 24;
     int figureCol = 74;
-    FieldView& field = Ui().currentField;
 
     if (context >= 0) {
         PrintAt(24, 3, KeyHelpText, Color(15));
@@ -173,8 +164,8 @@ void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context) {
     PrintAt(figureRow, figureCol, figure.substr(figure.size() - 5), -1);
 }
 
-HelpLayout HelpWindowLayout(int n) {
-    const FieldView& field = Ui().currentField;
+HelpLayout HelpWindowLayout(int n, const HelpContext& context) {
+    const FieldView& field = context.field;
     HelpLayout w;
     w.top = field.fieldRow + 1;
     w.bottom = 24;
@@ -199,7 +190,7 @@ HelpLayout HelpWindowLayout(int n) {
         break;
     case ConditionListHelp:
     case TestTypeListHelp:
-        if (Ui().currentLineTypeFlags & ShortCodeListsBit) w.stopMark = 5;
+        if (context.lineTypeFlags & ShortCodeListsBit) w.stopMark = 5;
         w.left -= 9 - w.stopMark;
         if (n == TestTypeListHelp) w.right = 74;
         if (w.stopMark == 5) {
@@ -224,15 +215,13 @@ HelpLayout HelpWindowLayout(int n) {
     return w;
 }
 
-void HelpWindow(int& helpNumber) {
+void HelpWindow(int& helpNumber, const HelpContext& context) {
     int n = helpNumber;
     if (n <= 0 || n >= HelpEntryCount) return;   // 0: the field has no help
     const int first = n;
-    const HelpLayout w = HelpWindowLayout(n);
-    PopupSaveKeeper keeper;
-    auto& save = Ui().popupSave;
+    const HelpLayout w = HelpWindowLayout(n, context);
+    const SavedBlock save = SaveCells(w.top, w.left, w.bottom, w.right);
 
-    SaveBlock(w.top, w.left, w.bottom, w.right, save);
     ClearBlock(w.top, w.left, w.bottom, w.right, Color(19));
     if (Ui().framesOn) DrawFrame(w.top, w.left, w.bottom, w.right, 3, Color(16));
 
@@ -240,7 +229,7 @@ void HelpWindow(int& helpNumber) {
     if (n > 82 && w.lines < 19) ++row;
     const int col = w.left + 2;
 
-    std::string footer = HelpFooter(n, w);
+    std::string footer = HelpFooter(n, w, context.field);
     if (!footer.empty()) PrintAt(w.bottom - 1, col, footer, Color(20));
 
     for (;;) {
@@ -260,19 +249,18 @@ void HelpWindow(int& helpNumber) {
     helpNumber = n;
 
     KeyCode key = GetKey();
-    RestoreBlock(w.top, w.left, w.bottom, w.right, save);
+    RestoreCells(save);
     // The texts from 215 on are where every chain of F1 ends.
     if (key == Key::F1 && first < 215) {
-        int further = FurtherHelp(first);
-        HelpWindow(further);
+        int further = FurtherHelp(first, context.field);
+        HelpWindow(further, context);
     }
 }
 
 void PromptBox(int top, int left, int bottom, int right, int titleCol, std::string& title,
                int promptCol) {
-    PopupSaveKeeper keeper;
     UiState& ui = Ui();
-    SaveBlock(top, left, bottom, right, ui.popupSave);
+    const SavedBlock save = SaveCells(top, left, bottom, right);
     ClearBlock(top, left, bottom, right, Color(11));
     if (ui.framesOn) DrawFrame(top, left, bottom, right, 1, Color(1));
     if (!title.empty()) PrintAt(top + 2, titleCol, title, -1);
@@ -299,7 +287,7 @@ void PromptBox(int top, int left, int bottom, int right, int titleCol, std::stri
         PrintAt(promptRow, answerCol + 2, ui.answerText, -1);
     }
 
-    RestoreBlock(top, left, bottom, right, ui.popupSave);
+    RestoreCells(save);
     ui.promptText.clear();
     title.clear();
 }
@@ -327,12 +315,10 @@ void PrintLines(std::string_view text, int& row, int col, int attr) {
     }
 }
 
-void ShowValueDisplay() { ShowValueDisplay(Ui().currentField); }
-
-void ShowValueDisplay(const FieldView& record) {
+void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm) {
     ClearBlock(record.row, record.col, record.row, 78, -1);
-    const auto& buffer = Forms().line;
-    std::string_view firstSlot(reinterpret_cast<const char*>(buffer.data()), 4);
+    std::string_view firstSlot(reinterpret_cast<const char*>(lineForm.data()),
+                               std::min<size_t>(lineForm.size(), 4));
     int32_t v = NumericValue(firstSlot);
 
     int base = record.colon;

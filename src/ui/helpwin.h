@@ -1,6 +1,8 @@
 // Header and key bar of the editors, help windows, the save prompt and the
 // small display operations used while forms are drawn.
 #pragma once
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,22 +12,33 @@
 namespace qs {
 
 // Rows 2 and 3 of an editor screen (kind, level, file name, position text)
-// over a freshly cleared work area. The kind follows Ui().editLevel.
-void EditorHeader(std::string_view fileName);
+// over a freshly cleared work area. Level 0 is the configuration editor,
+// 1..5 the script levels.
+void EditorHeader(std::string_view fileName, int level);
 
 // The key help line, the F2 hint, the F1 marker and the free-memory figure;
 // gives the key sets that end a field's input (acceptKeys keeps the edited
 // value, exitKeys adds Esc). A context of 0 or more is the script editor,
-// passing the first character of the current value (0 when empty).
-// Contexts -2 and -3 overwrite Ui().currentField.help and .flags.
-void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context);
+// passing the first character of the current value (0 when empty). `field`
+// is the field being edited; contexts -2 and -3 (which have help of their
+// own) overwrite its help number and flags.
+void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context, FieldView& field);
+
+// What a help window needs to know of the field it was opened on: where the
+// field stands (value lists open beside it), its flags (a script-or-label
+// field offers the special actions) and the LineTypeFlags of its form (the
+// short-code lists of "R" and "B").
+struct HelpContext {
+    FieldView field;
+    int lineTypeFlags = 0;
+};
 
 // Shows help text or value list `helpNumber` until a key is pressed; F1
 // there opens the further help of that window. On return helpNumber holds
 // the number at which the window's run of entries stopped, so callers that
-// keep their help numbers pass a copy. Whatever was in Ui().popupSave on entry is
-// there again on return.
-void HelpWindow(int& helpNumber);
+// keep their help numbers pass a copy. The cells under the window are put
+// back when it closes.
+void HelpWindow(int& helpNumber, const HelpContext& context);
 
 // 0 = resume editing, -1 = save and leave, 1 = leave without saving.
 int SavePrompt(std::string_view editorKind);
@@ -33,7 +46,7 @@ int SavePrompt(std::string_view editorKind);
 // Asks Ui().promptText in a framed box and leaves the answer ("Y", "N", "A"
 // or empty after Esc) in Ui().answerText, which also gives the preset
 // answer. The title and the prompt text are empty on return; the cells under
-// the box and the contents of Ui().popupSave are as they were.
+// the box are as they were.
 void PromptBox(int top, int left, int bottom, int right, int titleCol, std::string& title,
                int promptCol);
 
@@ -42,11 +55,9 @@ void PromptBox(int top, int left, int bottom, int right, int titleCol, std::stri
 // as for PrintAt (callers pass Color(n)); a negative one keeps the colours.
 void PrintLines(std::string_view text, int& row, int col, int attr);
 
-// The description of the coded value in the first slot of the line form
-// buffer, for a value display record. The first form reads the record from
-// Ui().currentField.
-void ShowValueDisplay();
-void ShowValueDisplay(const FieldView& record);
+// The description of the coded value in the first slot of a line form
+// buffer, for a value display record.
+void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm);
 
 // Configuration field n shown read-only: its label, colon and value, in
 // colour 12, or 4 rows lower in colour 14 when shifted.
@@ -70,6 +81,6 @@ struct HelpLayout {
     bool general = false;    // an ordinary help text (not a value list)
     int lines = 0;           // stored line count of a help text
 };
-HelpLayout HelpWindowLayout(int helpNumber);
+HelpLayout HelpWindowLayout(int helpNumber, const HelpContext& context);
 
 }  // namespace qs

@@ -46,7 +46,7 @@ KeyCode MenuSelect(const std::vector<MenuItem>& items, int& selection) {
             next = selection == count ? 1 : selection + 1;
         } else if (key == Key::F1) {
             int help = cur.help;
-            HelpWindow(help);
+            HelpWindow(help, HelpContext{});
         } else if (key == Key::Esc) {
             return Key::Esc;
         } else if (key == Key::Enter) {

@@ -1,7 +1,5 @@
 #include "ui/msgbox.h"
 
-#include <span>
-
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/state.h"
@@ -13,17 +11,14 @@ void MessageBox(std::string_view firstLine, std::string_view secondLine) {
     for (char c : secondLine)
         if (c != ' ' && c != '\0') twoLines = true;
     int top = twoLines ? 18 : 19;
-    // The message box has its own part of PopupSave, so it can open over a
-    // help window or prompt without disturbing what they saved.
-    std::span<SavedCell> save(Ui().popupSave.data() + 1500, Ui().popupSave.size() - 1500);
-    SaveBlock(top, 4, 23, 77, save);
+    const SavedBlock save = SaveCells(top, 4, 23, 77);
     ClearBlock(top, 4, 23, 77, Color(11));
     if (Ui().framesOn) DrawFrame(top, 4, 23, 77, 1, Color(4));
     PrintAt(top + 2, 6, firstLine, -1);
     if (twoLines) PrintAt(21, 6, secondLine, -1);
     Tone(4096, 10);
     GetKey();
-    RestoreBlock(top, 4, 23, 77, save);
+    RestoreCells(save);
 }
 
 }  // namespace qs

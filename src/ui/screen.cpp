@@ -86,6 +86,16 @@ void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedC
         }
 }
 
+SavedBlock SaveCells(int row1, int col1, int row2, int col2) {
+    SavedBlock b{row1, col1, row2, col2, {}};
+    if (row2 >= row1 && col2 >= col1)
+        b.cells.resize(static_cast<size_t>((row2 - row1 + 1) * (col2 - col1 + 1)));
+    SaveBlock(row1, col1, row2, col2, b.cells);
+    return b;
+}
+
+void RestoreCells(const SavedBlock& b) { RestoreBlock(b.row1, b.col1, b.row2, b.col2, b.cells); }
+
 void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr) {
     struct Style { uint8_t h, v, tl, tr, bl, br; };
     static constexpr Style styles[5] = {

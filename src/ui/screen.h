@@ -20,6 +20,14 @@ void PrintAt(int row, int col, std::string_view text, int attr);
 void PrintAtCursor(std::string_view text, int attr);
 void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buffer);
 void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedCell> buffer);
+// The cells under a pop-up, kept by the pop-up itself so that pop-ups can
+// open over one another in any order and each puts back exactly its own.
+struct SavedBlock {
+    int row1 = 1, col1 = 1, row2 = 0, col2 = 0;
+    std::vector<SavedCell> cells;
+};
+SavedBlock SaveCells(int row1, int col1, int row2, int col2);
+void RestoreCells(const SavedBlock& block);
 void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr);
 int LongestItem(const std::vector<std::string>& items);
 void SetCursor(int row, int col, bool visible, int firstLine, int lastLine);

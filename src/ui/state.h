@@ -14,17 +14,9 @@ namespace qs {
 struct UiState {
     bool framesOn = true;     // frames, status line, clock and lock indicators
     bool monoMode = false;    // the monochrome colour set is in use
-    std::array<SavedCell, ScreenCells> popupSave{};   // cells under pop-ups
-    int editLevel = 0;        // 0 = configuration editor, 1..5 = script levels
-    FieldView currentField;   // the field being edited (read by the key bar and help)
-    int currentLineTypeFlags = 0;   // LineTypeFlags of the form on screen
     // Shared texts of the answer prompt.
     std::string promptText;
     std::string answerText;
-    // Settings the field editor reads (set by the calling editor).
-    std::string firstCharSet;
-    int rangeLow = 0;
-    int rangeHigh = 0;
 };
 UiState& Ui();
 

@@ -7,13 +7,6 @@
 namespace qs {
 namespace {
 
-// The record last decoded by GetFormField, for CurrentFieldText.
-struct CurrentField {
-    uint16_t slot = 0;
-    uint8_t width = 0;
-};
-CurrentField current;
-
 constexpr bool IsChoice(uint8_t flags) { return (flags & 0x03) != 0; }
 
 // The bytes of a slot that lie inside the buffer.
@@ -97,7 +90,6 @@ void WidenBytes(const uint8_t (&stored)[N], int16_t (&dest)[M]) {
 std::string GetFormField(int n, FieldView& view) {
     if (n < 1 || n > ScriptFieldCount) {
         view = FieldView{};
-        current = {};
         return {};
     }
     const FieldDef& d = ScriptFieldTable[n];
@@ -113,13 +105,15 @@ std::string GetFormField(int n, FieldView& view) {
     view.help = d.help;
     view.value = static_cast<int16_t>((d.flags >> 4) & 7);
     view.flags = d.flags;
-    current = {d.slot, d.width};
+    view.record = n;
+    view.slot = d.slot;
     if (d.labelText > FormTextCount) return {};
     return std::string(FormTextTable[d.labelText]);
 }
 
-std::string CurrentFieldText(std::span<const uint8_t> buffer) {
-    return SlotBytes(buffer, current.slot, current.width);
+std::string CurrentFieldText(const FieldView& field, std::span<const uint8_t> buffer) {
+    if (field.width <= 0) return {};
+    return SlotBytes(buffer, field.slot, static_cast<size_t>(field.width));
 }
 
 // ---------------------------------------------------------------------------
@@ -142,6 +136,8 @@ std::string GetConfigField(int n, FieldView& view, const ConfigRecord& config) {
     view.width = d.width;
     view.help = d.help;
     view.flags = d.flags;
+    view.record = n;
+    view.slot = d.slot;
     if (IsChoice(d.flags)) {
         const int16_t v = d.slot + 2u <= config.bytes.size() ? ReadChoice(config.bytes, d.slot) : 0;
         view.value = v;

@@ -112,13 +112,14 @@ struct FieldView {
     int16_t help = 0;
     int16_t value = 0;      // A: InputClass   B: choice value, or flags >> 4 for a text field
     int16_t flags = 0;
+    int record = 0;         // the record decoded (0: none)
+    uint16_t slot = 0;      // byte position of the value in the form's buffer
 };
 
 enum class FieldTableKind { Script, Config };
 
-// Fills the view from ScriptFieldTable record n and returns its label text;
-// remembers the record's slot and width for CurrentFieldText. A number
-// outside 1..201 gives an empty text, a zero view and no current field.
+// Fills the view from ScriptFieldTable record n and returns its label text.
+// A number outside 1..201 gives an empty text and a zero view.
 std::string GetFormField(int n, FieldView& view);
 
 // Fills the view from ConfigFieldTable record n; returns the display text
@@ -164,9 +165,9 @@ HelpInfo GetHelpEntry(int n);
 void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer,
                      std::string_view text);
 
-// The width bytes at the slot of the record last decoded by GetFormField
-// (only those that lie inside the buffer).
-std::string CurrentFieldText(std::span<const uint8_t> buffer);
+// The width bytes at the slot of the field, in the buffer of its form (only
+// those that lie inside the buffer).
+std::string CurrentFieldText(const FieldView& field, std::span<const uint8_t> buffer);
 
 // Steps a choice value by a key; returns the display text of the new value.
 // Selector < 256: a configuration field number; >= 256: low byte & 3 = states,

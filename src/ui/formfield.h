@@ -1,0 +1,52 @@
+// One visit of one form field, the step both editors take for every field
+// the cursor lands on: the key bar, the highlight, the text or choice input,
+// storing what the user changed, and the normal colour again.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "ui/fieldedit.h"
+#include "ui/helpwin.h"
+#include "ui/keys.h"
+#include "ui/tables.h"
+
+namespace qs {
+
+// For a choice field (flags bit 0 or 1) of a script form: the selector
+// StepChoice understands (257, or 769 for the "Continue"/"Pause" texts of
+// flags bit 4), the value held in the first two bytes of text, and text
+// replaced by the value's display text. False, and nothing changed, for any
+// other field.
+bool PrepareChoice(int& selector, int16_t& value, std::string& text, const FieldView& field);
+
+struct FieldVisit {
+    // The field: where its value stands (fieldRow, fieldCol, width) and what
+    // the key bar and help read of it.
+    FieldView field;
+    int keyBarContext = KeyBarConfigField;
+    // A text field: the text as it is now, the input mode and its rules.
+    std::string text;
+    uint32_t mode = 0;
+    FieldRules rules;
+    // A choice field: its selector (0 = a text field) and value.
+    int choiceSelector = 0;
+    int16_t choiceValue = 0;
+    // Where an accepted change is stored: the record's slot in this buffer.
+    // Empty: the caller stores the value itself (the line type and free text
+    // of a script line live outside the form buffers).
+    FieldTableKind table = FieldTableKind::Script;
+    std::span<uint8_t> buffer;
+
+    // Results.
+    KeyCode key = 0;        // the key that ended the input
+    bool accepted = false;  // the key keeps the edited value
+    bool changed = false;   // accepted, and the user changed what the field showed
+};
+
+// Runs the visit. A value the user did not change is never stored back, so
+// merely passing over a field cannot alter what a file holds: text that the
+// field would show trimmed, cut to its width or upper-cased stays as it was.
+void VisitField(FieldVisit& visit);
+
+}  // namespace qs
