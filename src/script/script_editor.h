@@ -53,12 +53,4 @@ void ResetScriptLevels();
 // ends the level. `name` may be replaced by the path found.
 void ScriptEditor(std::string& name, const ScriptSettings& settings);
 
-// Draws the current line of the level as its form; in Fresh mode it first
-// splits the line into the form buffer. Leaves the form in Levels().form.
-void ShowLineForm(EditLevel& level, RedrawMode mode);
-
-// Joins the form back into the current line when the force flag is set or
-// the buffer in use differs from the snapshot; true when the line was rebuilt.
-bool StoreLineForm(EditLevel& level);
-
 }  // namespace qs
