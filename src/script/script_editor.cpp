@@ -104,6 +104,16 @@ void Draw(EditLevel& level) {
     g_levels.mode = RedrawMode::Fresh;
 }
 
+bool IsMovement(KeyCode key) {
+    switch (key) {
+        case Key::Enter: case Key::Tab: case Key::Down: case Key::ShiftTab: case Key::Up:
+        case Key::PgUp: case Key::PgDn:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Store(EditLevel& level) {
     if (StoreLineForm(level)) level.changed = true;
 }
@@ -202,6 +212,7 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
     if (!visit.changed) return true;
 
     if (record == LineTypeRecord) {
+        last = Key::Enter;
         level.typeChar = visit.text;
         level.force = true;
         level.displayed = -1;
@@ -214,6 +225,7 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
         return true;
     }
     if (form.question && level.cursor == form.first && forms.question[0] != level.inputTypeCode) {
+        last = Key::Enter;
         level.inputTypeCode = forms.question[0];
         level.force = true;
         level.displayed = -1;
@@ -237,8 +249,10 @@ void EditLoop(EditLevel& level) {
 
         if (view.width > 0 && view.row > 0) {
             if (!VisitRecord(level, record, view, flags, last)) continue;
-        } else if (view.flags == 0x8C) {
-            ShowValueDisplay(view, Forms().line);
+        } else {
+            if (view.flags == 0x8C) ShowValueDisplay(view, Forms().line);
+            // Only a movement carries the cursor over a place without input.
+            if (!IsMovement(last)) last = Key::Tab;
         }
 
         switch (last) {

@@ -1,0 +1,314 @@
+// The script editor driven by scripted keys: what the user sees on the
+// screen and what reaches the disk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/config_editor.h"
+#include "platform/dosfs.h"
+#include "script/script_editor.h"
+#include "support/dos_tempdir.h"
+#include "support/ui_fixture.h"
+#include "ui/paths.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+using namespace qs;
+
+namespace {
+
+const std::string Ff = "\xFF";
+
+class ScriptEditorTest : public qs::testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ResetScriptLevels();
+        DosInitWith("", dir.path);
+        Paths().programDir = DosPathOf(dir.path) + "\\";
+        Paths().scriptPath = Paths().programDir;
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        ResetScriptLevels();
+        DosInit();
+    }
+
+    // Runs the editor on the file with the keys; true when it returned by
+    // itself, false when it was still waiting for a key (its levels are then
+    // left as they stood, for the test to look at).
+    bool Run(const std::string& file, const std::vector<KeyCode>& keys, ScriptSettings settings = {}) {
+        ResetScriptLevels();
+        ScriptKeys(keys);
+        std::string name = file;
+        try {
+            ScriptEditor(name, settings);
+        } catch (const KeysExhausted&) {
+            return false;
+        }
+        return true;
+    }
+    static std::vector<KeyCode> Text(std::string_view s) {
+        std::vector<KeyCode> keys;
+        for (char c : s) keys.push_back(static_cast<KeyCode>(static_cast<uint8_t>(c)));
+        return keys;
+    }
+    static std::vector<KeyCode> Cat(std::initializer_list<std::vector<KeyCode>> parts) {
+        std::vector<KeyCode> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+    static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
+    static EditLevel& Level(int n = 1) { return Levels().levels[static_cast<size_t>(n)]; }
+    std::string File(const std::string& name) { return qstest::Slurp(dir / name); }
+
+    qstest::TempDir dir;
+};
+
+const std::string Main =
+    "R;129;20;;30;;;;;1-10;1\r\n"      // 1
+    "?What is your age\r\n"            // 2
+    "N;13;99;;;;[SKIP];\r\n"
+    ">Comment\r\n"                     // 3
+    "$\r\n"                            // 4
+    ":HERE\r\n";                       // 5
+
+TEST_F(ScriptEditorTest, OpensWithItsHeaderAndLeavesQuietlyWhenNothingChanged) {
+    dir.Put("MAIN.DAT", Main);
+    EXPECT_FALSE(Run("MAIN.DAT", {}));
+    EXPECT_EQ(ScreenText(2, 3, 8), "Level: 1");
+    EXPECT_EQ(ScreenText(2, 31, 18), "Script File Editor");
+    EXPECT_EQ(ScreenText(2, 66, 13), "Line  1 of  5");
+    EXPECT_EQ(ScreenText(3, 3, 17), "Editing: MAIN.DAT");
+    EXPECT_EQ(ScreenText(5, 3, 28), "Line Type: R = Register User");
+    EXPECT_EQ(ScreenText(7, 3, 16), "Condition: 129 =");
+    EXPECT_EQ(ScreenText(7, 18, 51), "= Last answer was TRUE (YES, Male, or within range)");
+    EXPECT_TRUE(Highlighted(5, 14)) << "the cursor starts on the type field";
+
+    // Moving through every field of every line changes nothing.
+    std::vector<KeyCode> keys;
+    for (int i = 0; i < 40; ++i) keys.push_back(Key::Enter);
+    keys.push_back(Key::Esc);
+    EXPECT_TRUE(Run("MAIN.DAT", keys));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("MAIN.DAT"), Main);
+    EXPECT_EQ(Levels().level, 0);
+}
+
+TEST_F(ScriptEditorTest, CursorMovesThroughTheFormsAndTheirWrapRules) {
+    dir.Put("NAV.DAT",
+            "R;1;20;;;;;;;;\r\nI;1;REG.TXT;20;;;;;;;;\r\nJ;5\r\n");
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        int row, col, line;
+    } cases[] = {
+        {"Enter passes the missing free text", {Key::Enter}, 7, 14, 1},
+        {"on R the cursor never stops at FileName", {Key::Enter, Key::Enter}, 10, 26, 1},
+        {"on I it does", {Key::PgDn, Key::Enter, Key::Enter}, 8, 14, 2},
+        {"Shift-Tab from the type field goes to the last record", {Key::ShiftTab}, 16, 18, 1},
+        {"Tab on the last record goes to the type field", {Key::ShiftTab, Key::Tab}, 5, 14, 1},
+        {"Enter on the last record goes to the next line", {Key::ShiftTab, Key::Enter}, 5, 14, 2},
+        {"PgUp from line 1 goes to the last line", {Key::PgUp}, 5, 14, 3},
+        {"Enter on the last record of the last line goes to line 1",
+         {Key::PgUp, Key::Enter, Key::Enter}, 5, 14, 1},
+        {"Up goes back one place", {Key::Enter, Key::Enter, Key::Up, Key::Up}, 5, 14, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetVideo();
+        EXPECT_FALSE(Run("NAV.DAT", c.keys));
+        EXPECT_TRUE(Highlighted(c.row, c.col));
+        EXPECT_EQ(Level().current, c.line);
+    }
+}
+
+TEST_F(ScriptEditorTest, EditedFieldsAreJoinedBackAndSavedByteForByte) {
+    dir.Put("MAIN.DAT", Main);
+    // Normal security level of the R line, then the question's minimum.
+    const auto keys = Cat({{Key::Enter, Key::Enter}, Text("55"),
+                           {Key::PgDn, Key::Enter, Key::Enter, Key::Enter}, Text("18"),
+                           {Key::Tab, Key::Esc, 'Y', Key::Enter}});
+    EXPECT_TRUE(Run("MAIN.DAT", keys));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("MAIN.DAT"),
+              "R;129;55;;30;;;;;1-10;1\r\n?What is your age\r\nN;18;99;;;;[SKIP];\r\n"
+              ">Comment\r\n$\r\n:HERE\r\n");
+
+    // A value typed with a space is written with the space mark; "A" at the
+    // prompt leaves without writing.
+    EXPECT_TRUE(Run("MAIN.DAT", Cat({{Key::PgDn, Key::PgDn, Key::Enter}, Text(" x"),
+                                     {Key::Tab, Key::Esc, 'A', Key::Enter}})));
+    EXPECT_NE(File("MAIN.DAT").find(">Comment\r\n"), std::string::npos);
+    dir.Put("MSG.DAT", "M;;;;;;;0;0;\r\n");
+    EXPECT_TRUE(Run("MSG.DAT", Cat({{Key::Enter, Key::Enter}, Text("A B"), {Key::Tab, Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("MSG.DAT"), "M;;A" + Ff + "B;;;;;0;0;\r\n");
+}
+
+TEST_F(ScriptEditorTest, LineOperationsAndTheirLimits) {
+    dir.Put("OPS.DAT", "#one\r\n#two\r\n#three\r\n");
+    // An edit and then Alt-R: the line and its copy both hold the edit.
+    EXPECT_TRUE(Run("OPS.DAT", Cat({{Key::Enter}, Text("ONE"), {Key::AltR, Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("OPS.DAT"), "#ONE\r\n#ONE\r\n#two\r\n#three\r\n");
+
+    // Alt-D on the last line of four shows line 3 of 3.
+    EXPECT_FALSE(Run("OPS.DAT", {Key::PgUp, Key::AltD}));
+    EXPECT_EQ(ScreenText(2, 66, 13), "Line  3 of  3");
+
+    // Alt-I on the last line adds an empty line after it.
+    EXPECT_FALSE(Run("OPS.DAT", {Key::PgUp, Key::AltI}));
+    EXPECT_EQ(ScreenText(2, 66, 13), "Line  5 of  5");
+    EXPECT_EQ(ScreenText(5, 14, 13), "  = Undefined");
+
+    // One line: Alt-D only beeps. 99 lines: Alt-I and Alt-R only beep.
+    dir.Put("ONE.DAT", "#x\r\n");
+    Speaker() = {};
+    EXPECT_FALSE(Run("ONE.DAT", {Key::AltD}));
+    EXPECT_EQ(Speaker().tones, 1);
+    EXPECT_EQ(Level().buffer.lines.size(), 1u);
+    std::string full;
+    for (int i = 0; i < 99; ++i) full += "#\r\n";
+    dir.Put("FULL.DAT", full);
+    Speaker() = {};
+    EXPECT_FALSE(Run("FULL.DAT", {Key::AltI, Key::AltR}));
+    EXPECT_EQ(Speaker().tones, 2);
+    EXPECT_EQ(Level().buffer.lines.size(), 99u);
+}
+
+TEST_F(ScriptEditorTest, ChangesOfTypeAndOfInputType) {
+    dir.Put("TYPES.DAT", "#Say hello\r\nC;0;;;X.PPE;a;b\r\n?How old\r\nN;13;99;;;;;\r\n?Empty\r\n\r\n");
+    // "?" on a comment line: the question form "Invalid Type", cursor on its text.
+    EXPECT_FALSE(Run("TYPES.DAT", Cat({Text("?"), {Key::Enter}})));
+    EXPECT_EQ(ScreenText(5, 14, 27), "? = Question - Invalid Type");
+    EXPECT_TRUE(Highlighted(6, 3));
+    EXPECT_EQ(ScreenText(6, 3, 9), "Say hello");
+
+    // A type the line type string does not hold is refused.
+    Speaker() = {};
+    EXPECT_FALSE(Run("TYPES.DAT", Text("x")));
+    EXPECT_EQ(Speaker().tones, 1);
+    EXPECT_EQ(ScreenText(5, 14, 19), "# = Comment Display");
+
+    // C to S keeps the shared slots; the command line starts empty.
+    EXPECT_TRUE(Run("TYPES.DAT", Cat({{Key::PgDn}, Text("S"), {Key::Enter, Key::Esc, Key::Enter}})));
+    EXPECT_NE(File("TYPES.DAT").find("\r\nS;0;;;X.PPE;\r\n"), std::string::npos);
+
+    // N to T: the minimum and maximum stay, under their new labels.
+    EXPECT_FALSE(Run("TYPES.DAT",
+                     Cat({{Key::PgDn, Key::PgDn, Key::Enter, Key::Enter}, Text("T"), {Key::Enter}})));
+    EXPECT_EQ(ScreenText(5, 14, 19), "? = Question - Text");
+    EXPECT_EQ(ScreenText(8, 3, 15), "Min Length: 13 ");
+    EXPECT_TRUE(Highlighted(8, 15)) << "on the record after the input type";
+
+    // From "Invalid Type" (one record) the new form shows on the same line.
+    EXPECT_FALSE(Run("TYPES.DAT", Cat({{Key::PgUp, Key::Enter, Key::Enter}, Text("Y"), {Key::Enter}})));
+    EXPECT_EQ(Level().current, 4);
+    EXPECT_EQ(ScreenText(5, 14, 21), "? = Question - Yes/No");
+    EXPECT_TRUE(Highlighted(8, 15));
+}
+
+TEST_F(ScriptEditorTest, PassingOverFieldsNeverRewritesALine) {
+    // A line that starts with a blank, a free text longer than its field, a
+    // line with more values than its form, a lower-case input type.
+    const std::string odd = " leading blank\r\n#" + std::string(90, 'z') +
+                            "\r\nJ;5;extra;values\r\n?Q\r\nt;1;2\r\n";
+    dir.Put("ODD.DAT", odd);
+    std::vector<KeyCode> keys;
+    for (int line = 0; line < 4; ++line) {
+        for (int i = 0; i < 12; ++i) keys.push_back(Key::Tab);
+        keys.push_back(Key::PgDn);
+    }
+    keys.push_back(Key::Esc);
+    EXPECT_TRUE(Run("ODD.DAT", keys));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u) << "no save prompt";
+    EXPECT_EQ(File("ODD.DAT"), odd);
+}
+
+TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
+    dir.Put("TOP.DAT", "B;0;;;SUB.DAT;[HERE]\r\n#between\r\n:HERE\r\n");
+    dir.Put("SUB.DAT", "#sub\r\n");
+    const std::vector<KeyCode> toScript{Key::Enter, Key::Enter, Key::Enter, Key::Enter};
+    EXPECT_FALSE(Run("TOP.DAT", Cat({toScript, {Key::F2}})));
+    EXPECT_EQ(Levels().level, 2);
+    EXPECT_EQ(ScreenText(2, 3, 8), "Level: 2");
+    EXPECT_EQ(ScreenText(3, 3, 16), "Editing: SUB.DAT");
+
+    // An edit, then a clean nested level: the parent's form comes back with
+    // the cursor on its first record, and its change still asks to be saved.
+    const auto editThenNest =
+        Cat({{Key::Enter}, Text("3"), {Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc}});
+    EXPECT_FALSE(Run("TOP.DAT", editThenNest));
+    EXPECT_EQ(Levels().level, 1);
+    EXPECT_EQ(ScreenText(2, 3, 8), "Level: 1");
+    EXPECT_EQ(ScreenText(3, 3, 16), "Editing: TOP.DAT");
+    EXPECT_EQ(ScreenText(7, 14, 3), "3  ");
+    EXPECT_TRUE(Highlighted(7, 14));
+    EXPECT_TRUE(Run("TOP.DAT", Cat({editThenNest, {Key::Esc, Key::Enter}})));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("TOP.DAT"), "B;3;;;SUB.DAT;[HERE]\r\n#between\r\n:HERE\r\n");
+    EXPECT_EQ(File("SUB.DAT"), "#sub\r\n");
+
+    // F2 on the label value jumps to its line.
+    EXPECT_FALSE(Run("TOP.DAT", Cat({toScript, {Key::Enter, Key::F2}})));
+    EXPECT_EQ(Level().current, 3);
+    EXPECT_TRUE(Highlighted(5, 14));
+
+    // A script that is open in an outer level is not opened again.
+    dir.Put("SELF.DAT", "B;0;;;SELF.DAT;\r\n");
+    EXPECT_FALSE(Run("SELF.DAT", Cat({toScript, {Key::F2}})));
+    EXPECT_EQ(Levels().level, 1);
+    EXPECT_NE(ScreenText(20, 6, 70).find("is open at level 1 already"), std::string::npos);
+}
+
+TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
+    EXPECT_TRUE(Run("FRESH.DAT", {Key::Esc}));
+    EXPECT_FALSE(qs::FileExists(dir / "FRESH.DAT"));
+    EXPECT_TRUE(Run("FRESH.DAT", Cat({Text("#"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_EQ(File("FRESH.DAT"), "#\r\n");
+}
+
+TEST_F(ScriptEditorTest, AFailedSaveSaysSoAndKeepsTheLevelOpen) {
+    dir.Dir("BLOCKED.DAT");
+    // The name is a directory: it reads as a new file, and saving fails.
+    EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_NE(ScreenText(20, 6, 70).find("Cannot save"), std::string::npos);
+    EXPECT_EQ(Levels().level, 1);
+    // After the message the level is still there, edits and all.
+    EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter, Key::Space}})));
+    EXPECT_EQ(Level().buffer.lines[0].first, ">");
+    EXPECT_TRUE(Highlighted(6, 3));
+}
+
+TEST_F(ScriptEditorTest, LongFilesKeepEverythingPastTheEditableLines) {
+    std::string text;
+    for (int i = 1; i <= 120; ++i) text += "#line " + std::to_string(i) + "\r\n";
+    dir.Put("LONG.DAT", text);
+    EXPECT_FALSE(Run("LONG.DAT", {}));
+    EXPECT_NE(ScreenText(20, 6, 60).find("120 lines"), std::string::npos);
+    EXPECT_TRUE(Run("LONG.DAT", Cat({{Key::Space, Key::Enter}, Text("#first"), {Key::Tab, Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("LONG.DAT"), "##first" + text.substr(text.find("\r\n")));
+}
+
+TEST_F(ScriptEditorTest, ConfigurationRangesSurviveATripThroughAScript) {
+    // A Test Type (0..6) and a D line's field (-1..20) are visited in the
+    // script; fields 21 and 24 of the configuration still take 0..20 only.
+    dir.Put("START.DAT", "B;1;;;;\r\nD;-1;1;5\r\n");
+    dir.Put("TRIP.CNF", "\r\n\r\n;QUERIOSCAN\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nSTART.DAT\r\n");
+    Forms().blank = BlankConfigRecord();
+    Forms().config = Forms().blank;
+    std::string cnf = dir / "TRIP.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys({Key::Enter, Key::Enter, Key::F2, Key::Enter, Key::Enter, Key::PgDn, Key::Enter,
+                Key::Enter, Key::Esc, Key::PgUp});
+    ScriptText("15");
+    ScriptKeys({Key::Enter});
+    try {
+        ConfigEditor(cnf, state);
+    } catch (const KeysExhausted&) {
+    }
+    FieldView v;
+    EXPECT_EQ(TrimRightBlanksNuls(GetConfigField(21, v, Forms().config)), "15");
+}
+
+}  // namespace
