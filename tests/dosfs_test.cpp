@@ -1,6 +1,7 @@
 #include "platform/dosfs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -375,6 +376,47 @@ TEST_F(DosFs, ReadBytesAt) {
         {Long79, 0, 4, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(qs::ReadBytesAt(c.path, c.offset, c.count), c.out) << c.path << "@" << c.offset;
+}
+
+TEST_F(DosFs, ReadWholeFile) {
+    MapC();
+    const std::string odd = "A\r\nB\nC\r\x1a\0\xff"s;   // no line rules: the bytes as they are
+    tmp.Put("CNF/ODD.DAT", odd);
+    tmp.Put("CNF/EMPTY.DAT", "");
+    std::string big(200 * 1024 + 7, 'b');
+    big[64 * 1024] = 'X';
+    tmp.Put("CNF/BIG.DAT", big);
+    tmp.Dir("CNF/SUB");
+    struct Case { std::string path; bool ok; std::string bytes, reason; };
+    std::vector<Case> cases = {
+        {"ODD.DAT", true, odd, ""},
+        {"c:\\cnf\\odd.dat", true, odd, ""},
+        {"EMPTY.DAT", true, "", ""},
+        {"BIG.DAT", true, big, ""},
+        {"MISSING.DAT", false, "", "the file does not exist"},
+        {"SUB", false, "", "the name is a directory"},
+        {"C:", false, "", "the name is a directory"},
+        {"ODD.DAT\\X", false, "", "a part of the path is not a directory"},
+        {"/dev/null", false, "", "the name is not a plain file"},
+        {"E:\\X.DAT", false, "", "the drive does not exist"},
+        {"", false, "", "no file name was given"},
+        {"ODD.DAT\0X"s, false, "", "the name is not valid"},
+        {Long79, false, "", "the name is too long"},
+    };
+    // A FIFO with no writer must be turned away, not waited on.
+    if (mkfifo((tmp / "CNF/PIPE").c_str(), 0644) == 0) cases.push_back({"PIPE", false, "", "the name is not a plain file"});
+    // A plain file whose first read fails.
+    if (qs::FileExists("/proc/self/mem")) cases.push_back({"/proc/self/mem", false, "", "the disk could not be read"});
+    if (geteuid() != 0) {
+        chmod(tmp.Put("CNF/LOCKED.DAT", "x").c_str(), 0);
+        cases.push_back({"LOCKED.DAT", false, "", "permission denied"});
+    }
+    for (const auto& c : cases) {
+        std::string bytes = "stale", reason = "stale";
+        EXPECT_EQ(qs::ReadWholeFile(c.path, bytes, reason), c.ok) << c.path;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+    }
 }
 
 TEST_F(DosFs, WriteFileSafelyCreatesAndReplaces) {

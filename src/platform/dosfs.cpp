@@ -266,6 +266,24 @@ const char* ReasonOf(int err) {
 
 WriteResult Failed(const char* reason) { return WriteResult{false, reason}; }
 
+// A read shares most reasons with a write, but a missing file is the file
+// itself, not its directory.
+const char* ReadReasonOf(int err) {
+    switch (err) {
+        case ENOENT: return "the file does not exist";
+        case EIO: return "the disk could not be read";
+        case ENOTDIR:
+        case EISDIR:
+        case EACCES:
+        case EPERM:
+        case ENAMETOOLONG:
+        case ELOOP:
+        case EMFILE:
+        case ENFILE: return ReasonOf(err);
+        default: return "the file could not be read";
+    }
+}
+
 }  // namespace
 
 // --- Drives -----------------------------------------------------------------
@@ -621,6 +639,45 @@ std::string ReadBytesAt(std::string_view path, std::uint64_t offset, std::size_t
     }
     close(fd);
     return out;
+}
+
+bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reason) {
+    bytes.clear();
+    reason.clear();
+    auto fail = [&](const char* why) {
+        bytes.clear();
+        reason = why;
+        return false;
+    };
+    if (path.empty()) return fail("no file name was given");
+    if (HasNul(path)) return fail("the name is not valid");
+    if (path.size() > MaxNameLength) return fail("the name is too long");
+    const std::string host = ResolveHost(path);
+    if (host.empty()) return fail("the drive does not exist");
+    // O_NONBLOCK: a FIFO under the name is turned away below instead of
+    // hanging the editor in open().
+    const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return fail(ReadReasonOf(errno));
+    struct stat sb;
+    const char* why = nullptr;
+    if (fstat(fd, &sb) != 0) why = ReadReasonOf(errno);
+    else if (S_ISDIR(sb.st_mode)) why = "the name is a directory";
+    else if (!S_ISREG(sb.st_mode)) why = "the name is not a plain file";
+    // The size from fstat is only a hint: some files report 0 and still
+    // have bytes to give, so the file is read until read() says it ended.
+    std::size_t got = 0;
+    while (!why) {
+        if (bytes.size() - got < ReadChunk) bytes.resize(got + ReadChunk);
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = ReadReasonOf(errno);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    if (why) return fail(why);
+    bytes.resize(got);
+    return true;
 }
 
 // --- Writing ----------------------------------------------------------------

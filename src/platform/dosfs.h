@@ -110,6 +110,12 @@ bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
 // empty on any failure.
 std::string ReadBytesAt(std::string_view path, std::uint64_t offset, std::size_t count);
 
+// The whole file as bytes, for readers that must know whether they got all
+// of it. False with no bytes and a reason in plain words ("permission
+// denied", "the name is a directory", ...) when the name is refused, the
+// file is missing or not a plain file, or a read fails part way.
+bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reason);
+
 // --- Writing ----------------------------------------------------------------
 
 struct WriteResult {

@@ -1,0 +1,70 @@
+#include "script/labels.h"
+
+#include <algorithm>
+
+#include "ui/msgbox.h"
+#include "ui/text.h"
+
+namespace qs {
+namespace {
+
+constexpr char LabelType = ':';
+constexpr char StopSkippingType = '$';
+
+bool StartsWith(const ScriptLine& line, char type) { return !line.first.empty() && line.first[0] == type; }
+
+// A blank right after the ":" belongs to the name; blanks and NULs at its end do not.
+std::string LabelNameOf(const ScriptLine& line) { return UpperAscii(TrimRightBlanksNuls(FreeTextOf(line))); }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current,
+                          std::string_view value, bool fromStart) {
+    LabelJump jump;
+    const std::string trimmed = TrimRightBlanksNuls(value);
+    if (trimmed.empty() || trimmed.back() != ']') return jump;
+    // Whatever stands between the first character and the "]": F2 only
+    // comes here for a value that starts with "[".
+    const std::string name = trimmed.size() > 2 ? UpperAscii(trimmed.substr(1, trimmed.size() - 2)) : "";
+    // Only whole reserved words count, so a label may be called [S] or [SKIPA].
+    if (name == "STOP") {
+        jump.kind = LabelJumpKind::Stop;
+        return jump;
+    }
+    if (name == "END") {
+        jump.kind = LabelJumpKind::End;
+        return jump;
+    }
+    const bool toDollar = name == "SKIP" || name == "SKIPALL";
+    const int count = static_cast<int>(lines.size());
+    for (int n = fromStart ? 1 : std::max(current, 1); n <= count; ++n) {
+        const ScriptLine& line = lines[static_cast<size_t>(n - 1)];
+        const bool hit = toDollar ? StartsWith(line, StopSkippingType)
+                                  : StartsWith(line, LabelType) && LabelNameOf(line) == name;
+        if (hit) {
+            jump.kind = LabelJumpKind::Found;
+            jump.line = n;
+            return jump;
+        }
+    }
+    jump.kind = LabelJumpKind::NotFound;
+    jump.shown = toDollar ? std::string(1, StopSkippingType) : name;
+    return jump;
+}
+
+int JumpToLabel(const std::vector<ScriptLine>& lines, int current, std::string_view value,
+                bool fromStart) {
+    const LabelJump jump = FindLabelTarget(lines, current, value, fromStart);
+    switch (jump.kind) {
+        case LabelJumpKind::NotALabel: MessageBox("This is NOT a valid Label", Quoted(value)); break;
+        case LabelJumpKind::Stop: MessageBox("This will end this level.", ""); break;
+        case LabelJumpKind::End: MessageBox("This will end all level.", ""); break;
+        case LabelJumpKind::NotFound: MessageBox("Label NOT found!", Quoted(jump.shown)); break;
+        case LabelJumpKind::Found: return jump.line;
+    }
+    return current;
+}
+
+}  // namespace qs

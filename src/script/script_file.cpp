@@ -1,0 +1,237 @@
+#include "script/script_file.h"
+
+#include <algorithm>
+
+#include "ui/paths.h"
+#include "ui/text.h"
+
+namespace qs {
+namespace {
+
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+constexpr char EndOfFile = '\x1A';
+constexpr std::string_view LineEnd = "\r\n";
+
+constexpr int LastForm = 34;
+constexpr int FileNameRecord = 8;   // the record "R" leaves out of its line
+// The command line of "C", "S" and "E" starts after this many ";".
+constexpr int CommandLineSeparators = 5;
+
+bool IsQuestionChar(std::string_view first) {
+    return !first.empty() && (first[0] == '?' || first[0] == '\xA8');
+}
+
+int ClampForm(int formIndex) { return formIndex < 0 || formIndex > LastForm ? 0 : formIndex; }
+
+// Start-up copies the flags; a caller that skipped it (a tool, a test) would
+// otherwise split every free-text line as if it held fields.
+int LineFlagsOf(int formIndex) {
+    StartTables& t = Started();
+    if (t.lineTypeFlags[1] == 0) LoadStartArray(3, t);
+    return t.lineTypeFlags[ClampForm(formIndex)] & 0xFF;
+}
+
+bool IsChoiceRecord(const FieldDef& d) { return (d.flags & 0x03) != 0; }
+
+// The records whose values stand in the line, in line order.
+bool TakesValue(int record, int lineFlags) {
+    if (ScriptFieldTable[record].width == 0) return false;
+    return !((lineFlags & LineFlag::SkipRecord8) && record == FileNameRecord);
+}
+
+// One text line from pos: up to the next CR, past an LF right after it.
+std::string_view NextTextLine(std::string_view text, size_t& pos, bool& bareLf) {
+    size_t end = text.find(CarriageReturn, pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (line.find(LineFeed) != std::string_view::npos) bareLf = true;
+    pos = end;
+    if (pos < text.size()) ++pos;
+    if (pos < text.size() && text[pos] == LineFeed) ++pos;
+    return line;
+}
+
+// The next value of a line: blanks and tabs before it skipped, up to the
+// next ";" or the end; the position moves past the ";".
+std::string_view NextToken(std::string_view text, size_t& pos) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    size_t end = text.find(FieldSeparator, pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view token = text.substr(pos, end - pos);
+    pos = end < text.size() ? end + 1 : text.size();
+    return token;
+}
+
+bool HasNonBlank(std::string_view token) {
+    return std::any_of(token.begin(), token.end(), [](char c) { return c != ' ' && c != '\0'; });
+}
+
+// The bytes of a record's slot that lie inside the buffer.
+std::string_view SlotText(std::span<const uint8_t> buffer, const FieldDef& d) {
+    if (d.slot >= buffer.size()) return {};
+    const size_t n = std::min<size_t>(d.width, buffer.size() - d.slot);
+    return {reinterpret_cast<const char*>(buffer.data() + d.slot), n};
+}
+
+std::string ValueText(std::span<const uint8_t> buffer, const FieldDef& d, bool question) {
+    std::string text;
+    if (IsChoiceRecord(d)) {
+        const bool yes = d.slot + 2u <= buffer.size() && ReadChoice(buffer, d.slot) == -1;
+        // The engine reads an empty question choice as No, and a line's
+        // choices by their number.
+        text = yes ? "1" : (question ? "" : "0");
+    } else {
+        text = TrimRightBlanksNuls(SlotText(buffer, d));
+    }
+    std::replace(text.begin(), text.end(), ' ', SpaceMark);
+    return text;
+}
+
+void OneEmptyLine(ScriptBuffer& buffer) {
+    buffer.lines.assign(1, ScriptLine{});
+    buffer.rest.clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The file
+
+ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer) {
+    ScriptReadResult result;
+    result.outcome = ScriptReadOutcome::Read;
+    buffer.lines.clear();
+    buffer.rest.clear();
+    const std::string_view text = bytes.substr(0, bytes.find(EndOfFile));
+    size_t pos = 0;
+    size_t restStart = text.size();
+    bool lfInRest = false;
+    while (pos < text.size()) {
+        ++result.fileLines;
+        // Lines past the buffer are only counted; their bytes go to `rest`
+        // whole, so what the user cannot see is not reported either.
+        bool& lfFlag = result.fileLines <= MaxScriptLines ? result.bareLf : lfInRest;
+        ScriptLine line;
+        line.first = NextTextLine(text, pos, lfFlag);
+        if (IsQuestionChar(line.first) && pos < text.size()) line.second = NextTextLine(text, pos, lfFlag);
+        if (result.fileLines <= MaxScriptLines) {
+            buffer.lines.push_back(std::move(line));
+            if (result.fileLines == MaxScriptLines) restStart = pos;
+        }
+    }
+    if (result.fileLines > MaxScriptLines) {
+        buffer.rest = text.substr(restStart);
+        result.outcome = ScriptReadOutcome::TooLong;
+    } else if (result.fileLines == 0) {
+        OneEmptyLine(buffer);
+        result.outcome = ScriptReadOutcome::Empty;
+    }
+    return result;
+}
+
+std::string BuildScriptText(const ScriptBuffer& buffer) {
+    std::string out;
+    for (const ScriptLine& line : buffer.lines) {
+        out += line.first;
+        out += LineEnd;
+        if (IsQuestionChar(line.first)) {
+            out += line.second;
+            out += LineEnd;
+        }
+    }
+    out += buffer.rest;
+    return out;
+}
+
+ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
+                            std::string_view scriptPath) {
+    ScriptReadResult result;
+    if (!FindFile(name, 2, programDir, scriptPath)) {
+        OneEmptyLine(buffer);
+        result.outcome = ScriptReadOutcome::New;
+        return result;
+    }
+    std::string bytes;
+    std::string reason;
+    if (!ReadWholeFile(name, bytes, reason)) {
+        // Half a script must not pass for the whole one: a save would cut
+        // the file short.
+        OneEmptyLine(buffer);
+        result.outcome = ScriptReadOutcome::Unreadable;
+        result.reason = std::move(reason);
+        return result;
+    }
+    return ParseScriptText(bytes, buffer);
+}
+
+WriteResult WriteScript(std::string_view name, const ScriptBuffer& buffer) {
+    return WriteFileSafely(name, BuildScriptText(buffer));
+}
+
+// ---------------------------------------------------------------------------
+// One line
+
+int FormIndexOfLine(const ScriptLine& line) {
+    const int type = LineTypeIndex(line.first);
+    if (type != 22 && type != 23) return type;
+    return InputTypeForm(line.second.empty() ? 0 : static_cast<uint8_t>(line.second[0]));
+}
+
+std::string FreeTextOf(const ScriptLine& line) {
+    return line.first.size() > 1 ? line.first.substr(1) : std::string();
+}
+
+void SplitLineValues(const ScriptLine& line, int formIndex, std::span<uint8_t> lineForm,
+                     std::span<uint8_t> questionForm) {
+    const FormDef form = GetForm(formIndex);
+    const int flags = LineFlagsOf(formIndex);
+    const std::span<uint8_t> buffer = form.question ? questionForm : lineForm;
+    std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+    if (!form.question && (flags & LineFlag::FreeText)) return;
+
+    // A question's values start the second line; a line's first value is
+    // the type character and whatever stands before the first ";".
+    const std::string_view text = form.question ? line.second : line.first;
+    size_t pos = 0;
+    if (!form.question) NextToken(text, pos);
+    int lastRecord = 0;
+    for (int r = form.first; r <= form.last(); ++r) {
+        if (!TakesValue(r, flags)) continue;
+        const std::string_view token = NextToken(text, pos);
+        int value = 0;
+        if (IsChoiceRecord(ScriptFieldTable[r])) {
+            const bool yes = form.question ? HasNonBlank(token) : NumericValue(token) != 0;
+            value = yes ? -1 : 0;
+        }
+        StoreFieldValue(FieldTableKind::Script, r, value, buffer, token);
+        lastRecord = r;
+    }
+    // The command line may hold ";" of its own, so it is not a token but
+    // everything after the separators that come before it.
+    if (!form.question && (flags & LineFlag::RestOfLine) && lastRecord != 0)
+        StoreFieldValue(FieldTableKind::Script, lastRecord, 0, buffer,
+                        AfterNth(line.first, FieldSeparator, CommandLineSeparators));
+}
+
+ScriptLine JoinLineValues(std::string_view typeChar, std::string_view freeText, int formIndex,
+                          std::span<const uint8_t> lineForm, std::span<const uint8_t> questionForm) {
+    const FormDef form = GetForm(formIndex);
+    const int flags = LineFlagsOf(formIndex);
+    const std::span<const uint8_t> buffer = form.question ? questionForm : lineForm;
+    ScriptLine line;
+    line.first = typeChar;
+    if (flags & LineFlag::FreeText) line.first += freeText;
+    bool firstValue = true;
+    for (int r = form.first; r <= form.last(); ++r) {
+        if (!TakesValue(r, flags)) continue;
+        const std::string value = ValueText(buffer, ScriptFieldTable[r], form.question);
+        std::string& target = form.question ? line.second : line.first;
+        if (!(form.question && firstValue)) target += FieldSeparator;
+        target += value;
+        firstValue = false;
+    }
+    return line;
+}
+
+}  // namespace qs
