@@ -7,6 +7,7 @@
 
 #include "config/config_editor.h"
 #include "platform/dosfs.h"
+#include "script/script_editor.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
 #include "support/dos_tempdir.h"
@@ -33,6 +34,14 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
     qstest::TempDir dir;
     dir.Put("GOOD.CNF", "one\r\ntwo\r\nx;QUERIOSCAN\r\nWELCOME\r\n1;2;3\r\n");
     dir.Put("BAD.CNF", "not a configuration\r\n");
+    // A configuration whose scripts hold every kind of line, nested.
+    dir.Put("DEEP.CNF", "\r\n\r\n;QUERIOSCAN\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nMAIN.DAT\r\n");
+    dir.Put("MAIN.DAT",
+            "R;129;20;;30;;;;;1-10;1\r\n?Age\r\nN;13;99;;;;[SKIP];\r\nB;0;;;SUB.DAT;[L]\r\n"
+            "\xA8Kw\r\nt\r\nM;1;;;;;;0;0;\r\nC;0;;;X.PPE;a;b\r\n:L\r\n$\r\nW;1;1;5;MAIN.DAT;[END]\r\n"
+            " blank\r\nJ\r\n!;0;;;;;\r\nD;-1;;\r\nP;1\r\n?Last\r\n");
+    dir.Put("SUB.DAT", "T;3;;SUB.DAT;MAIN.DAT\r\n?Y\r\nY;;;;;;SUB2.DAT;\r\n");
+    dir.Put("SUB2.DAT", "#x\r\n");
     dir.Dir("SUB");
     for (unsigned seed = 1; seed <= 60; ++seed) {
         qs::testing::ResetProgramState();
@@ -57,6 +66,33 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         StatusIndicators(false);
         ClearScriptedKeys();
     }
+    // The same straight into the script levels of DEEP.CNF.
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        qs::testing::ResetProgramState();
+        ResetScriptLevels();
+        DosInitWith("C=" + dir.path, dir.path);
+        Paths().programDir = "C:\\";
+        Forms().blank = BlankConfigRecord();
+        Forms().config = Forms().blank;
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
+        std::vector<KeyCode> keys{Key::Enter, Key::Enter, Key::F2};
+        for (int i = 0; i < 3000; ++i)
+            keys.push_back(rng() % 5 == 0 ? static_cast<KeyCode>(32 + rng() % 224) : Interesting[pick(rng)]);
+        ScriptKeys(keys);
+        std::string name = "DEEP.CNF";
+        CnfState state = CnfState::Loaded;
+        try {
+            for (;;) {
+                ConfigEditor(name, state);
+                state = CnfState::Loaded;
+            }
+        } catch (const KeysExhausted&) {
+        }
+        EXPECT_LE(Levels().level, MaxEditLevels);
+        ClearScriptedKeys();
+    }
+    ResetScriptLevels();
     DosInit();
     SUCCEED();
 }

@@ -122,6 +122,12 @@ TEST_F(ScriptEditorTest, CursorMovesThroughTheFormsAndTheirWrapRules) {
         EXPECT_TRUE(Highlighted(c.row, c.col));
         EXPECT_EQ(Level().current, c.line);
     }
+    // A file of one line whose last record takes no input: Enter there goes
+    // round to the type field of the same line.
+    dir.Put("ONE.DAT", "J;5\r\n");
+    EXPECT_FALSE(Run("ONE.DAT", {Key::Enter, Key::Enter, Key::PgDn}));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_TRUE(Highlighted(5, 14));
 }
 
 TEST_F(ScriptEditorTest, EditedFieldsAreJoinedBackAndSavedByteForByte) {

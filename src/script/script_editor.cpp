@@ -118,6 +118,17 @@ void Store(EditLevel& level) {
     if (StoreLineForm(level)) level.changed = true;
 }
 
+// PgDn and PgUp. A file of one line stays on its line, and its form is not
+// drawn again; the cursor goes back to the type field all the same, or a
+// last place without input would take the key again for ever.
+void ChangeLine(EditLevel& level, int step) {
+    Store(level);
+    const int count = static_cast<int>(level.buffer.lines.size());
+    const int next = (level.current - 1 + step + count) % count + 1;
+    if (next == level.current) level.cursor = g_levels.form.first - 2;
+    level.current = next;
+}
+
 // F2: a nested level for a script name, a jump for a bracketed value.
 void FollowField(EditLevel& level, const FieldView& view) {
     Store(level);
@@ -266,8 +277,7 @@ void EditLoop(EditLevel& level) {
             }
             case Key::Enter:
                 if (level.cursor == form.last()) {
-                    Store(level);
-                    level.current = level.current % static_cast<int>(level.buffer.lines.size()) + 1;
+                    ChangeLine(level, 1);
                 } else {
                     NextPosition(level, form);
                 }
@@ -277,17 +287,14 @@ void EditLoop(EditLevel& level) {
                 NextPosition(level, form);
                 break;
             case Key::PgDn:
-                Store(level);
-                level.current = level.current % static_cast<int>(level.buffer.lines.size()) + 1;
+                ChangeLine(level, 1);
                 break;
             case Key::ShiftTab:
             case Key::Up:
                 PreviousPosition(level, form);
                 break;
             case Key::PgUp:
-                Store(level);
-                level.current = level.current > 1 ? level.current - 1
-                                                   : static_cast<int>(level.buffer.lines.size());
+                ChangeLine(level, -1);
                 break;
             case Key::F1: {
                 int help = view.help;
