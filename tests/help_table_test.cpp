@@ -145,7 +145,8 @@ TEST(HelpTableTest, DisplayRunsStopWhereTheListsEnd) {
 }
 
 TEST(HelpTableTest, TypeEntriesNameTheirCharacterAndTileTheForms) {
-    const std::string_view typeChars = ">&#@%RIMJBCSEWDT!*$:P?\xA8";
+    const std::string_view typeChars = LineTypeChars;
+    EXPECT_EQ(typeChars, ">&#@%RIMJBCSEWDT!*$:P?\xA8");
     for (int n = 1; n <= 23; ++n) {
         std::string_view t = At(n).text;
         ASSERT_GE(t.size(), 4u) << n;

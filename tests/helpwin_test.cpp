@@ -12,6 +12,7 @@
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "ui/helpwin.h"
+#include "ui/msgbox.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 #include "ui/tables.h"
@@ -733,6 +734,29 @@ TEST_F(HelpWin, ConfigFieldShownReadOnly) {
 
     EXPECT_EQ(TextIn(s, 16, 42, 35), "Caller ID Search Text:  Hex Format:");
     EXPECT_EQ(AttrIn(s, 16, 76), AttrIn(before, 16, 76));   // no colon of its own
+}
+
+// A pop-up opened over another (here a message box over a large help text,
+// the way a message can arrive while a window waits) puts back exactly its
+// own cells, and the window under it then puts back the rest.
+bool g_nestedOnce = false;
+void OpenMessageWhileWaiting() {
+    if (g_nestedOnce) return;
+    g_nestedOnce = true;
+    MessageBox(" a message over the help", " second line");
+}
+
+TEST_F(HelpWin, PopUpsOverPopUpsEachRestoreTheirOwnCells) {
+    Screen before = Snapshot();
+    g_nestedOnce = false;
+    AddIdleHook(&OpenMessageWhileWaiting);
+    ScriptKeys({Key::Space, Key::Space});   // one for the message, one for the help
+    int n = 215;
+    HelpWindow(n, Ctx());
+    RemoveIdleHook(&OpenMessageWhileWaiting);
+    EXPECT_TRUE(g_nestedOnce);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_TRUE(SameScreen(before, Snapshot()));
 }
 
 }  // namespace

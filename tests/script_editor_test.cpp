@@ -267,6 +267,36 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     EXPECT_NE(ScreenText(20, 6, 70).find("is open at level 1 already"), std::string::npos);
 }
 
+TEST_F(ScriptEditorTest, HostileBytesShowAsGlyphsAndStayInTheFile) {
+    // NUL, escape sequences, bytes above 127, a very long line, a bare LF.
+    const std::string hostile = std::string("#\x1B[2J\x1B]0;title\x07\0zero\r\n", 21) +
+                                "R;\x9B\xFF\xFE;" + std::string(100000, 'A') + "\r\n?q\nrun on\r\n";
+    dir.Put("HOSTILE.DAT", hostile);
+    EXPECT_FALSE(Run("HOSTILE.DAT", {}));
+    EXPECT_NE(ScreenText(20, 6, 70).find("LF alone"), std::string::npos);
+    EXPECT_FALSE(Run("HOSTILE.DAT", {Key::Space}));
+    EXPECT_EQ(ScreenText(6, 3, 5), std::string("\x1B[2J\x1B", 5));   // in the cell buffer as CP437 glyphs
+    std::vector<KeyCode> keys{Key::Space};
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 15; ++k) keys.push_back(Key::Tab);
+        keys.push_back(Key::PgDn);
+    }
+    keys.push_back(Key::Esc);
+    EXPECT_TRUE(Run("HOSTILE.DAT", keys));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("HOSTILE.DAT"), hostile);
+}
+
+TEST_F(ScriptEditorTest, EscAtTheSavePromptLeavesWithoutWriting) {
+    dir.Put("KEEP.DAT", "#keep\r\n");
+    EXPECT_TRUE(Run("KEEP.DAT", Cat({{Key::Enter}, Text("gone"), {Key::Tab, Key::Esc, Key::Esc}})));
+    EXPECT_EQ(File("KEEP.DAT"), "#keep\r\n");
+    // "N" resumes editing on the same field.
+    EXPECT_FALSE(Run("KEEP.DAT", Cat({{Key::Enter}, Text("gone"), {Key::Tab, Key::Esc, 'N', Key::Enter}})));
+    EXPECT_EQ(Levels().level, 1);
+    EXPECT_TRUE(Highlighted(5, 14));
+}
+
 TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
     EXPECT_TRUE(Run("FRESH.DAT", {Key::Esc}));
     EXPECT_FALSE(qs::FileExists(dir / "FRESH.DAT"));

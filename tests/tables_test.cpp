@@ -274,6 +274,27 @@ TEST(ScriptForms, DecodedRecords) {
     EXPECT_EQ(std::make_pair(v.colon, v.help), std::make_pair(int16_t{37}, int16_t{0}));
 }
 
+// The form accessor gives exactly the runs above, and the two question line
+// types have no form of their own.
+TEST(ScriptForms, GetFormGivesEveryFormsRecords) {
+    for (const FormRun& run : FormRuns) {
+        const FormDef f = GetForm(run.entry);
+        EXPECT_EQ(f.entry, run.entry);
+        EXPECT_EQ(f.first, run.first) << "form " << run.entry;
+        EXPECT_EQ(f.last(), run.last) << "form " << run.entry;
+        EXPECT_EQ(f.question, IsQuestionForm(run)) << "form " << run.entry;
+    }
+    EXPECT_EQ(GetForm(99).entry, 0);
+    EXPECT_EQ(LineTypeIndex("R;1"), 6);
+    EXPECT_EQ(LineTypeIndex("\xA8Q"), 23);
+    EXPECT_EQ(LineTypeIndex(" R"), 0);
+    EXPECT_EQ(LineTypeIndex(std::string(1, '\0')), 0);
+    EXPECT_EQ(InputTypeForm('T'), 25);
+    EXPECT_EQ(InputTypeForm('V'), 34);
+    EXPECT_EQ(InputTypeForm('t'), 24);
+    EXPECT_EQ(InputTypeForm(0), 24);
+}
+
 // Once the help table carries the form runs, they must be the ones above.
 TEST(ScriptForms, HelpTableRunsAgreeWithTheForms) {
     for (const FormRun& run : FormRuns) {
