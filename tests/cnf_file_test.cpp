@@ -404,8 +404,9 @@ TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
         EXPECT_EQ(name, k.resolved);
         EXPECT_EQ(Field(d, 3), k.scriptFile);
         EXPECT_EQ(Field(d, 2), "C:\\BBS\\");
-        EXPECT_EQ(Field(d, 1), "KEEP");
-        EXPECT_EQ(d.reserved[0], "R");
+        // A new file starts blank: nothing of the record it replaces stays.
+        EXPECT_EQ(Field(d, 1), "");
+        EXPECT_EQ(d.reserved[0], "");
     }
 }
 

@@ -46,6 +46,17 @@ protected:
         return true;
     }
 
+    static std::vector<KeyCode> Text(std::string_view s) {
+        std::vector<KeyCode> keys;
+        for (char c : s) keys.push_back(static_cast<KeyCode>(static_cast<uint8_t>(c)));
+        return keys;
+    }
+    static std::vector<KeyCode> Cat(std::initializer_list<std::vector<KeyCode>> parts) {
+        std::vector<KeyCode> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+
     // The field being edited is the one painted in the highlight colour.
     bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
 
@@ -185,4 +196,45 @@ TEST_F(ConfigEditorTest, F1AtTheNamePromptShowsItsHelp) {
     ConfigEditor(cnf, state);
     EXPECT_EQ(state, CnfState::None);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
+}
+
+TEST_F(ConfigEditorTest, EscKeepsWhatTheFieldShows) {
+    // The only change, typed into a field and left with Esc: the prompt comes
+    // and "Y" saves what the user saw.
+    EXPECT_TRUE(RunNew(Cat({Text("HELLO"), {Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_NE(qstest::Slurp(dir / "NEWONE.CNF").find("\r\nHELLO\r\n"), std::string::npos);
+    // Ctrl-D takes the change back: then Esc leaves without asking.
+    dir.Put("KEEP.CNF", "\r\n\r\n;QUERIOSCAN\r\nOLD\r\n");
+    std::string cnf = "KEEP.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptText("NEW");
+    ScriptKeys({Key::CtrlD, Key::Esc});
+    ConfigEditor(cnf, state);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+}
+
+TEST_F(ConfigEditorTest, ValuesBetweenSeparatorsRefuseTheSeparator) {
+    for (int f : {26, 43, 46, 47, 48, 50, 52, 54, 56, 58}) EXPECT_TRUE(CnfValueIsSeparated(f)) << f;
+    for (int f : {1, 2, 3, 4, 5, 8, 9}) EXPECT_FALSE(CnfValueIsSeparated(f)) << f;   // whole lines
+    // Field 1 is a whole line and takes ";".
+    EXPECT_TRUE(RunNew(Cat({Text("A;B"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_NE(qstest::Slurp(dir / "NEWONE.CNF").find("\r\nA;B\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
+    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                             "LOG;416;P;O;A;0;;0;CID:;1\r\n";
+    dir.Put("GAP.CNF", file);
+    std::string cnf = "GAP.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptText("X");
+    ScriptKeys({Key::Esc, 'Y', Key::Enter});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message waits
+    EXPECT_NE(ScreenText(20, 6, 70).find("Caller ID Search Text 2 is empty"), std::string::npos);
+    ClearScriptedKeys();
+    ScriptText("X");
+    ScriptKeys({Key::Esc, 'Y', Key::Enter, ' '});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    EXPECT_EQ(qstest::Slurp(dir / "GAP.CNF"), file) << "nothing written";
+    EXPECT_TRUE(Highlighted(18, 45)) << "back on the empty search text";
 }

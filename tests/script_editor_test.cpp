@@ -297,6 +297,21 @@ TEST_F(ScriptEditorTest, EscAtTheSavePromptLeavesWithoutWriting) {
     EXPECT_TRUE(Highlighted(5, 14));
 }
 
+TEST_F(ScriptEditorTest, EscKeepsTypedTextAndSeparatorsStayOutOfValues) {
+    dir.Put("SEP.DAT", "M;;;;;;;0;0;\r\nC;0;;;X.PPE;\r\n#c\r\n");
+    // ";" into "To User" is refused; Esc then keeps what was typed.
+    Speaker() = {};
+    EXPECT_TRUE(Run("SEP.DAT", Cat({{Key::Enter, Key::Enter}, Text("A;B"), {Key::Esc, Key::Enter}})));
+    EXPECT_EQ(Speaker().tones, 1);
+    // The command line of C and a free text run to the end of the line: they take it.
+    EXPECT_TRUE(Run("SEP.DAT", Cat({{Key::PgDn, Key::ShiftTab}, Text("x;y"), {Key::PgDn, Key::Enter},
+                                   Text("d;e"), {Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("SEP.DAT"), "M;;AB;;;;;0;0;\r\nC;0;;;X.PPE;x;y\r\n#d;e\r\n");
+    // A type typed and left with Esc: the line is rebuilt as the new type.
+    EXPECT_TRUE(Run("SEP.DAT", Cat({{Key::PgUp}, Text(">"), {Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("SEP.DAT").substr(File("SEP.DAT").rfind("\r\n", File("SEP.DAT").size() - 3)), "\r\n>d;e\r\n");
+}
+
 TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
     EXPECT_TRUE(Run("FRESH.DAT", {Key::Esc}));
     EXPECT_FALSE(qs::FileExists(dir / "FRESH.DAT"));

@@ -127,6 +127,23 @@ std::string_view ChoiceFileText(int16_t value) {
     return ChoiceFileTexts[0];
 }
 
+ConfigRecord BlankConfigRecord() {
+    ConfigRecord blank;
+    FieldView view;
+    for (int f = 1; f <= ConfigFieldCount; ++f) {
+        GetConfigField(f, view, blank);
+        if ((view.flags & 3) == 2) StoreFieldValue(FieldTableKind::Config, f, 1, blank.bytes, "");
+    }
+    return blank;
+}
+
+bool CnfValueIsSeparated(int field) {
+    const StartTables& t = CnfTables();
+    for (int i = 0; i < CnfPlaceCount; ++i)
+        if (t.cnfFieldOrder[i] == field) return (FlagsAt(t, i) & WholeLine) == 0;
+    return false;
+}
+
 bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config) {
     const StartTables& t = CnfTables();
     size_t next = 0;
@@ -203,6 +220,8 @@ CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config)
     state = CnfState::Loaded;
     SharedPaths& paths = Paths();
     if (!FindFile(name, 1, paths.programDir, paths.scriptPath)) {
+        // Whatever was open before must not show up under the new name.
+        config = BlankConfigRecord();
         // A new configuration starts a script of its own base name. A drive
         // letter goes too: the script field takes a bare file name.
         const size_t cut = name.find_last_of("\\/:");

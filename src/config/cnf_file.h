@@ -31,6 +31,14 @@ std::string_view ChoiceFileText(int16_t value);
 inline constexpr std::string_view WrongTagMessage =
     " Not a Querioscan Config File! - Check line 3 for ';QUERIOSCAN' tag.";
 
+// A new configuration: every text empty, every choice No, and the two
+// three-state message-file choices not set.
+ConfigRecord BlankConfigRecord();
+
+// True when the field's value sits between ";" separators on its line of the
+// file (false for a value that is a whole line, and for hidden places).
+bool CnfValueIsSeparated(int field);
+
 // Fills the record from the lines of a file (missing lines read as empty,
 // lines past the 16th are not looked at). False when line 3 lacks the tag:
 // reading stops there, so only the places before it (the first two reserved

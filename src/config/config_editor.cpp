@@ -1,5 +1,8 @@
 #include "config/config_editor.h"
 
+#include <iterator>
+#include <string>
+
 #include "config/cnf_file.h"
 #include "script/script_editor.h"
 #include "ui/fieldedit.h"
@@ -86,6 +89,28 @@ bool SaveConfig(const std::string& name) {
     return false;
 }
 
+// Caller ID search texts 2 to 5. The file's last line ends at the first empty
+// one, so any text after an empty one would be dropped on saving.
+constexpr int SearchTextFields[] = {50, 52, 54, 56};
+constexpr int SearchTextPage = 3;
+
+// The empty search text that a later one follows (0: none), after telling
+// the user which one it is.
+int ReportSearchTextGap() {
+    const int count = static_cast<int>(std::size(SearchTextFields));
+    for (int i = 0; i < count; ++i) {
+        if (!FieldText(SearchTextFields[i]).empty()) continue;
+        for (int j = i + 1; j < count; ++j) {
+            if (FieldText(SearchTextFields[j]).empty()) continue;
+            MessageBox(" Caller ID Search Text " + std::to_string(i + 2) + " is empty; the file ends there,",
+                       " so the texts after it would be lost. Fill it in or clear the later ones.");
+            return SearchTextFields[i];
+        }
+        return 0;
+    }
+    return 0;
+}
+
 // Says why a file could not be opened; true when it can be edited.
 bool ReportRead(CnfReadOutcome outcome, const std::string& name) {
     if (outcome == CnfReadOutcome::WrongTag) {
@@ -121,15 +146,6 @@ bool EditBeginningScript(const std::string& cnfName) {
 
 }  // namespace
 
-ConfigRecord BlankConfigRecord() {
-    ConfigRecord blank;
-    FieldView view;
-    for (int f = 1; f <= ConfigFieldCount; ++f) {
-        GetConfigField(f, view, blank);
-        if ((view.flags & 3) == 2) StoreFieldValue(FieldTableKind::Config, f, 1, blank.bytes, "");
-    }
-    return blank;
-}
 
 void ConfigEditor(std::string& name, CnfState& state) {
     EditorHeader(name, 0);
@@ -164,6 +180,7 @@ void ConfigEditor(std::string& name, CnfState& state) {
             } else {
                 visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
                 visit.rules = ConfigRules;
+                visit.rules.refuseSeparator = CnfValueIsSeparated(f);
             }
             VisitField(visit);
             key = visit.key;
@@ -179,9 +196,17 @@ void ConfigEditor(std::string& name, CnfState& state) {
                     previous = Key::None;
                     break;
                 }
-                if (answer < 0 && !SaveConfig(name)) {
-                    previous = Key::None;
-                    break;
+                if (answer < 0) {
+                    if (const int gap = ReportSearchTextGap()) {
+                        current = SearchTextPage;
+                        pages.page[current].current = gap;
+                        previous = Key::None;
+                        break;
+                    }
+                    if (!SaveConfig(name)) {
+                        previous = Key::None;
+                        break;
+                    }
                 }
                 return;
             }

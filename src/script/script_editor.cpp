@@ -25,6 +25,7 @@ constexpr int ScriptFieldFlags = 0x84;
 constexpr int CodedField = 0x50;
 constexpr int FileNameRecord = 8;
 constexpr size_t MessageWidth = 70;
+constexpr int CommandLineSlot = 232;   // the rest-of-line value of C, S and E
 
 // Message lines fit the box; a long file name is cut at its start, where
 // the directories are, so the file's own name stays readable.
@@ -202,6 +203,10 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
                                                         : std::string_view();
     if (view.flags == CodedField) visit.rules.rangeHigh = GetHelpEntry(view.help).byte0;
     visit.rules.rangeLow = (flags & LineFlag::MinusOne) ? -1 : 0;
+    // Every value of a line stands between ";" separators, except the free
+    // text and the command line of C, S and E, which run to the line's end.
+    const bool restOfLine = (flags & LineFlag::RestOfLine) && view.slot == CommandLineSlot;
+    visit.rules.refuseSeparator = record != LineTypeRecord && record != FreeTextRecord && !restOfLine;
     if (record == LineTypeRecord) {
         visit.text = level.typeChar;
     } else if (record == FreeTextRecord) {
@@ -222,8 +227,11 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
     last = visit.key;
     if (!visit.changed) return true;
 
+    // A new type redraws the line before the next key; Esc (the user is
+    // leaving, the change kept) is acted on once the new form is drawn.
+    const bool leaving = last == Key::Esc;
     if (record == LineTypeRecord) {
-        last = Key::Enter;
+        if (!leaving) last = Key::Enter;
         level.typeChar = visit.text;
         level.force = true;
         level.displayed = -1;
@@ -236,7 +244,7 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
         return true;
     }
     if (form.question && level.cursor == form.first && forms.question[0] != level.inputTypeCode) {
-        last = Key::Enter;
+        if (!leaving) last = Key::Enter;
         level.inputTypeCode = forms.question[0];
         level.force = true;
         level.displayed = -1;
@@ -249,6 +257,7 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
 // The loop of one level; returns when Esc ends it.
 void EditLoop(EditLevel& level) {
     KeyCode last = Key::Enter;
+    bool escPending = false;   // Esc ended a change of type: act on it after the redraw
     g_levels.mode = RedrawMode::Fresh;
     for (;;) {
         if (level.current != level.displayed) Draw(level);
@@ -258,8 +267,13 @@ void EditLoop(EditLevel& level) {
         FieldView view;
         GetFormField(record, view);
 
-        if (view.width > 0 && view.row > 0) {
-            if (!VisitRecord(level, record, view, flags, last)) continue;
+        if (escPending) {
+            escPending = false;
+        } else if (view.width > 0 && view.row > 0) {
+            if (!VisitRecord(level, record, view, flags, last)) {
+                escPending = last == Key::Esc;
+                continue;
+            }
         } else {
             if (view.flags == 0x8C) ShowValueDisplay(view, Forms().line);
             // Only a movement carries the cursor over a place without input.

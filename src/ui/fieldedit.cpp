@@ -152,6 +152,8 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
             else if (upper && key > 31)
                 key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
 
+            if (rules.refuseSeparator && key == ';') key = 0;
+
             if (key > 31 && firstKey) {
                 std::fill(f.work.begin(), f.work.end(), ' ');
                 redraw = true;

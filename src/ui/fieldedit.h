@@ -41,6 +41,9 @@ struct FieldRules {
     std::string_view firstCharSet;
     int rangeLow = 0;
     int rangeHigh = 0;
+    // The value is stored between ";" separators: a ";" typed into it would
+    // split it in two in the file, so it is refused.
+    bool refuseSeparator = false;
 };
 
 // Edits value in a field of width cells at (row, col), drawing in the

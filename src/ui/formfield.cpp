@@ -45,7 +45,7 @@ void VisitField(FieldVisit& v) {
     if (v.choiceSelector != 0) {
         int16_t value = v.choiceValue;
         ChoiceInput(v.choiceSelector, value, v.key, f.fieldRow, f.fieldCol, exitKeys);
-        v.accepted = KeyInSet(v.key, accept);
+        v.accepted = KeyInSet(v.key, exitKeys);
         if (v.accepted && value != v.choiceValue) {
             v.changed = true;
             v.choiceValue = value;
@@ -53,8 +53,8 @@ void VisitField(FieldVisit& v) {
         }
     } else {
         std::string text = v.text;
-        EditField(text, f.width, v.key, f.fieldRow, f.fieldCol, exitKeys, accept, v.mode, v.rules);
-        v.accepted = KeyInSet(v.key, accept);
+        EditField(text, f.width, v.key, f.fieldRow, f.fieldCol, exitKeys, exitKeys, v.mode, v.rules);
+        v.accepted = KeyInSet(v.key, exitKeys);
         if (v.accepted && text != UntouchedResult(v.text, f.width, v.mode)) {
             v.changed = true;
             v.text = text;

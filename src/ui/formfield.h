@@ -40,13 +40,16 @@ struct FieldVisit {
 
     // Results.
     KeyCode key = 0;        // the key that ended the input
-    bool accepted = false;  // the key keeps the edited value
+    bool accepted = false;  // the value as the field shows it counts (Esc too)
     bool changed = false;   // accepted, and the user changed what the field showed
 };
 
 // Runs the visit. A value the user did not change is never stored back, so
 // merely passing over a field cannot alter what a file holds: text that the
 // field would show trimmed, cut to its width or upper-cased stays as it was.
+// Esc keeps what the user typed, like any key that leaves the field: the
+// editor then asks whether to save, and "Y" saves what the user saw. Ctrl-D
+// is the way to take a field's change back.
 void VisitField(FieldVisit& visit);
 
 }  // namespace qs
