@@ -312,6 +312,27 @@ TEST_F(ScriptEditorTest, EscKeepsTypedTextAndSeparatorsStayOutOfValues) {
     EXPECT_EQ(File("SEP.DAT").substr(File("SEP.DAT").rfind("\r\n", File("SEP.DAT").size() - 3)), "\r\n>d;e\r\n");
 }
 
+TEST_F(ScriptEditorTest, FiveLevelsAtMostAndLabelsFromTheStartWhenTheConfigurationSaysSo) {
+    for (int n = 1; n <= 6; ++n)
+        dir.Put("L" + std::to_string(n) + ".DAT", "B;0;;;L" + std::to_string(n + 1) + ".DAT;[UP]\r\n");
+    const std::vector<KeyCode> toScript{Key::Enter, Key::Enter, Key::Enter, Key::Enter};
+    std::vector<KeyCode> keys;
+    for (int n = 0; n < 5; ++n) keys.insert(keys.end(), toScript.begin(), toScript.end()), keys.push_back(Key::F2);
+    EXPECT_FALSE(Run("L1.DAT", keys));
+    EXPECT_EQ(Levels().level, 5);
+    EXPECT_EQ(ScreenText(3, 3, 15), "Editing: L5.DAT");
+    EXPECT_TRUE(Highlighted(7, 14)) << "F2 at level 5 only draws the line again";
+
+    dir.Put("UP.DAT", ":UP\r\nB;0;;;;[UP]\r\n");
+    const auto jump = Cat({{Key::PgDn}, toScript, {Key::Enter, Key::F2}});
+    EXPECT_FALSE(Run("UP.DAT", Cat({jump, {Key::Space}})));
+    EXPECT_EQ(Level().current, 2) << "searching from the current line finds nothing above it";
+    ScriptSettings fromStart;
+    fromStart.searchLabelsFromStart = true;
+    EXPECT_FALSE(Run("UP.DAT", jump, fromStart));
+    EXPECT_EQ(Level().current, 1);
+}
+
 TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
     EXPECT_TRUE(Run("FRESH.DAT", {Key::Esc}));
     EXPECT_FALSE(qs::FileExists(dir / "FRESH.DAT"));
