@@ -1,5 +1,6 @@
 #include "config/config_editor.h"
 
+#include <exception>
 #include <iterator>
 #include <string>
 
@@ -157,6 +158,16 @@ void ConfigEditor(std::string& name, CnfState& state) {
     const CnfReadOutcome outcome = ReadCnf(name, state, Forms().config);
     if (!ReportRead(outcome, name) || state != CnfState::Loaded) return;
     Forms().snapshot = Forms().config;
+    Forms().configName = name;
+    Forms().configOpen = true;
+    // Closed on every way out but one: when the program is being ended from
+    // outside, the edits must still be there for the rescue.
+    struct OpenMark {
+        int unwinding = std::uncaught_exceptions();
+        ~OpenMark() {
+            if (std::uncaught_exceptions() == unwinding) Forms().configOpen = false;
+        }
+    } mark;
     KeyCode previous = Key::Enter;
 
     for (;;) {

@@ -24,6 +24,10 @@ struct FormBuffers {
     ConfigRecord config;      // ConfigFields: the open configuration
     ConfigRecord snapshot;    // ConfigSnapshot: taken right after reading
     ConfigRecord blank;       // BlankConfig
+    // While the configuration editor has a file open: its name, so that the
+    // edits can be rescued when the program is ended from outside.
+    std::string configName;
+    bool configOpen = false;
     std::array<uint8_t, LineFormSize> line{};          // LineFormBuffer
     std::array<uint8_t, QuestionFormSize> question{};  // QuestionFormBuffer
 };
