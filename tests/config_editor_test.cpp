@@ -8,27 +8,18 @@
 #include "config/config_editor.h"
 #include "platform/dosfs.h"
 #include "support/dos_tempdir.h"
-#include "support/ui_fixture.h"
+#include "support/editor_fixture.h"
 #include "ui/paths.h"
 
 using namespace qs;
 
 namespace {
 
-class ConfigEditorTest : public qs::testing::UiTest {
+using qs::testing::Cat;
+using qs::testing::Text;
+
+class ConfigEditorTest : public qs::testing::EditorTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        DosInitWith("", dir.path);
-        Paths().programDir = DosPathOf(dir.path) + "\\";
-        Paths().scriptPath = Paths().programDir;
-        Forms().blank = BlankConfigRecord();
-        Forms().config = Forms().blank;
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        DosInit();
-    }
 
     // Runs the editor on a new file with the keys; true when it returned by
     // itself (false: it was still waiting for a key).
@@ -46,21 +37,6 @@ protected:
         return true;
     }
 
-    static std::vector<KeyCode> Text(std::string_view s) {
-        std::vector<KeyCode> keys;
-        for (char c : s) keys.push_back(static_cast<KeyCode>(static_cast<uint8_t>(c)));
-        return keys;
-    }
-    static std::vector<KeyCode> Cat(std::initializer_list<std::vector<KeyCode>> parts) {
-        std::vector<KeyCode> all;
-        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-        return all;
-    }
-
-    // The field being edited is the one painted in the highlight colour.
-    bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
-
-    qstest::TempDir dir;
 };
 
 }  // namespace

@@ -6,31 +6,14 @@
 #include "script/script_editor.h"
 #include "shell/rescue.h"
 #include "support/dos_tempdir.h"
-#include "support/ui_fixture.h"
+#include "support/editor_fixture.h"
 #include "ui/paths.h"
 
 using namespace qs;
 
 namespace {
 
-class RescueTest : public qs::testing::UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        ResetScriptLevels();
-        DosInitWith("", dir.path);
-        Paths().programDir = DosPathOf(dir.path) + "\\";
-        Paths().scriptPath = Paths().programDir;
-        Forms().blank = BlankConfigRecord();
-        Forms().config = Forms().blank;
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        ResetScriptLevels();
-        DosInit();
-    }
-    qstest::TempDir dir;
-};
+using RescueTest = qs::testing::EditorTest;
 
 TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     const std::string cnf = "\r\n\r\n;QUERIOSCAN\r\nOLD\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nTOP.DAT\r\n";

@@ -9,7 +9,7 @@
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
 #include "support/dos_tempdir.h"
-#include "support/ui_fixture.h"
+#include "support/editor_fixture.h"
 #include "ui/paths.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -20,20 +20,11 @@ namespace {
 
 const std::string Ff = "\xFF";
 
-class ScriptEditorTest : public qs::testing::UiTest {
+using qs::testing::Cat;
+using qs::testing::Text;
+
+class ScriptEditorTest : public qs::testing::EditorTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        ResetScriptLevels();
-        DosInitWith("", dir.path);
-        Paths().programDir = DosPathOf(dir.path) + "\\";
-        Paths().scriptPath = Paths().programDir;
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        ResetScriptLevels();
-        DosInit();
-    }
 
     // Runs the editor on the file with the keys; true when it returned by
     // itself, false when it was still waiting for a key (its levels are then
@@ -49,21 +40,8 @@ protected:
         }
         return true;
     }
-    static std::vector<KeyCode> Text(std::string_view s) {
-        std::vector<KeyCode> keys;
-        for (char c : s) keys.push_back(static_cast<KeyCode>(static_cast<uint8_t>(c)));
-        return keys;
-    }
-    static std::vector<KeyCode> Cat(std::initializer_list<std::vector<KeyCode>> parts) {
-        std::vector<KeyCode> all;
-        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-        return all;
-    }
-    static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
     static EditLevel& Level(int n = 1) { return Levels().levels[static_cast<size_t>(n)]; }
     std::string File(const std::string& name) { return qstest::Slurp(dir / name); }
-
-    qstest::TempDir dir;
 };
 
 const std::string Main =

@@ -1,0 +1,52 @@
+// A UI test whose files live in a fresh temporary directory, which is also
+// the current directory, the program's directory and the script path; and
+// the small key-list helpers the editor tests share.
+#pragma once
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "config/config_editor.h"
+#include "platform/dosfs.h"
+#include "script/script_editor.h"
+#include "support/dos_tempdir.h"
+#include "support/ui_fixture.h"
+
+namespace qs::testing {
+
+// One character key per byte.
+inline std::vector<KeyCode> Text(std::string_view s) {
+    std::vector<KeyCode> keys;
+    for (char c : s) keys.push_back(static_cast<KeyCode>(static_cast<uint8_t>(c)));
+    return keys;
+}
+
+inline std::vector<KeyCode> Cat(std::initializer_list<std::vector<KeyCode>> parts) {
+    std::vector<KeyCode> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class EditorTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ResetScriptLevels();
+        DosInitWith("", dir.path);
+        Paths().programDir = DosPathOf(dir.path) + "\\";
+        Paths().scriptPath = Paths().programDir;
+        Forms().blank = BlankConfigRecord();
+        Forms().config = Forms().blank;
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        ResetScriptLevels();
+        DosInit();
+    }
+    // The field being edited is the one painted in the highlight colour.
+    static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
+
+    qstest::TempDir dir;
+};
+
+}  // namespace qs::testing
