@@ -1,0 +1,92 @@
+// The whole editor driven by arbitrary keys, from the main menu through the
+// configuration pages, the file list, help windows, prompts and nested
+// script levels, on files in a scratch directory. Beyond the sanitizers:
+// no file changes unless a save prompt could have been answered "Yes", and
+// every configuration it wrote reads back.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "config/cnf_file.h"
+#include "config/config_editor.h"
+#include "fuzz_support.h"
+#include "platform/dosfs.h"
+#include "script/script_editor.h"
+#include "shell/shell_state.h"
+#include "shell/title.h"
+#include "ui/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::map<std::string, std::string> Files = {
+    {"MAIN.CNF", "one\r\ntwo\r\nx;QUERIOSCAN\r\nWELCOME\r\n1;2;3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nTOP.DAT\r\n"},
+    {"BAD.CNF", "not a configuration\r\n"},
+    {"TOP.DAT", "R;129;20;;30;;;;;1-10;1\r\n?Age\r\nN;13;99;;;;SUB.DAT;[L]\r\nB;0;;;SUB.DAT;[SKIP]\r\n"
+                "M;1;;;;;;0;0;\r\nC;0;;;X.PPE;a;b\r\n:L\r\n$\r\n\xA8Kw\r\nt\r\n"},
+    {"SUB.DAT", "T;3;;TOP.DAT;SUB2.DAT\r\n?Y\r\nY;;;;;;SUB2.DAT;\r\n"},
+    {"SUB2.DAT", "#x\r\nD;-1;1;5\r\n"},
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string& Scratch() {
+    static const std::string dir = [] {
+        std::string t = (fs::temp_directory_path() / "qsfuzz-XXXXXX").string();
+        return std::string(mkdtemp(t.data()));
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& dir = Scratch();
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/SUB");
+    for (const auto& [name, bytes] : Files) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+
+    qsfuzz::ResetState();
+    qs::ResetShellState();
+    qs::ResetScriptLevels();
+    qs::DosInitWith("C=" + dir, dir);
+    qs::Paths().programDir = "C:\\";
+    qs::Forms().blank = qs::BlankConfigRecord();
+    qs::Shell().browseDrive = "C:";
+    qs::Shell().browseDir = "\\";
+    const auto keys = qsfuzz::DecodeKeys(data, size);
+    qs::ScriptKeys(keys);
+    try {
+        for (;;) qs::MainLoop();
+    } catch (const qs::KeysExhausted&) {
+    }
+    qs::StatusIndicators(false);
+    qs::ClearScriptedKeys();
+
+    const bool couldSave = std::any_of(keys.begin(), keys.end(), [](qs::KeyCode k) {
+        return k == qs::Key::Enter || k == 'Y' || k == 'y';
+    });
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        const auto known = Files.find(name);
+        const std::string now = Slurp(entry.path());
+        if (known != Files.end() && known->second == now) continue;
+        qsfuzz::Require(couldSave, "a file changes only after a save prompt was answered");
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".CNF" && now.find("QUERIOSCAN") != std::string::npos) {
+            std::string path = dir + "/" + name;
+            qs::ConfigRecord back = qs::BlankConfigRecord();
+            qs::CnfState state = qs::CnfState::None;
+            qsfuzz::Require(qs::ReadCnf(path, state, back) == qs::CnfReadOutcome::Read, "a saved configuration reads back");
+        }
+    }
+    return 0;
+}
