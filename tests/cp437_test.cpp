@@ -100,4 +100,55 @@ TEST(Cp437, ToUtf8) {
     EXPECT_EQ(s, "\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(Cp437, HostNamesInUtf8ShowTheGlyphsOfThePage) {
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"PLAIN.CNF", "PLAIN.CNF"},
+        {"Grüße.CNF", "Gr\x81\xE1" "e.CNF"},
+        {"café", "caf\x82"},
+        {"ÅÄÖÜÉÇÑ", "\x8F\x8E\x99\x9A\x90\x80\xA5"},
+        {"β", "\xE1"},                     // the page's ß doubles as beta
+        {"øre", "?re"},                    // not on the page
+        {"日本.CNF", "??.CNF"},            // wide characters take one cell each
+        {"\xF0\x9F\x98\x80", "?"},
+        {"\xC2\x85x", "?x"},               // a C1 control code point
+        // Decomposed accents join their letter, or are dropped.
+        {"u\xCC\x88" "ber", "\x81" "ber"},
+        {"E\xCC\x81t\xC3\xA9", "\x90t\x82"},
+        {"c\xCC\xA7" "a", "\x87" "a"},
+        {"o\xCC\x8B", "o"},                // ő has no glyph; the letter stands
+        {"\xCC\x81x", "x"},                // an accent on nothing
+        {"x\xCC\x88", "x"},
+        // Bytes that are not UTF-8 are code page 437 already.
+        {"\x81" "BER", "\x81" "BER"},
+        {"\xBC", "\xBC"},
+        {"ab\xC3", "ab\xC3"},              // cut short at the end
+        {"\xC3x", "\xC3x"},
+        {"\xC0\xAF", "\xC0\xAF"},          // overlong
+        {"\xE0\x80\xAF", "\xE0\x80\xAF"},
+        {"\xED\xA0\x80", "\xED\xA0\x80"},  // a surrogate
+        {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},  // past U+10FFFF
+        {"\xC9\xCD\xCD", "\xC9\xCD\xCD"},  // box lines
+        {std::string("\x01\x1B", 2), std::string("\x01\x1B", 2)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qs::Utf8ToCp437Display(c.name), c.shown) << c.name;
+}
+
+TEST(Cp437, CutKeepingEndMarksTheCutAtTheStart) {
+    struct Case {
+        std::string text;
+        std::size_t width;
+        std::string cut;
+    };
+    const Case cases[] = {
+        {"C:\\QS\\A.CNF", 11, "C:\\QS\\A.CNF"}, {"C:\\QS\\A.CNF", 10, "\xAE\\QS\\A.CNF"},
+        {"abc", 1, "\xAE"},  {"abc", 0, ""},  {"", 0, ""},  {"", 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qs::CutKeepingEnd(c.text, c.width), c.cut) << c.text << " " << c.width;
+}
+
 }  // namespace

@@ -50,18 +50,15 @@ TEST_F(DirOps, CountsAndListsAgree) {
     EXPECT_EQ(qs::CountDirs("C:\\*.*"), 3);      // ".", ".." and ".git" are not counted
     EXPECT_EQ(qs::CountDirs("*.CNF"), 1);
 
-    // Listing appends after what the list already holds, in the order the
-    // search gives, and keeps the full name behind a cut entry.
+    // Listing appends after what the list already holds, each list in name
+    // order, and keeps the full name behind a cut entry.
     qs::EntryList list{qs::MakeEntry("")};
     EXPECT_EQ(qs::ListFiles(list, "C:\\*.CNF"), 4);
     EXPECT_EQ(qs::ListDirs(list, "C:\\*.*"), 3);
     ASSERT_EQ(list.size(), 8u);
-    std::vector<std::string> want = qs::FindEntries("C:\\*.CNF", qs::EntryMask::Files);
-    for (const auto& d : qs::FindEntries("C:\\*.*", qs::EntryMask::Dirs))
-        if (d[0] != '.') want.push_back(d);
-    std::vector<std::string> got = Names(list);
-    got.erase(got.begin());
-    EXPECT_EQ(got, want);
+    const std::vector<std::string> want = {"", ".hidden.cnf", "a-very-long-name.cnf", "A.CNF", "b.cnf",
+                                           "Another Long Directory", "dir.cnf", "SUB"};
+    EXPECT_EQ(Names(list), want);
     auto cut = std::find_if(list.begin(), list.end(), [](const qs::FileEntry& e) { return e.name == "a-very-long-name.cnf"; });
     ASSERT_NE(cut, list.end());
     EXPECT_EQ(cut->shown, "a-very-long\xAF");
@@ -81,11 +78,51 @@ TEST_F(DirOps, FailuresGiveEmptyResults) {
         EXPECT_EQ(qs::ListDirs(list, spec), 0) << spec;
         EXPECT_TRUE(list.empty()) << spec;
     }
-    // Refused by length, not for want of the directory.
+    // No limit on the length of its own: a long search finds what the file
+    // layer finds there.
     tmp.Put(std::string(72, 'D') + "/X.CNF");
-    qs::ClearDosFailure();
-    EXPECT_EQ(qs::CountFiles(tooLong), 0);
-    EXPECT_FALSE(qs::LastDosFailure().empty());
+    tmp.Dir(std::string(72, 'D') + "/SUB");
+    const auto found = [&](qs::EntryMask m) {
+        const auto names = qs::FindEntries(tooLong, m);
+        return static_cast<int>(
+            std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] != '.'; }));
+    };
+    EXPECT_EQ(qs::CountFiles(tooLong), found(qs::EntryMask::Files));
+    EXPECT_EQ(qs::CountDirs(tooLong), found(qs::EntryMask::Dirs));
+}
+
+TEST_F(DirOps, EachListIsInNameOrderIgnoringCase) {
+    // Digits, then letters, then what comes after "Z"; a name and its case
+    // twin keep a fixed order; a UTF-8 name sorts by its letters' bytes.
+    for (const char* f : {"b.cnf", "_X.CNF", "a.cnf", "Z.CNF", "A.CNF", "9.CNF", "10.CNF",
+                          "Gr\xC3\xBC\xC3\x9F" "e.cnf", "ab.CNF"})
+        tmp.Put(f);
+    for (const char* d : {"zeta", "Alpha", "beta", "ALPHA2"}) tmp.Dir(d);
+    qs::DosInitWith("C=" + tmp.path, tmp.path);
+    qs::EntryList list;
+    qs::ListFiles(list, "C:\\*.CNF");
+    qs::ListDirs(list, "C:\\*.*");
+    const std::vector<std::string> want = {"10.CNF", "9.CNF", "A.CNF", "a.cnf", "ab.CNF", "b.cnf",
+                                           "Gr\xC3\xBC\xC3\x9F" "e.cnf", "Z.CNF", "_X.CNF",
+                                           "Alpha", "ALPHA2", "beta", "zeta"};
+    EXPECT_EQ(Names(list), want);
+}
+
+TEST(DirOpsEntries, HostNamesInUtf8ShowTheirGlyphs) {
+    struct Case { std::string name, shown; };
+    const Case cases[] = {
+        {"Gr\xC3\xBC\xC3\x9F" "e.CNF", "Gr\x81\xE1" "e.CNF   "},
+        // Cut by glyphs, not by bytes: 13 glyphs in 20 bytes.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9" "abcdef",
+         "\x82\x82\x82\x82\x82\x82\x82" "abcd\xAF"},
+        {"\xE2\x82\xAC" "uro.CNF", "?uro.CNF    "},          // no euro sign on the page
+        {"\x81" "BER.CNF", "\x81" "BER.CNF    "},             // written in code page 437 already
+    };
+    for (const auto& c : cases) {
+        qs::FileEntry e = qs::MakeEntry(c.name);
+        EXPECT_EQ(e.shown, c.shown) << c.name;
+        EXPECT_EQ(e.name, c.name) << "the real bytes are what is opened";
+    }
 }
 
 TEST_F(DirOps, CurrentDirOfDrives) {

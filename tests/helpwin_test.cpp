@@ -190,6 +190,53 @@ TEST_F(HelpWin, EditorHeaderForConfigurationAndScriptLevels) {
     EXPECT_EQ(TextIn(s, 2, 66, 13), "Line    of   ");
 }
 
+TEST_F(HelpWin, EditorHeaderFitsTheNameToItsRoom) {
+    Screen before = Snapshot();
+    const std::string path = "C:\\" + std::string(70, 'D') + "\\MAIN.CNF";   // 82 characters
+    struct Case {
+        std::string name, shown;   // shown in columns 12-77
+    } cases[] = {
+        {path, "\xAE" + path.substr(path.size() - 65)},
+        {"C:\\" + std::string(63, 'D'), "C:\\" + std::string(63, 'D')},   // exactly the room
+        {"C:\\QS\\Gr\xC3\xBC\xC3\x9F" "e.CNF", "C:\\QS\\Gr\x81\xE1" "e.CNF"},
+        {"X.CNF", "X.CNF"},
+    };
+    for (const Case& c : cases) {
+        EditorHeader(c.name, 0);
+        Screen s = Snapshot();
+        EXPECT_EQ(TextIn(s, 3, 3, 9), "Editing: ");
+        EXPECT_EQ(TextIn(s, 3, 12, 66), Padded(c.shown, 66)) << c.name;
+        EXPECT_EQ(TextIn(s, 3, 78, 2), "  ");
+        // The frame around the work area stays as it was.
+        for (auto [r, col] : {std::pair{3, 80}, {4, 1}, {3, 1}})
+            EXPECT_EQ(CharIn(s, r, col), CharIn(before, r, col)) << c.name;
+    }
+}
+
+TEST_F(HelpWin, MessageBoxLinesFitTheBox) {
+    const std::string path = "C:\\" + std::string(40, 'D') + "\\" + std::string(30, 'E') + "\\FILE.SCR";
+    const std::string exact = " " + std::string(69, 'x');
+    struct Case {
+        std::string line, shown;   // shown in columns 6-75
+    } cases[] = {
+        {exact, exact},
+        {" Cannot read " + path, " Cannot read \xAE" + path.substr(path.size() - 56)},
+        {path, "\xAE" + path.substr(path.size() - 69)},   // no words to keep before it
+    };
+    for (const Case& c : cases) {
+        g_shots.clear();
+        ScriptKeys({Key::Space});
+        MessageBox(c.line, c.line);
+        ASSERT_FALSE(g_shots.empty());
+        const Screen& s = g_shots.back();
+        for (int row : {20, 21}) {
+            EXPECT_EQ(TextIn(s, row, 6, 70), c.shown) << c.line;
+            EXPECT_EQ(TextIn(s, row, 76, 1), " ");
+            EXPECT_EQ(CharIn(s, row, 77), CharIn(s, 19, 77)) << "the frame is whole";
+        }
+    }
+}
+
 TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
     const KeySet ext = KeyBit::OtherExtended, fn = KeyBit::FunctionKeys;
     const std::string onFrame(11, '\xCD');

@@ -104,6 +104,57 @@ constexpr Alias Aliases[] = {
     {0x2211, 0xE4},  // ∑
 };
 
+// The accented letters of the page that a base letter and a combining accent
+// (U+0300 grave ... U+0327 cedilla) make.
+struct Composed {
+    char base;
+    char32_t accent;
+    uint8_t byte;
+};
+constexpr Composed ComposedLetters[] = {
+    {'a', 0x0300, 0x85}, {'e', 0x0300, 0x8A}, {'i', 0x0300, 0x8D}, {'o', 0x0300, 0x95},
+    {'u', 0x0300, 0x97}, {'a', 0x0301, 0xA0}, {'e', 0x0301, 0x82}, {'i', 0x0301, 0xA1},
+    {'o', 0x0301, 0xA2}, {'u', 0x0301, 0xA3}, {'E', 0x0301, 0x90}, {'a', 0x0302, 0x83},
+    {'e', 0x0302, 0x88}, {'i', 0x0302, 0x8C}, {'o', 0x0302, 0x93}, {'u', 0x0302, 0x96},
+    {'n', 0x0303, 0xA4}, {'N', 0x0303, 0xA5}, {'a', 0x0308, 0x84}, {'e', 0x0308, 0x89},
+    {'i', 0x0308, 0x8B}, {'o', 0x0308, 0x94}, {'u', 0x0308, 0x81}, {'y', 0x0308, 0x98},
+    {'A', 0x0308, 0x8E}, {'O', 0x0308, 0x99}, {'U', 0x0308, 0x9A}, {'a', 0x030A, 0x86},
+    {'A', 0x030A, 0x8F}, {'c', 0x0327, 0x87}, {'C', 0x0327, 0x80},
+};
+
+bool IsCombiningAccent(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
+
+bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 character at the start of the bytes and
+// its code point; 0 when they do not start one (a stray or overlong byte, a
+// surrogate, a code point past U+10FFFF, a character cut short).
+std::size_t DecodeUtf8(std::string_view s, char32_t& cp) {
+    const auto at = [&s](std::size_t i) { return static_cast<uint8_t>(s[i]); };
+    const uint8_t lead = at(0);
+    std::size_t len = 0;
+    uint8_t low = 0x80, high = 0xBF;   // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < len || at(1) < low || at(1) > high) return 0;
+    for (std::size_t i = 2; i < len; ++i)
+        if (!IsContinuation(at(i))) return 0;
+    cp = lead & (0x7F >> len);
+    for (std::size_t i = 1; i < len; ++i) cp = (cp << 6) | (at(i) & 0x3F);
+    return len;
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t byte) { return UnicodeTable[byte]; }
@@ -180,6 +231,38 @@ std::string Cp437ToUtf8(std::string_view text) {
             AppendUtf8(out, Cp437ToUnicode(byte));
     }
     return out;
+}
+
+std::string Utf8ToCp437Display(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        char32_t cp = 0;
+        const std::size_t len = static_cast<uint8_t>(name[i]) < 0x80 ? 0 : DecodeUtf8(name.substr(i), cp);
+        if (len == 0) {
+            out.push_back(name[i++]);
+            continue;
+        }
+        i += len;
+        if (IsCombiningAccent(cp)) {
+            for (const Composed& c : ComposedLetters)
+                if (!out.empty() && out.back() == c.base && c.accent == cp) {
+                    out.back() = static_cast<char>(c.byte);
+                    break;
+                }
+            continue;
+        }
+        const int byte = UnicodeToCp437(cp);
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+    return out;
+}
+
+std::string CutKeepingEnd(std::string_view text, std::size_t width) {
+    if (text.size() <= width) return std::string(text);
+    if (width == 0) return {};
+    return CutAtStartMark + std::string(text.substr(text.size() - (width - 1)));
 }
 
 }  // namespace qs

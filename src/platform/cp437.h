@@ -2,6 +2,7 @@
 // 437; these tables turn them into what a terminal can show (Unicode, or
 // plain ASCII when the terminal cannot do UTF-8) and typed characters back.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,5 +44,23 @@ void AppendUtf8(std::string& out, char32_t cp);
 // The text in UTF-8 for output outside the screen (standard error). Tab, LF
 // and CR stay themselves so that such a message keeps its line breaks.
 std::string Cp437ToUtf8(std::string_view text);
+
+// The bytes a host name is shown with. Host names are mostly UTF-8, while the
+// screen shows code page 437: each UTF-8 character becomes the byte of its
+// glyph, or '?' when the page has none (a wide character too takes one cell).
+// A combining accent is joined to the letter before it when the page has the
+// accented letter, and dropped otherwise, so a decomposed name reads as the
+// composed one. Bytes that do not form UTF-8 stay themselves: such a name was
+// most likely written by a DOS program, in code page 437 already.
+std::string Utf8ToCp437Display(std::string_view name);
+
+// Marks of a text cut to fit its place: the one that ends a name cut at its
+// end, and the one that starts a path cut at its start.
+constexpr char CutAtEndMark = '\xAF';     // »
+constexpr char CutAtStartMark = '\xAE';   // «
+
+// The text in at most `width` cells. A longer one keeps its end (a path's
+// last directories and the name itself) behind CutAtStartMark.
+std::string CutKeepingEnd(std::string_view text, std::size_t width);
 
 }  // namespace qs

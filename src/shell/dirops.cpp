@@ -1,7 +1,9 @@
 #include "shell/dirops.h"
 
+#include <algorithm>
 #include <exception>
 
+#include "platform/cp437.h"
 #include "platform/dosfs.h"
 
 namespace qs {
@@ -27,26 +29,36 @@ T Guarded(T empty, Body body) {
     return empty;
 }
 
-bool SpecTooLong(std::string_view spec) {
-    if (spec.size() <= MaxNameLength) return false;
-    RecordFailure("the search path is too long");
-    return true;
-}
-
+// How long a search path may be is the file layer's business; it gives an
+// empty result for one it refuses.
 std::vector<std::string> Dirs(std::string_view spec) {
     std::vector<std::string> out;
-    if (SpecTooLong(spec)) return out;
     for (auto& name : FindEntries(spec, EntryMask::Dirs))
         if (name[0] != '.') out.push_back(std::move(name));
     return out;
 }
 
-std::vector<std::string> Files(std::string_view spec) {
-    if (SpecTooLong(spec)) return {};
-    return FindEntries(spec, EntryMask::Files);
+std::vector<std::string> Files(std::string_view spec) { return FindEntries(spec, EntryMask::Files); }
+
+unsigned char FoldCase(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
-int Append(EntryList& list, const std::vector<std::string>& names) {
+// Names in order ignoring the case of ASCII letters; names that differ only
+// in case (a Linux directory may hold both) keep a fixed order between them.
+bool NameBefore(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldCase(a[i]), y = FoldCase(b[i]);
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+int Append(EntryList& list, std::vector<std::string> names) {
+    std::sort(names.begin(), names.end(), NameBefore);
     for (const auto& n : names) list.push_back(MakeEntry(n));
     return static_cast<int>(names.size());
 }
@@ -63,11 +75,11 @@ void ClearDosFailure() { g_lastFailure.clear(); }
 FileEntry MakeEntry(std::string_view name) {
     FileEntry e;
     e.name = name;
-    if (name.size() > EntryWidth) {
-        e.shown = name.substr(0, EntryWidth - 1);
+    e.shown = Utf8ToCp437Display(name);
+    if (e.shown.size() > EntryWidth) {
+        e.shown.resize(EntryWidth - 1);
         e.shown += CutMark;
     } else {
-        e.shown = name;
         e.shown.resize(EntryWidth, ' ');
     }
     return e;

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace qs {
 
 // Width of one entry of the file list window.
 constexpr std::size_t EntryWidth = 12;
 // Shown as the last character of a name too long for its entry.
-constexpr char CutMark = '\xAF';
+constexpr char CutMark = CutAtEndMark;
 
 // Marks the time spent inside a file or drive operation. Failures inside
 // are recorded (never shown) and turned into empty results by the caller.
@@ -37,8 +39,8 @@ struct FileEntry {
 };
 using EntryList = std::vector<FileEntry>;
 
-// The entry for a name: padded with blanks, or cut to 11 characters and the
-// cut mark when it is longer than 12.
+// The entry for a name: its glyphs (Utf8ToCp437Display) padded with blanks,
+// or cut to 11 of them and the cut mark when there are more than 12.
 FileEntry MakeEntry(std::string_view name);
 
 // Plain files (hidden ones included) matching the search path ("C:\CNF\*.CNF").
@@ -46,8 +48,8 @@ int CountFiles(std::string_view spec);
 // Directories matching the search path, not counting names beginning
 // with ".".
 int CountDirs(std::string_view spec);
-// Append the entries counted by CountFiles / CountDirs to the list, in
-// directory order, and return how many were appended.
+// Append the entries counted by CountFiles / CountDirs to the list, in name
+// order ignoring the case of letters, and return how many were appended.
 int ListFiles(EntryList& list, std::string_view spec);
 int ListDirs(EntryList& list, std::string_view spec);
 

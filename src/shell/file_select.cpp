@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/cnf_state.h"
+#include "platform/cp437.h"
 #include "shell/dirops.h"
 #include "shell/shell_state.h"
 #include "ui/keys.h"
@@ -16,7 +17,27 @@ namespace {
 
 constexpr int VisibleRows = 7;
 constexpr int VisibleCols = 5;
-constexpr int Visible = VisibleRows * VisibleCols;
+constexpr int Visible = VisibleRows * VisibleCols;   // also what PgUp and PgDn move
+
+// The rows under the list end where its box does.
+constexpr int RowEnd = 77;
+constexpr int CountRow = 7, CountCol = 7;
+constexpr int NameRow = 19, NameCol = 18;
+constexpr int PathRow = 20, PathCol = 11;
+const std::string PathLabel = "Path : ";
+
+// Writes a text that may not fit between the column and the end of the row:
+// the row is cleared first, so nothing of a longer text before it remains,
+// and a text too long keeps its end.
+void PrintToRowEnd(int row, int col, std::string_view text, int attr) {
+    ClearBlock(row, col, row, RowEnd, -1);
+    PrintAt(row, col, CutKeepingEnd(text, static_cast<std::size_t>(RowEnd - col + 1)), attr);
+}
+
+void ShowPath(std::string_view shownPath) {
+    PrintAt(PathRow, PathCol, PathLabel, -1);
+    PrintToRowEnd(PathRow, PathCol + static_cast<int>(PathLabel.size()), Utf8ToCp437Display(shownPath), -1);
+}
 
 void DrawListFrame() {
     int c = Color(1);
@@ -42,16 +63,50 @@ void DrawEntries(const EntryList& list, int top, int current) {
             else
                 PrintAt(row, col, std::string(EntryWidth, ' '), Color(6));
         }
-    PrintAt(19, 18, list[static_cast<size_t>(current - 1)].shown, Color(2));
+    PrintToRowEnd(NameRow, NameCol, Utf8ToCp437Display(list[static_cast<size_t>(current - 1)].name),
+                  Color(2));
 }
+
+// The first entry shown moves by whole columns of the window (they fill top
+// to bottom), so it always heads a column, and no further than it must to
+// show the current one.
+void KeepInView(int current, int& top) {
+    while (current - top >= Visible) top += VisibleRows;
+    while (current < top) top -= VisibleRows;
+}
+
+// The first entry shown when the last page is full: the furthest PgDn scrolls.
+int LastPageTop(int n) {
+    if (n <= Visible) return 1;
+    return 1 + (n - Visible + VisibleRows - 1) / VisibleRows * VisibleRows;
+}
+
+unsigned char FoldCase(int c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+// A typed character moves the bar to the next entry beginning with it,
+// going round past the last; 0 when there is none.
+int NextStartingWith(const EntryList& list, int current, KeyCode key) {
+    const int n = static_cast<int>(list.size());
+    for (int step = 1; step <= n; ++step) {
+        const int e = (current - 1 + step) % n + 1;
+        const std::string& shown = list[static_cast<size_t>(e - 1)].shown;
+        if (FoldCase(static_cast<unsigned char>(shown[0])) == FoldCase(key)) return e;
+    }
+    return 0;
+}
+
+bool IsTypedCharacter(KeyCode key) { return key >= ' ' && key <= 0xFE && key != 0x7F; }
 
 }  // namespace
 
 // The list window: returns the key that ended it and the entry under the bar.
 KeyCode FileListWindow(const EntryList& list, int& chosen) {
     int n = static_cast<int>(list.size());
-    PrintAt(7, 7, IntToStr(static_cast<int16_t>(n > 9999 ? 9999 : n)) + " file(s) found", Color(2));
-    PrintAt(19, 7, "Filename : ", Color(2));
+    PrintToRowEnd(CountRow, CountCol, IntToStr(static_cast<int16_t>(n > 9999 ? 9999 : n)) + " file(s) found",
+                  Color(2));
+    PrintAt(NameRow, 7, "Filename : ", Color(2));
     PrintAt(24, 5, "Use cursor keys to select file then press <ENTER>", Color(2));
     DrawListFrame();
     int top = 1, current = 1;
@@ -60,29 +115,31 @@ KeyCode FileListWindow(const EntryList& list, int& chosen) {
         chosen = current;
         KeyCode key = GetKey();
         if (key == Key::Down) {
-            if (current < n) {
-                ++current;
-                if (current - top >= Visible) top += VisibleRows;
-            }
+            if (current < n) ++current;
         } else if (key == Key::Up) {
-            if (current > 1) {
-                --current;
-                if (current < top) top -= VisibleRows;
-            }
+            if (current > 1) --current;
         } else if (key == Key::Left) {
-            if (current <= VisibleRows) {
-                top = 1;
-                current = 1;
-            } else {
-                current -= VisibleRows;
-                if (current < top) top -= VisibleRows;
-            }
+            current = current <= VisibleRows ? 1 : current - VisibleRows;
         } else if (key == Key::Right) {
             current = current + VisibleRows > n ? n : current + VisibleRows;
-            while (current - top >= Visible) top += VisibleRows;
+        } else if (key == Key::Home) {
+            current = top = 1;
+        } else if (key == Key::End) {
+            current = n;
+        } else if (key == Key::PgDn) {
+            current = current + Visible > n ? n : current + Visible;
+            top = top + Visible > LastPageTop(n) ? LastPageTop(n) : top + Visible;
+        } else if (key == Key::PgUp) {
+            current = current - Visible < 1 ? 1 : current - Visible;
+            top = top - Visible < 1 ? 1 : top - Visible;
+        } else if (IsTypedCharacter(key)) {
+            const int next = NextStartingWith(list, current, key);
+            if (next == 0) Beep();
+            else current = next;
         } else {
             return key;
         }
+        KeepInView(current, top);
     }
 }
 
@@ -96,7 +153,7 @@ bool FileSelect(std::string& name, std::string_view pattern) {
         std::string shown = browse.empty() ? browse : browse.substr(0, browse.size() - 1);
         size_t lastSep = shown.rfind('\\');
         std::string parent = lastSep == std::string::npos ? browse : shown.substr(0, lastSep + 1);
-        PrintAt(20, 11, "Path : " + shown + std::string(32, ' '), -1);
+        ShowPath(shown);
 
         EntryList list;
         int files = ListFiles(list, spec);

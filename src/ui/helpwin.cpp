@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cp437.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 #include "ui/text.h"
@@ -28,6 +29,11 @@ const std::string F1MarkerSource =
 constexpr int F1MarkerRow = 25;
 constexpr int F1MarkerCol = 34;
 constexpr int F1MarkerWidth = 11;
+
+// Where the header writes the file name, and the room it has: that of the
+// name prompt of the configuration editor, which types it in the same place.
+constexpr int HeaderNameCol = 12;
+constexpr std::size_t HeaderNameRoom = 66;
 
 const std::string SaveQuestion =
     "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ";
@@ -89,7 +95,10 @@ void EditorHeader(std::string_view fileName, int level) {
         PrintAt(2, 3, "Level: " + IntToStr(static_cast<int16_t>(level)), Color(14));
     }
     PrintAt(2, 31, kind + " File Editor", Color(3));
-    PrintAt(3, 3, "Editing: " + std::string(fileName), -1);
+    // The name has the room of the name prompt; the end of a long path,
+    // where the file's own name is, is what stays.
+    PrintAt(3, 3, "Editing: ", -1);
+    PrintAt(3, HeaderNameCol, CutKeepingEnd(Utf8ToCp437Display(fileName), HeaderNameRoom), -1);
     PaintAttr(3, 10, 1, Color(14));
     PrintAt(2, 66, position, Color(14));
 }

@@ -1,10 +1,30 @@
 #include "ui/msgbox.h"
 
+#include <string>
+
+#include "platform/cp437.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 
 namespace qs {
+
+namespace {
+
+// Columns 6-75: a blank inside each side of the frame.
+constexpr std::size_t LineRoom = 70;
+
+// A line too long for the box keeps its first words and the end of the rest.
+// A message names its file last, so what is cut is the start of the path and
+// the file's own name stays.
+std::string FitLine(std::string_view line) {
+    if (line.size() <= LineRoom) return std::string(line);
+    const std::size_t blank = line.find_last_of(' ', LineRoom / 2);
+    const std::size_t lead = blank == std::string_view::npos ? 0 : blank + 1;
+    return std::string(line.substr(0, lead)) + CutKeepingEnd(line.substr(lead), LineRoom - lead);
+}
+
+}  // namespace
 
 void MessageBox(std::string_view firstLine, std::string_view secondLine) {
     bool twoLines = false;
@@ -14,8 +34,8 @@ void MessageBox(std::string_view firstLine, std::string_view secondLine) {
     const SavedBlock save = SaveCells(top, 4, 23, 77);
     ClearBlock(top, 4, 23, 77, Color(11));
     if (Ui().framesOn) DrawFrame(top, 4, 23, 77, 1, Color(4));
-    PrintAt(top + 2, 6, firstLine, -1);
-    if (twoLines) PrintAt(21, 6, secondLine, -1);
+    PrintAt(top + 2, 6, FitLine(firstLine), -1);
+    if (twoLines) PrintAt(21, 6, FitLine(secondLine), -1);
     Tone(4096, 10);
     GetKey();
     RestoreCells(save);
