@@ -71,7 +71,7 @@ TEST_F(DirOps, CountsAndListsAgree) {
 TEST_F(DirOps, FailuresGiveEmptyResults) {
     tmp.Put("FILE");
     qs::DosInitWith("C=" + tmp.path, tmp.path);
-    const std::string tooLong = "C:\\" + std::string(72, 'D') + "\\*.*";   // 79 characters
+    const std::string tooLong = "C:\\" + std::string(qs::MaxNameLength - 6, 'D') + "\\*.*";   // one past the bound
     for (const std::string& spec : {tooLong, std::string("C:\\NOPE\\*.*"), std::string("C:\\FILE\\*.*"),
                                     std::string("Q:\\*.*"), std::string()}) {
         qs::EntryList list;
@@ -81,11 +81,15 @@ TEST_F(DirOps, FailuresGiveEmptyResults) {
         EXPECT_EQ(qs::ListDirs(list, spec), 0) << spec;
         EXPECT_TRUE(list.empty()) << spec;
     }
-    // Refused by length, not for want of the directory.
-    tmp.Put(std::string(72, 'D') + "/X.CNF");
+    // Refused by length, which a missing directory alone would not record.
     qs::ClearDosFailure();
     EXPECT_EQ(qs::CountFiles(tooLong), 0);
     EXPECT_FALSE(qs::LastDosFailure().empty());
+    // Past the DOS length is not too long.
+    tmp.Put(std::string(72, 'D') + "/X.CNF");
+    qs::ClearDosFailure();
+    EXPECT_EQ(qs::CountFiles("C:\\" + std::string(72, 'D') + "\\*.*"), 1);
+    EXPECT_TRUE(qs::LastDosFailure().empty());
 }
 
 TEST_F(DirOps, CurrentDirOfDrives) {
