@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/dosfs.h"
 #include "shell/cmdline.h"
 
 using namespace qs;
@@ -36,9 +37,9 @@ TEST(CommandLineTest, SwitchesAndName) {
 }
 
 TEST(CommandLineTest, LongNamesAreRefusedNotCut) {
-    CommandLine ok = ParseCommandLine({std::string(78, 'a')});
+    CommandLine ok = ParseCommandLine({std::string(MaxNameLength, 'a')});
     EXPECT_TRUE(ok.error.empty());
-    CommandLine bad = ParseCommandLine({std::string(79, 'a')});
+    CommandLine bad = ParseCommandLine({std::string(MaxNameLength + 1, 'a')});
     EXPECT_FALSE(bad.error.empty());
 }
 

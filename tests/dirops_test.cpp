@@ -68,7 +68,7 @@ TEST_F(DirOps, CountsAndListsAgree) {
 TEST_F(DirOps, FailuresGiveEmptyResults) {
     tmp.Put("FILE");
     qs::DosInitWith("C=" + tmp.path, tmp.path);
-    const std::string tooLong = "C:\\" + std::string(72, 'D') + "\\*.*";   // 79 characters
+    const std::string tooLong = "C:\\" + std::string(qs::MaxNameLength - 6, 'D') + "\\*.*";   // one past the bound
     for (const std::string& spec : {tooLong, std::string("C:\\NOPE\\*.*"), std::string("C:\\FILE\\*.*"),
                                     std::string("Q:\\*.*"), std::string()}) {
         qs::EntryList list;
@@ -89,6 +89,8 @@ TEST_F(DirOps, FailuresGiveEmptyResults) {
     };
     EXPECT_EQ(qs::CountFiles(tooLong), found(qs::EntryMask::Files));
     EXPECT_EQ(qs::CountDirs(tooLong), found(qs::EntryMask::Dirs));
+    // Past the DOS length is not too long.
+    EXPECT_EQ(qs::CountFiles("C:\\" + std::string(72, 'D') + "\\*.*"), 1);
 }
 
 TEST_F(DirOps, EachListIsInNameOrderIgnoringCase) {

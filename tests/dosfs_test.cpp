@@ -1,13 +1,18 @@
 #include "platform/dosfs.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "support/dos_tempdir.h"
 
@@ -39,7 +44,8 @@ protected:
     }
 };
 
-const std::string Long79 = "C:\\" + std::string(76, 'A');
+// One byte more than any operation takes.
+const std::string TooLong = "C:\\" + std::string(qs::MaxNameLength - 2, 'A');
 
 }  // namespace
 
@@ -135,10 +141,14 @@ TEST_F(DosFs, HostPathResolvesDosAndHostNames) {
         {"E:\\X", ""},                            // unmapped drive
         {"", ""},
         {"C:\\A\0B"s, ""},
-        {Long79, ""},
+        {TooLong, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(qs::HostPath(c.in), c.out) << c.in;
-    EXPECT_EQ(qs::HostPath("C:\\" + std::string(75, 'A')), t + "/" + std::string(75, 'A'));   // 78 is still fine
+    // Far past the DOS length, up to the bound itself.
+    const std::string deep = "\\" + std::string(120, 'a') + "\\" + std::string(150, 'b');
+    EXPECT_EQ(qs::HostPath("C:" + deep), t + "/" + std::string(120, 'a') + "/" + std::string(150, 'b'));
+    const std::string atBound = TooLong.substr(0, qs::MaxNameLength);
+    EXPECT_EQ(qs::HostPath(atBound), t + "/" + atBound.substr(3));
 }
 
 TEST_F(DosFs, HostPathFindsNamesThatDifferInCase) {
@@ -163,23 +173,31 @@ TEST_F(DosFs, DosPathOfMapsBackToDriveLetters) {
     qs::DosInitWith("C=" + tmp / "link" + ";D=" + tmp / "real/sub/nest", tmp / "real/sub");
     EXPECT_EQ(qs::CurrentDrive(), 'C');
     EXPECT_EQ(qs::DriveCurrentDir('C'), "\\sub");
-    struct Case { std::string in, out; };
+    struct Case { std::string in, out; bool onDrive; };
     const Case cases[] = {
-        {tmp / "link/sub/F.CNF", "C:\\sub\\F.CNF"},
-        {tmp / "real/sub/F.CNF", "C:\\sub\\F.CNF"},
-        {tmp / "link", "C:\\"},
-        {tmp / "link/", "C:\\"},
-        {tmp / "link/sub/", "C:\\sub\\"},
-        {tmp / "real/sub/nest/x", "D:\\x"},       // the longest root wins
-        {"C:\\sub\\..\\A", "C:\\A"},
-        {"f.cnf", "C:\\sub\\f.cnf"},
-        {"/nowhere/else/", "/nowhere/else/"},
-        {"/nowhere//else/./x", "/nowhere/else/x"},
-        {"", ""},
-        {"/a\0b"s, ""},
-        {"/" + std::string(300, 'x'), ""},
+        {tmp / "link/sub/F.CNF", "C:\\sub\\F.CNF", true},
+        {tmp / "real/sub/F.CNF", "C:\\sub\\F.CNF", true},
+        {tmp / "link", "C:\\", true},
+        {tmp / "link/", "C:\\", true},
+        {tmp / "link/sub/", "C:\\sub\\", true},
+        {tmp / "real/sub/nest/x", "D:\\x", true},       // the longest root wins
+        {"C:\\sub\\..\\A", "C:\\A", true},
+        {"f.cnf", "C:\\sub\\f.cnf", true},
+        {tmp / "link/" + std::string(200, 'y'), "C:\\" + std::string(200, 'y'), true},
+        // Outside every drive: a host path, and said to be one.
+        {"/nowhere/else/", "/nowhere/else/", false},
+        {"/nowhere//else/./x", "/nowhere/else/x", false},
+        {"/" + std::string(300, 'x'), "/" + std::string(300, 'x'), false},
+        {"", "", false},
+        {"/a\0b"s, "", false},
+        {"/" + std::string(qs::MaxNameLength, 'x'), "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(qs::DosPathOf(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        bool onDrive = !c.onDrive;
+        EXPECT_EQ(qs::DosPathOf(c.in, onDrive), c.out) << c.in;
+        EXPECT_EQ(onDrive, c.onDrive) << c.in;
+        EXPECT_EQ(qs::DosPathOf(c.in), c.out) << c.in;
+    }
 }
 
 TEST_F(DosFs, ExistenceTests) {
@@ -205,7 +223,7 @@ TEST_F(DosFs, ExistenceTests) {
         {"/dev/null", false, false},
         {"", false, false},
         {"MY.CNF\0junk"s, false, false},
-        {Long79, false, false},
+        {TooLong, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(qs::FileExists(c.path), c.file) << c.path;
@@ -271,13 +289,14 @@ TEST_F(DosFs, FindEntriesSelectsFilesOrDirectories) {
     EXPECT_EQ(Sorted(qs::FindEntries("\\*.*", qs::EntryMask::Dirs)), (V{".", "..", "CNF"}));
     EXPECT_EQ(qs::FindEntries("A.CNF", qs::EntryMask::Files), V{"A.CNF"});
 
-    // 78 characters are searched, 79 refused even though the directory is there.
-    tmp.Put("CNF/" + std::string(67, 'L') + "/X.CNF");
-    tmp.Put("CNF/" + std::string(68, 'L') + "/X.CNF");
-    EXPECT_EQ(qs::FindEntries("C:\\CNF\\" + std::string(67, 'L') + "\\*.*", qs::EntryMask::Files), V{"X.CNF"});
-    EXPECT_TRUE(qs::FindEntries("C:\\CNF\\" + std::string(68, 'L') + "\\*.*", qs::EntryMask::Files).empty());
+    // Long search paths are searched like short ones.
+    const std::string deep = std::string(200, 'L') + "/" + std::string(100, 'M');
+    tmp.Put("CNF/" + deep + "/X.CNF");
+    EXPECT_EQ(qs::FindEntries("C:\\CNF\\" + std::string(200, 'L') + "\\" + std::string(100, 'M') + "\\*.*",
+                              qs::EntryMask::Files),
+              V{"X.CNF"});
 
-    for (const std::string& spec : std::vector<std::string>{"C:\\NOPE\\*.*", "C:\\CNF\\A.CNF\\*.*", "E:\\*.*", "C:\\CNF\\", "C:", "", Long79,
+    for (const std::string& spec : std::vector<std::string>{"C:\\NOPE\\*.*", "C:\\CNF\\A.CNF\\*.*", "E:\\*.*", "C:\\CNF\\", "C:", "", TooLong,
                              "*.C\0NF"s})
         EXPECT_TRUE(qs::FindEntries(spec, qs::EntryMask::Files).empty()) << spec;
 }
@@ -332,7 +351,7 @@ TEST_F(DosFs, ReadTextLinesLongLineAndFailures) {
     EXPECT_EQ(lines[1], "end");
 
     tmp.Dir("CNF/SUB");
-    for (const std::string& path : std::vector<std::string>{"SUB", "MISSING.TXT", "BIG.TXT\\X", "", Long79, "BIG\0.TXT"s}) {
+    for (const std::string& path : std::vector<std::string>{"SUB", "MISSING.TXT", "BIG.TXT\\X", "", TooLong, "BIG\0.TXT"s}) {
         std::vector<std::string> out{"stale"};
         EXPECT_FALSE(qs::ReadTextLines(path, out)) << path;
         EXPECT_TRUE(out.empty()) << path;
@@ -373,7 +392,7 @@ TEST_F(DosFs, ReadBytesAt) {
         {"DIVUR.CLR", 0, ~std::size_t{0}, "0123456789"},
         {"SUB", 0, 4, ""},
         {"NONE", 0, 4, ""},
-        {Long79, 0, 4, ""},
+        {TooLong, 0, 4, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(qs::ReadBytesAt(c.path, c.offset, c.count), c.out) << c.path << "@" << c.offset;
 }
@@ -401,7 +420,7 @@ TEST_F(DosFs, ReadWholeFile) {
         {"E:\\X.DAT", false, "", "the drive does not exist"},
         {"", false, "", "no file name was given"},
         {"ODD.DAT\0X"s, false, "", "the name is not valid"},
-        {Long79, false, "", "the name is too long"},
+        {TooLong, false, "", "the name is too long"},
     };
     // A FIFO with no writer must be turned away, not waited on.
     if (mkfifo((tmp / "CNF/PIPE").c_str(), 0644) == 0) cases.push_back({"PIPE", false, "", "the name is not a plain file"});
@@ -463,7 +482,7 @@ TEST_F(DosFs, WriteFileSafelyFailuresLeaveEverythingAsItWas) {
         {"E:\\X.CNF", "the drive does not exist"},
         {"", "no file name was given"},
         {"KEEP.CNF\0X"s, "the name is not valid"},
-        {"C:\\CNF\\" + std::string(72, 'K'), "the name is too long"},
+        {"C:\\CNF\\" + std::string(qs::MaxNameLength - 6, 'K'), "the name is too long"},
     };
     for (const auto& c : cases) {
         auto r = qs::WriteFileSafely(c.path, "overwritten");
@@ -476,32 +495,335 @@ TEST_F(DosFs, WriteFileSafelyFailuresLeaveEverythingAsItWas) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp / "CNF/SUB"));
 }
 
-TEST_F(DosFs, ProgramDir) {
-    const char* old = std::getenv("QSEDIT_HOME");
-    std::string saved = old ? old : "";
-    tmp.Dir("home");
+
+namespace {
+
+struct stat StatOf(const std::string& path) {
+    struct stat sb {};
+    lstat(path.c_str(), &sb);
+    return sb;
+}
+
+std::string LinkText(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::read_symlink(path, ec).string();
+}
+
+// Puts the working directory and QSEDIT_HOME back however a test ends.
+struct ProcessPlace {
+    std::string cwd = std::filesystem::current_path().string();
+    std::optional<std::string> home;
+    ProcessPlace() {
+        if (const char* h = std::getenv("QSEDIT_HOME")) home = h;
+    }
+    ~ProcessPlace() {
+        if (chdir(cwd.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << cwd;
+        if (home) setenv("QSEDIT_HOME", home->c_str(), 1); else unsetenv("QSEDIT_HOME");
+    }
+};
+
+// The file size limit stops writes past a few bytes, so a save can be made to
+// fail part way; the limit and the signal it raises are put back at once.
+qs::WriteResult WriteUnderSizeLimit(std::string_view path, std::string_view bytes, rlim_t limit) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    qs::WriteResult r = qs::WriteFileSafely(path, bytes);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(DosFs, LongNamesWorkThroughout) {
+    const std::string a(90, 'D'), b(90, 'E'), file = std::string(100, 'N') + ".CNF";
+    tmp.Dir(a + "/" + b);
+    qs::DosInitWith("C=" + tmp.path, tmp / (a + "/" + b));
+    const std::string dir = "\\" + a + "\\" + b;
+    const std::string name = "C:" + dir + "\\" + file;
+    EXPECT_EQ(qs::DriveCurrentDir('C'), dir);
+    EXPECT_TRUE(qs::DirExists("C:" + dir));
+    auto w = qs::WriteFileSafely(name, "x\r\ny");
+    ASSERT_TRUE(w.ok) << w.reason;
+    EXPECT_EQ(qstest::Slurp(tmp / (a + "/" + b + "/" + file)), "x\r\ny");
+    EXPECT_TRUE(qs::FileExists(name));
+    EXPECT_EQ(qs::HostPath(file), tmp / (a + "/" + b + "/" + file));
+    EXPECT_EQ(qs::DosPathOf(tmp / (a + "/" + b + "/" + file)), name);
+    EXPECT_EQ(qs::FindEntries("*.CNF", qs::EntryMask::Files), std::vector<std::string>{file});
+    std::string bytes, reason;
+    EXPECT_TRUE(qs::ReadWholeFile(name, bytes, reason)) << reason;
+    EXPECT_EQ(bytes, "x\r\ny");
+    std::vector<std::string> lines;
+    EXPECT_TRUE(qs::ReadTextLines(name, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(qs::ReadBytesAt(name, 3, 1), "y");
+}
+
+// Root sees every file as its own; the cases with another owner need root to
+// set them up and are plain own files otherwise.
+TEST_F(DosFs, WriteFileSafelyKeepsModeOwnerGroupAndHardLinks) {
+    MapC();
+    const bool root = geteuid() == 0;
+    tmp.Dir("ALIAS");
+    struct Case { std::string name; mode_t mode; bool foreign, linked; };
+    const Case cases[] = {
+        {"SUID.CNF", 04755, true, false},
+        {"SGID.CNF", 02775, true, false},
+        {"STICKY.CNF", 01644, false, false},
+        {"ALL.CNF", 07775, true, false},
+        {"PRIVATE.CNF", 0600, true, false},
+        {"LINKED.CNF", 0640, false, true},
+        {"LINKSUID.CNF", 04775, true, true},
+    };
+    std::vector<std::string> listing;
+    for (const auto& c : cases) {
+        const std::string file = tmp.Put("CNF/" + c.name, "old bytes, more of them than the new");
+        if (root && c.foreign) {
+            ASSERT_EQ(chown(file.c_str(), 12345, 12346), 0);
+        }
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);   // after chown, which clears setuid
+        const std::string twin = tmp / ("ALIAS/" + c.name);
+        if (c.linked) {
+            ASSERT_EQ(link(file.c_str(), twin.c_str()), 0);
+        }
+        const struct stat before = StatOf(file);
+        ASSERT_EQ(before.st_mode & 07777, c.mode) << c.name;
+
+        auto r = qs::WriteFileSafely(c.name, "new\r\n");
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.reason;
+        const struct stat after = StatOf(file);
+        EXPECT_EQ(qstest::Slurp(file), "new\r\n") << c.name;
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+        EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
+        EXPECT_EQ(after.st_nlink, before.st_nlink) << c.name;
+        if (c.linked) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+            EXPECT_EQ(qstest::Slurp(twin), "new\r\n") << c.name;
+        }
+        listing.push_back(c.name);
+    }
+    // Neither temporary files nor backups stay behind.
+    EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(listing));
+    EXPECT_EQ(DirListing(tmp / "ALIAS"), (std::vector<std::string>{"LINKED.CNF", "LINKSUID.CNF"}));
+}
+
+TEST_F(DosFs, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can hand a file to another user for this";
+    MapC();
+    ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((tmp / "CNF").c_str(), 0777), 0);
+    const std::string file = tmp.Put("CNF/SHARED.CNF", "old bytes of the sysop");
+    ASSERT_EQ(chown(file.c_str(), 12345, 12346), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    const struct stat before = StatOf(file);
+
+    // A user who may write the file but not give a new one its owner.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+        const qs::WriteResult r = dropped ? qs::WriteFileSafely("SHARED.CNF", "new") : qs::WriteResult{};
+        _exit(!dropped ? 2 : r.ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const struct stat after = StatOf(file);
+    EXPECT_EQ(qstest::Slurp(file), "new");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 12345u);
+    EXPECT_EQ(after.st_gid, 12346u);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(DirListing(tmp / "CNF"), std::vector<std::string>{"SHARED.CNF"});
+}
+
+TEST_F(DosFs, AFailedInPlaceWriteLeavesTheFileWhole) {
+    MapC();
+    const std::string old(100, 'o');
+    const std::string file = tmp.Put("CNF/LINKED.CNF", old);
+    ASSERT_EQ(link(file.c_str(), (tmp / "CNF/TWIN.CNF").c_str()), 0);
+    const ino_t ino = StatOf(file).st_ino;
+    struct Case { rlim_t limit; std::string reason; };
+    const Case cases[] = {
+        {200, "the file would be too large"},                           // the backup fits, the new bytes not
+        {50, "no backup could be made: the file would be too large"},   // the file is not touched at all
+    };
+    for (const auto& c : cases) {
+        const qs::WriteResult r = WriteUnderSizeLimit("LINKED.CNF", std::string(1000, 'n'), c.limit);
+        EXPECT_FALSE(r.ok) << c.limit;
+        EXPECT_EQ(r.reason, c.reason) << c.limit;
+        EXPECT_EQ(qstest::Slurp(file), old) << c.limit;
+        EXPECT_EQ(qstest::Slurp(tmp / "CNF/TWIN.CNF"), old) << c.limit;
+        EXPECT_EQ(StatOf(file).st_ino, ino) << c.limit;
+        EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"LINKED.CNF", "TWIN.CNF"})) << c.limit;
+    }
+}
+
+TEST_F(DosFs, ReadOnlyFilesAreNotOverwrittenEvenByRoot) {
+    MapC();
+    struct Case { std::string name; mode_t mode; };
+    const Case cases[] = {
+        {"R.CNF", 0444}, {"OWNER.CNF", 0400}, {"NONE.CNF", 0}, {"EXEC.CNF", 0555}, {"SUID.CNF", 04555},
+    };
+    for (const auto& c : cases) chmod(tmp.Put("CNF/" + c.name, "kept").c_str(), c.mode);
+    std::filesystem::create_symlink("R.CNF", tmp / "CNF/TO-R.CNF");
+    ASSERT_EQ(link((tmp / "CNF/OWNER.CNF").c_str(), (tmp / "CNF/TWIN.CNF").c_str()), 0);
+    const std::vector<std::string> listing = DirListing(tmp / "CNF");
+
+    std::vector<std::string> names = {"TO-R.CNF", "TWIN.CNF", "c:\\cnf\\r.cnf"};
+    for (const auto& c : cases) names.push_back(c.name);
+    for (const auto& name : names) {
+        auto r = qs::WriteFileSafely(name, "overwritten");
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_EQ(r.reason, "the file is read-only") << name;
+    }
+    EXPECT_EQ(DirListing(tmp / "CNF"), listing);
+    for (const auto& c : cases) {
+        const std::string file = tmp / ("CNF/" + c.name);
+        EXPECT_EQ(qstest::ModeOf(file), c.mode) << c.name;
+        chmod(file.c_str(), 0600);   // so that a user other than root can look
+        EXPECT_EQ(qstest::Slurp(file), "kept") << c.name;
+    }
+
+    // Any write bit will do, even one for somebody else.
+    chmod(tmp.Put("CNF/WONLY.CNF", "old").c_str(), 0600 | 0020);
+    auto r = qs::WriteFileSafely("WONLY.CNF", "new");
+    EXPECT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/WONLY.CNF"), "new");
+}
+
+TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
+    MapC();
+    tmp.Dir("OTHER");
+    tmp.Put("CNF/REAL.CNF", "old");
+    mode_t mask = umask(022);
+    umask(mask);
+    struct Link { std::string name, to; };
+    const Link links[] = {
+        {"REL.LNK", "REAL.CNF"},
+        {"NEW.LNK", "NEW.CNF"},                   // the target is yet to be made
+        {"CHAIN.LNK", "HOP.LNK"},
+        {"HOP.LNK", "../OTHER/FAR.CNF"},
+        {"ABS.LNK", tmp / "OTHER/ABS.CNF"},
+        {"DIR.LNK", "../OTHER"},
+        {"LOOP.LNK", "LOOP2.LNK"},
+        {"LOOP2.LNK", "LOOP.LNK"},
+        {"LOST.LNK", "NODIR/X.CNF"},
+    };
+    for (const auto& l : links) std::filesystem::create_symlink(l.to, tmp / ("CNF/" + l.name));
+
+    chmod((tmp / "CNF/REAL.CNF").c_str(), 0604);
+    struct Case { std::string path, file; mode_t mode; };
+    const Case written[] = {
+        {"REL.LNK", "CNF/REAL.CNF", 0604},
+        {"new.lnk", "CNF/NEW.CNF", 0644 & ~mask},
+        {"CHAIN.LNK", "OTHER/FAR.CNF", 0644 & ~mask},
+        {"ABS.LNK", "OTHER/ABS.CNF", 0644 & ~mask},
+        {"DIR.LNK\\VIA.CNF", "OTHER/VIA.CNF", 0644 & ~mask},
+    };
+    for (const auto& c : written) {
+        auto r = qs::WriteFileSafely(c.path, "through " + c.path);
+        ASSERT_TRUE(r.ok) << c.path << ": " << r.reason;
+        EXPECT_EQ(qstest::Slurp(tmp / c.file), "through " + c.path) << c.path;
+        EXPECT_EQ(qstest::ModeOf(tmp / c.file), c.mode) << c.path;
+    }
+    struct Failure { std::string path, reason; };
+    const Failure failures[] = {
+        {"LOOP.LNK", "the path has too many symbolic links"},
+        {"LOST.LNK", "the directory does not exist"},
+        {"DIR.LNK", "the name is a directory"},
+    };
+    for (const auto& f : failures) {
+        auto r = qs::WriteFileSafely(f.path, "nothing");
+        EXPECT_FALSE(r.ok) << f.path;
+        EXPECT_EQ(r.reason, f.reason) << f.path;
+    }
+    // Every link is still the link it was, and nothing else was made.
+    for (const auto& l : links) EXPECT_EQ(LinkText(tmp / ("CNF/" + l.name)), l.to) << l.name;
+    EXPECT_EQ(DirListing(tmp / "OTHER"), (std::vector<std::string>{"ABS.CNF", "FAR.CNF", "VIA.CNF"}));
+    EXPECT_EQ(DirListing(tmp / "CNF").size(), std::size(links) + 2);   // and REAL.CNF, NEW.CNF
+}
+
+TEST_F(DosFs, ProgramDirIsTheHomeOrTheCurrentDirectory) {
+    ProcessPlace place;
+    tmp.Dir("home/deeper");
     qs::DosInitWith("C=" + tmp.path, tmp.path);
     struct Case { std::string home, dir; };
-    const Case cases[] = {
+    const Case homes[] = {
         {tmp / "home", "C:\\home\\"},
         {tmp / "home/", "C:\\home\\"},
         {tmp.path, "C:\\"},
         {"C:\\HOME", "C:\\HOME\\"},
         {"/opt/qsedit", "/opt/qsedit/"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : homes) {
         setenv("QSEDIT_HOME", c.home.c_str(), 1);
         EXPECT_EQ(qs::ProgramDir(), c.dir) << c.home;
     }
 
-    // Without it (or empty): where the running binary lives.
-    qs::DosInitWith("", "/");
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-    std::string want = exe.size() + 3 > qs::MaxNameLength ? "" : "C:" + exe + "\\";
-    std::replace(want.begin(), want.end(), '/', '\\');
+    // Without it (or empty): wherever the editor was started.
+    struct Here { std::string map, cwd, dir; };
+    const Here heres[] = {
+        {"C=" + tmp.path, tmp / "home/deeper", "C:\\home\\deeper\\"},
+        {"C=" + tmp.path, tmp.path, "C:\\"},
+        {"C=" + tmp / "home/deeper", tmp / "home", std::filesystem::canonical(tmp / "home").string() + "/"},
+    };
     for (bool empty : {true, false}) {
         if (empty) setenv("QSEDIT_HOME", "", 1); else unsetenv("QSEDIT_HOME");
-        EXPECT_EQ(qs::ProgramDir(), want);
+        for (const auto& h : heres) {
+            ASSERT_EQ(chdir(h.cwd.c_str()), 0);
+            qs::DosInitWith(h.map, h.cwd);
+            EXPECT_EQ(qs::ProgramDir(), h.dir) << h.cwd;
+        }
     }
-    if (old) setenv("QSEDIT_HOME", saved.c_str(), 1); else unsetenv("QSEDIT_HOME");
+
+    // The binary's own directory, whatever the home and the working directory.
+    setenv("QSEDIT_HOME", (tmp / "home").c_str(), 1);
+    qs::DosInitWith("", "/");
+    std::string want = "C:" + std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "\\";
+    std::replace(want.begin(), want.end(), '/', '\\');
+    EXPECT_EQ(qs::BinaryDir(), want);
+}
+
+TEST_F(DosFs, CheckDriveMapNamesTheFirstUnusableEntry) {
+    const std::string c = tmp.Dir("c"), d = tmp.Dir("d"), file = tmp.Put("file");
+    const std::string entry = "QSEDIT_DRIVES entry ";
+    struct Case { std::string map, cwd, problem; };
+    const Case cases[] = {
+        {"C=" + c, c, ""},
+        {" C = " + c + " ;; d=" + d + ";", d + "/", ""},   // blanks and empty entries are only punctuation
+        {"", "/usr", ""},                                    // no map: C: at "/" holds everything
+        {"C=" + c + ";nonsense", c, entry + "\"nonsense\" has no \"=\""},
+        {"1=/x;C=" + c, c, entry + "\"1=/x\" does not start with a drive letter A to Z"},
+        {"C=" + c + "; CC=/y ", c, entry + "\"CC=/y\" does not start with a drive letter A to Z"},
+        {"=/z;C=" + c, c, entry + "\"=/z\" does not start with a drive letter A to Z"},
+        {"C=" + c + ";E=relative", c, entry + "\"E=relative\" does not name a directory from \"/\""},
+        {"F=;C=" + c, c, entry + "\"F=\" names no directory"},
+        {"C=" + c + ";c=" + d, c, entry + "\"c=" + d + "\" gives a drive letter a second time"},
+        {"C=" + c + ";D=" + tmp / "missing", c, entry + "\"D=" + tmp / "missing" + "\" names a directory that does not exist"},
+        {"C=" + c + ";D=" + file + "/x", c, entry + "\"D=" + file + "/x\" names a directory that does not exist"},
+        {"C=" + c + ";D=" + file, c, entry + "\"D=" + file + "\" names something that is not a directory"},
+        {"Z;1=/x", "/", entry + "\"Z\" has no \"=\""},      // only the first is named
+        // Every entry usable, but the editor would start outside all of them.
+        {"C=" + c, d, "the current directory " + d + " lies outside every drive of QSEDIT_DRIVES"},
+        {"C=" + c, "", "the current directory cannot be told"},
+        {"C=" + c + ";nonsense", d, entry + "\"nonsense\" has no \"=\""},
+    };
+    for (const auto& k : cases) {
+        qs::DosInitWith(k.map, k.cwd);
+        std::string problem = "stale";
+        EXPECT_EQ(qs::CheckDriveMap(problem), k.problem.empty()) << k.map;
+        EXPECT_EQ(problem, k.problem) << k.map;
+    }
+    // The bad entries cost nothing else: the usable ones are mapped as before.
+    qs::DosInitWith("C=" + c + ";nonsense;D=" + tmp / "missing", c);
+    EXPECT_TRUE(qs::DriveExists('C'));
+    EXPECT_TRUE(qs::DriveExists('D'));
+    EXPECT_EQ(qs::CurrentDrive(), 'C');
 }

@@ -26,6 +26,7 @@ struct DosState {
     bool ready = false;
     std::array<Drive, 26> drives;
     int current = 2;                    // index into drives; 2 is C:
+    std::string mapProblem;             // for CheckDriveMap; "" when the map and the working directory are fine
 };
 
 DosState g_dos;
@@ -219,22 +220,54 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-bool ParseDriveSpec(std::string_view spec, std::array<Drive, 26>& drives) {
+// Why a mapped root cannot serve as a drive, said of the entry; nullptr
+// when it can.
+const char* RootProblem(const std::string& root) {
+    struct stat sb;
+    if (stat(root.c_str(), &sb) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "names a directory that does not exist"
+                                                   : "names a directory that cannot be reached";
+    if (!S_ISDIR(sb.st_mode)) return "names something that is not a directory";
+    return nullptr;
+}
+
+// Maps the usable entries; the first unusable one goes into problem, so the
+// start-up code can name it instead of the user wondering where a drive went.
+bool ParseDriveSpec(std::string_view spec, std::array<Drive, 26>& drives, std::string& problem) {
     bool any = false;
+    auto bad = [&](std::string_view entry, std::string_view why) {
+        if (problem.empty()) problem = "QSEDIT_DRIVES entry \"" + std::string(entry) + "\" " + std::string(why);
+    };
     while (!spec.empty()) {
         std::size_t semi = spec.find(';');
         std::string_view entry = spec.substr(0, semi);
         spec = semi == std::string_view::npos ? std::string_view{} : spec.substr(semi + 1);
+        entry = TrimBlanks(entry);
+        if (entry.empty()) continue;   // ";;" and a trailing ";" are only punctuation
         std::size_t eq = entry.find('=');
-        if (eq == std::string_view::npos) continue;
+        if (eq == std::string_view::npos) {
+            bad(entry, "has no \"=\"");
+            continue;
+        }
         std::string_view letter = TrimBlanks(entry.substr(0, eq));
         std::string_view root = TrimBlanks(entry.substr(eq + 1));
-        if (letter.size() != 1 || DriveIndex(letter[0]) < 0) continue;
-        if (HasNul(root)) continue;
-        std::string norm = NormaliseHost(root);
-        if (norm.empty()) continue;
+        if (letter.size() != 1 || DriveIndex(letter[0]) < 0) {
+            bad(entry, "does not start with a drive letter A to Z");
+            continue;
+        }
+        std::string norm = HasNul(root) ? std::string{} : NormaliseHost(root);
+        if (norm.empty()) {
+            bad(entry, root.empty() ? "names no directory" : "does not name a directory from \"/\"");
+            continue;
+        }
         Drive& d = drives[static_cast<std::size_t>(DriveIndex(letter[0]))];
-        if (d.mapped) continue;   // a letter named twice keeps its first root
+        if (d.mapped) {   // a letter named twice keeps its first root
+            bad(entry, "gives a drive letter a second time");
+            continue;
+        }
+        if (const char* why = RootProblem(norm)) bad(entry, why);
+        // Still mapped: a drive whose directory is missing is a drive that is
+        // not ready, as a floppy drive without a disk is.
         d.mapped = true;
         d.root = std::move(norm);
         any = true;
@@ -256,6 +289,7 @@ const char* ReasonOf(int err) {
             return "the disk is full";
         case EROFS: return "the disk is write-protected";
         case ENAMETOOLONG: return "the name is too long";
+        case EFBIG: return "the file would be too large";
         case ELOOP: return "the path has too many symbolic links";
         case EMFILE:
         case ENFILE: return "too many files are open";
@@ -298,7 +332,7 @@ void DosInit() {
 
 void DosInitWith(std::string driveSpec, std::string cwd) {
     DosState st;
-    if (!ParseDriveSpec(driveSpec, st.drives)) {
+    if (!ParseDriveSpec(driveSpec, st.drives, st.mapProblem)) {
         Drive& c = st.drives[2];
         c.mapped = true;
         c.root = "/";
@@ -313,7 +347,8 @@ void DosInitWith(std::string driveSpec, std::string cwd) {
     st.ready = true;
     std::string here = HasNul(cwd) ? std::string{} : NormaliseHost(cwd);
     std::vector<std::string> below;
-    int cur = here.empty() ? -1 : ContainingDrive(st, here, below);
+    const int holder = here.empty() ? -1 : ContainingDrive(st, here, below);
+    int cur = holder;
     if (cur < 0) {
         for (int i = 0; i < 26; ++i)
             if (st.drives[static_cast<std::size_t>(i)].mapped) {
@@ -322,6 +357,12 @@ void DosInitWith(std::string driveSpec, std::string cwd) {
             }
     }
     st.current = cur;
+    if (st.mapProblem.empty()) {
+        if (here.empty())
+            st.mapProblem = "the current directory cannot be told";
+        else if (holder < 0)
+            st.mapProblem = "the current directory " + here + " lies outside every drive of QSEDIT_DRIVES";
+    }
     // Every drive that holds the working directory starts out in it, not only
     // the current one, the way DOS keeps a directory per drive.
     if (!here.empty()) {
@@ -333,6 +374,11 @@ void DosInitWith(std::string driveSpec, std::string cwd) {
         }
     }
     g_dos = std::move(st);
+}
+
+bool CheckDriveMap(std::string& problem) {
+    problem = State().mapProblem;
+    return problem.empty();
 }
 
 char CurrentDrive() { return static_cast<char>('A' + State().current); }
@@ -374,6 +420,12 @@ std::string HostPath(std::string_view path) {
 }
 
 std::string DosPathOf(std::string_view hostPath) {
+    bool onDrive = false;
+    return DosPathOf(hostPath, onDrive);
+}
+
+std::string DosPathOf(std::string_view hostPath, bool& onDrive) {
+    onDrive = false;
     Resolved r;
     if (hostPath.empty() || !Resolve(hostPath, r)) return {};
     std::string host = JoinHost(r.root, r.comps);
@@ -393,6 +445,7 @@ std::string DosPathOf(std::string_view hostPath) {
     }
     if (IsSep(hostPath.back()) && out.back() != sep) out += sep;
     if (out.size() > MaxNameLength) return {};
+    onDrive = drive >= 0;
     return out;
 }
 
@@ -682,6 +735,163 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
 
 // --- Writing ----------------------------------------------------------------
 
+namespace {
+
+constexpr int MaxLinkHops = 40;   // as many as the kernel follows
+
+// Follows the symbolic links that the last component of a host path is,
+// also a link whose target does not exist yet, so that the file is written
+// where the link points and the link itself stays. Relative targets count
+// from the link's directory; ".." in them is left to the kernel, which knows
+// where a linked directory really is. 0, or why the chain cannot be followed.
+int FollowLinks(std::string& path) {
+    std::vector<char> buf(PATH_MAX + 1);
+    for (int hops = 0;; ++hops) {
+        struct stat sb;
+        if (lstat(path.c_str(), &sb) != 0 || !S_ISLNK(sb.st_mode)) return 0;
+        if (hops == MaxLinkHops) return ELOOP;
+        const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
+        std::string link(buf.data(), static_cast<std::size_t>(n));
+        if (link.empty()) return ENOENT;
+        if (link[0] == '/')
+            path = std::move(link);
+        else
+            path = path.substr(0, path.rfind('/') + 1) + link;
+    }
+}
+
+// A new empty file under a fresh hidden name beside the target; -1 with
+// errno set when none can be made.
+int CreateBeside(const std::string& dir, const std::string& stem, mode_t mode, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = JoinOne(dir, "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt));
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// 0, or why not all bytes went to the file from the offset on.
+int WriteAllAt(int fd, std::string_view bytes, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int ReadAll(int fd, std::string& bytes) {
+    bytes.clear();
+    std::size_t got = 0;
+    for (;;) {
+        if (bytes.size() - got < ReadChunk) bytes.resize(got + ReadChunk);
+        const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return 0;
+}
+
+// Makes a rename or an unlink survive a crash; nothing to report if it fails.
+void SyncDir(const std::string& dir) {
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+}
+
+// The old bytes of a file about to be overwritten in place, flushed to the
+// disk under the backup name before the file is touched. The copy has the
+// file's owner and group where we may give them, so the sysop can recover
+// it; where we may not, only we can read it, since it would otherwise show
+// the file to our group instead of the file's. 0, or why it failed.
+int WriteBackup(const std::string& dir, const std::string& stem, const struct stat& old, std::string_view bytes,
+                const std::string& backup) {
+    std::string tmp;
+    const int fd = CreateBeside(dir, stem, 0600, tmp);
+    if (fd < 0) return errno;
+    const bool owned = fchown(fd, old.st_uid, old.st_gid) == 0;
+    int err = 0;
+    if (fchmod(fd, old.st_mode & (owned ? 0666 : 0600)) != 0) err = errno;
+    if (!err) err = WriteAllAt(fd, bytes, 0);
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && rename(tmp.c_str(), backup.c_str()) != 0) err = errno;
+    if (err) {
+        unlink(tmp.c_str());
+        return err;
+    }
+    SyncDir(dir);
+    return 0;
+}
+
+// Short enough to stay whole in a message line after " - the changes are kept.".
+constexpr const char* PartlyWritten = "written only in part; old copy kept as .qsbak";
+
+// For a file a rename would change in what it is (a hard link would part
+// from its other names, the owner or group would become ours): overwrite it
+// where it is, with a backup of its old bytes beside it as long as the file
+// is not whole.
+WriteResult WriteInPlace(const std::string& target, const std::string& dir, const std::string& stem,
+                         const struct stat& old, std::string_view bytes) {
+    const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return Failed(ReasonOf(errno));
+    // Whatever took the file's place since it was looked at is not what the
+    // user means to overwrite.
+    struct stat now;
+    if (fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino || !S_ISREG(now.st_mode)) {
+        close(fd);
+        return Failed("the file changed while it was saved");
+    }
+    std::string previous;
+    if (const int err = ReadAll(fd, previous)) {
+        close(fd);
+        return Failed(ReadReasonOf(err));
+    }
+    const std::string backup = JoinOne(dir, "." + stem + ".qsbak");
+    if (const int err = WriteBackup(dir, stem, old, previous, backup)) {
+        close(fd);
+        return WriteResult{false, std::string("no backup could be made: ") + ReasonOf(err)};
+    }
+
+    // New bytes over the old ones, then cut: the old blocks stay allocated
+    // until the end, so putting the old bytes back does not need more room.
+    int err = WriteAllAt(fd, bytes, 0);
+    if (!err && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+    if (!err && fsync(fd) != 0) err = errno;
+    if (err) {
+        const bool restored = WriteAllAt(fd, previous, 0) == 0 &&
+                              ftruncate(fd, static_cast<off_t>(previous.size())) == 0 && fsync(fd) == 0;
+        close(fd);
+        if (!restored) return Failed(PartlyWritten);
+        unlink(backup.c_str());
+        SyncDir(dir);
+        return Failed(ReasonOf(err));
+    }
+    // A write by anyone who may not keep them drops the setuid and setgid
+    // bits; the owner of the file can put them back.
+    if (fstat(fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777) &&
+        fchmod(fd, old.st_mode & 07777) != 0) {
+    }
+    if (close(fd) != 0) return Failed(PartlyWritten);
+    unlink(backup.c_str());
+    SyncDir(dir);
+    return WriteResult{true, {}};
+}
+
+}  // namespace
+
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
     if (path.empty()) return Failed("no file name was given");
     if (HasNul(path)) return Failed("the name is not valid");
@@ -689,19 +899,14 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
     if (IsSep(path.back()) || (path.size() == 2 && path[1] == ':')) return Failed("the name is a directory");
     std::string target = ResolveHost(path);
     if (target.empty()) return Failed("the drive does not exist");
+    if (const int err = FollowLinks(target)) return Failed(ReasonOf(err));
 
-    struct stat sb;
-    if (lstat(target.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode)) {
-        if (char* real = realpath(target.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
     std::size_t slash = target.rfind('/');
     std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
     std::string base = target.substr(slash + 1);
     if (base.empty()) return Failed("the name is a directory");
 
+    struct stat sb;
     if (stat(dir.c_str(), &sb) != 0) return Failed(ReasonOf(errno));
     if (!S_ISDIR(sb.st_mode)) return Failed("a part of the path is not a directory");
 
@@ -711,77 +916,91 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
         existed = true;
         if (S_ISDIR(old.st_mode)) return Failed("the name is a directory");
         if (!S_ISREG(old.st_mode)) return Failed("the name is not a plain file");
-        // A read-only file stays read-only for us, even though the rename
-        // would get past it.
+        // The sysop's way of protecting a file; root passes every permission
+        // check, so the bits themselves are asked.
+        if ((old.st_mode & 0222) == 0) return Failed("the file is read-only");
+        // Writable only by others stays theirs, even though the rename would
+        // get past it.
         if (access(target.c_str(), W_OK) != 0) return Failed(ReasonOf(errno));
     } else if (errno != ENOENT) {
         return Failed(ReasonOf(errno));
     }
 
-    // The temporary name stays short enough for any host name length.
-    std::string stem = base.substr(0, std::min<std::size_t>(base.size(), 200));
+    // Hidden names beside the file stay short enough for any host name length.
+    const std::string stem = base.substr(0, std::min<std::size_t>(base.size(), 200));
+    if (existed && old.st_nlink > 1) return WriteInPlace(target, dir, stem, old, bytes);
+
+    // Only we may read the new bytes until the file has its final mode.
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = JoinOne(dir, "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt));
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return Failed(ReasonOf(errno));
-    }
-    if (fd < 0) return Failed("the file could not be written");
+    int fd = CreateBeside(dir, stem, existed ? 0600 : 0644, tmp);
+    if (fd < 0) return Failed(ReasonOf(errno));
 
     auto fail = [&](int err) {
         if (fd >= 0) close(fd);
         unlink(tmp.c_str());
         return Failed(ReasonOf(err));
     };
-    if (existed) {
-        if (fchmod(fd, old.st_mode & 07777) != 0) return fail(errno);
-        // Root editing a sysop's file should not hand it over to root.
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-        }
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(n);
-    }
+    // Whatever the new file cannot be given, the old one keeps by being
+    // written in place instead.
+    auto inPlace = [&] {
+        close(fd);
+        unlink(tmp.c_str());
+        return WriteInPlace(target, dir, stem, old, bytes);
+    };
+    struct stat now;
+    if (existed && (fchown(fd, old.st_uid, old.st_gid) != 0 || fstat(fd, &now) != 0 || now.st_uid != old.st_uid ||
+                    now.st_gid != old.st_gid))
+        return inPlace();
+    if (const int err = WriteAllAt(fd, bytes, 0)) return fail(err);
+    // The mode last: a chown clears setuid and setgid, and so does a write
+    // by anyone without the right to keep them. A mode the host quietly
+    // trimmed counts as one that cannot be given.
+    if (existed && (fchmod(fd, old.st_mode & 07777) != 0 || fstat(fd, &now) != 0 ||
+                    (now.st_mode & 07777) != (old.st_mode & 07777)))
+        return inPlace();
     if (fsync(fd) != 0) return fail(errno);
     int rc = close(fd);
     fd = -1;
     if (rc != 0) return fail(errno);
     if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
-    // Make the rename itself survive a crash; nothing to report if it fails.
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
+    SyncDir(dir);
     return WriteResult{true, {}};
 }
 
 // --- The program ------------------------------------------------------------
 
-std::string ProgramDir() {
-    std::string dir;
-    const char* home = std::getenv("QSEDIT_HOME");
-    if (home && *home) {
-        dir = home;
-    } else {
-        std::vector<char> buf(PATH_MAX + 1);
-        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-        if (n <= 0) return {};
-        dir.assign(buf.data(), static_cast<std::size_t>(n));
-        std::size_t slash = dir.rfind('/');
-        if (slash == std::string::npos) return {};
-        dir.resize(slash + 1);
-    }
-    std::string dos = DosPathOf(dir);
+namespace {
+
+// A directory given as a host or DOS name, in DOS form and ending with a
+// separator of its kind.
+std::string AsDirectory(const std::string& dir) {
+    bool onDrive = false;
+    std::string dos = DosPathOf(dir, onDrive);
     if (dos.empty()) return {};
-    if (!IsSep(dos.back())) dos += (dos.size() >= 2 && dos[1] == ':') ? '\\' : '/';
+    if (!IsSep(dos.back())) dos += onDrive ? '\\' : '/';
     if (dos.size() > MaxNameLength) return {};
     return dos;
+}
+
+}  // namespace
+
+std::string ProgramDir() {
+    const char* home = std::getenv("QSEDIT_HOME");
+    if (home && *home) return AsDirectory(home);
+    std::vector<char> buf(PATH_MAX + 1);
+    if (!getcwd(buf.data(), buf.size())) return {};
+    return AsDirectory(buf.data());
+}
+
+std::string BinaryDir() {
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    std::string dir(buf.data(), static_cast<std::size_t>(n));
+    const std::size_t slash = dir.rfind('/');
+    if (slash == std::string::npos) return {};
+    dir.resize(slash + 1);
+    return AsDirectory(dir);
 }
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 // Every name the program handles is a byte string (code page 437 on screen,
 // passed through unchanged to the host). A name longer than MaxNameLength is
 // refused rather than cut, and a name holding a NUL byte names nothing.
+// Names are not held to the DOS length: a BBS tree on a Linux host runs deep.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,8 +16,9 @@
 
 namespace qs {
 
-// Longest path or search pattern the file operations accept.
-constexpr std::size_t MaxNameLength = 78;
+// Longest path or search pattern the file operations accept: the host's
+// PATH_MAX, which is as far as the host itself would go anyway.
+constexpr std::size_t MaxNameLength = 4096;
 
 // --- Drives -----------------------------------------------------------------
 
@@ -25,8 +27,22 @@ constexpr std::size_t MaxNameLength = 78;
 void DosInit();
 // Same with an explicit drive map and current directory (a host path), so
 // tests need neither the environment nor chdir. An empty or entirely invalid
-// map gives the single drive C: rooted at "/".
+// map gives the single drive C: rooted at "/". Unusable entries are skipped
+// (a letter given twice keeps its first directory) and remembered for
+// CheckDriveMap.
 void DosInitWith(std::string driveSpec, std::string cwd);
+// Whether the drive map of the last DosInit can be worked with, so that the
+// start-up code can turn away a mistyped QSEDIT_DRIVES instead of silently
+// losing drives. False, with the problem in plain words, when
+//  - an entry is unusable: no "=", not a single letter A to Z before it, no
+//    absolute directory after it, a letter given before, or a directory that
+//    did not exist (or was no directory) at that DosInit. The first such
+//    entry is named as written: QSEDIT_DRIVES entry "nonsense" has no "=".
+//  - else, the current directory lies outside every mapped drive or could
+//    not be told, since the names the editor writes into a .CNF must be DOS
+//    names. Without QSEDIT_DRIVES drive C: is "/" and holds every directory.
+// True with "" otherwise. DosInitWith has set up the drives either way.
+bool CheckDriveMap(std::string& problem);
 
 // Letter ('A'..'Z') of the current drive.
 char CurrentDrive();
@@ -54,6 +70,11 @@ std::string HostPath(std::string_view path);
 // root stays a host path with forward slashes. A trailing separator is kept.
 // "" for a NUL byte or a result longer than MaxNameLength.
 std::string DosPathOf(std::string_view hostPath);
+// Same, and onDrive tells whether the result is a DOS name (true) or a host
+// path left as it was because no drive holds it (false, also for ""). A host
+// path must never be written into a .CNF, where Querioscan would read it as
+// a DOS name: a caller that stores the result checks onDrive first.
+std::string DosPathOf(std::string_view hostPath, bool& onDrive);
 
 // A plain file (not a directory, not a device) exists under the name.
 bool FileExists(std::string_view path);
@@ -123,19 +144,39 @@ struct WriteResult {
     std::string reason;   // plain words for the user when !ok
 };
 
-// Replaces the file with the bytes, or creates it: the bytes go to a
-// temporary file in the same directory, which is flushed to the disk and
-// then renamed over the target, so a failure at any point leaves the old file
-// as it was. An existing file keeps its permission bits (and, when allowed,
-// its owner); a new one gets 0644 minus the umask. A symbolic link is
-// followed and the file it names replaced.
+// Replaces the file with the bytes, or creates it; the bytes are flushed to
+// the disk before success is reported.
+//
+// Usually the bytes go to a temporary file in the same directory, which is
+// given the old file's owner, group and mode (setuid, setgid and sticky bits
+// included) and then renamed over the target, so a failure at any point
+// leaves the old file as it was. A rename cannot keep a hard link, nor an
+// owner or group this process may not give away; for such a file (more than
+// one link, or the owner or group cannot be set) the file is written in
+// place instead: its old bytes are first copied to ".NAME.qsbak" beside it
+// (NAME cut to 200 bytes) and flushed, then the file is overwritten and
+// flushed. When that write fails the old bytes are put back; the backup is
+// removed once the file is whole again (new or old), and kept, with the
+// reason saying so, when it is not.
+//
+// An existing file without any write permission bit is read-only even for
+// root: the save fails with "the file is read-only" and nothing changes. A
+// new file gets 0644 minus the umask. A symbolic link is followed, also
+// through further links, and the file it names is replaced or, when it does
+// not exist yet, created; the link itself stays as it is.
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes);
 
 // --- The program ------------------------------------------------------------
 
-// The directory the sysop's program files are kept in, in DOS form and
-// ending with a separator: QSEDIT_HOME when set, else the directory of the
-// running binary. "" when neither can be told.
+// The directory the sysop's program files are kept in, where new files named
+// without a directory go: QSEDIT_HOME when set and not empty, else the
+// process's current directory. In DOS form (see DosPathOf: a directory
+// outside every drive stays a host path) and ending with a separator; ""
+// when it cannot be told.
 std::string ProgramDir();
+// The directory of the running binary, in the same form, for files that
+// ship with the program (the colour file DIVUR.CLR); "" when it cannot be
+// told.
+std::string BinaryDir();
 
 }  // namespace qs
