@@ -214,3 +214,8 @@ TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
     EXPECT_EQ(qstest::Slurp(dir / "GAP.CNF"), file) << "nothing written";
     EXPECT_TRUE(Highlighted(18, 45)) << "back on the empty search text";
 }
+
+TEST_F(ConfigEditorTest, TheNamePromptShowsTheForcedNameWithNothingLeftOver) {
+    EXPECT_FALSE(RunNew({}, "MYBBS.CONFIG"));
+    EXPECT_EQ(ScreenText(3, 12, 12), "MYBBS.CNF   ");
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/cnf_file.h"
+#include "platform/cp437.h"
 #include "script/script_editor.h"
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
@@ -37,6 +38,7 @@ constexpr int ScriptPathField = 2;
 constexpr int ScriptFileField = 3;
 constexpr int SearchFromStartField = 28;
 constexpr size_t ScriptNameLimit = 67;
+constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
 
 // The user record fields 21 and 24 take (codes 0 to 20).
 constexpr FieldRules ConfigRules{"", 0, 20};
@@ -66,7 +68,10 @@ bool AskForName(std::string& name) {
         if (key == Key::Enter) {
             if (TrimRightBlanksNuls(typed).empty()) return false;
             name = ForceExtension(typed, "CNF");
-            PrintAt(3, 12, name, Color(14));
+            // The whole room of the prompt, so nothing of a longer typed name stays.
+            std::string shown = CutKeepingEnd(Utf8ToCp437Display(name), NameRoom);
+            shown.resize(NameRoom, ' ');
+            PrintAt(3, 12, shown, Color(14));
             return true;
         }
         if (key == Key::Esc) return false;
@@ -82,11 +87,8 @@ bool AskForName(std::string& name) {
 bool SaveConfig(const std::string& name) {
     WriteResult r = WriteCnf(name, Forms().config);
     if (r.ok) return true;
-    std::string first = " Cannot save " + name;
-    if (first.size() > 70) first = first.substr(0, 67) + "...";
-    std::string second = " " + r.reason + " - the changes are kept.";
-    if (second.size() > 70) second.resize(70);
-    MessageBox(first, second);
+    // The message box fits long lines to itself, keeping the file's own name.
+    MessageBox(" Cannot save " + name, " " + r.reason + " - the changes are kept.");
     return false;
 }
 
@@ -119,9 +121,7 @@ bool ReportRead(CnfReadOutcome outcome, const std::string& name) {
         return false;
     }
     if (outcome == CnfReadOutcome::Unreadable) {
-        std::string first = " Cannot read " + name;
-        if (first.size() > 70) first = first.substr(0, 67) + "...";
-        MessageBox(first, " It could not be read to its end; nothing was changed.");
+        MessageBox(" Cannot read " + name, " It could not be read to its end; nothing was changed.");
         return false;
     }
     return true;

@@ -24,15 +24,7 @@ constexpr int ScriptFieldMask = 0x8C;
 constexpr int ScriptFieldFlags = 0x84;
 constexpr int CodedField = 0x50;
 constexpr int FileNameRecord = 8;
-constexpr size_t MessageWidth = 70;
 constexpr int CommandLineSlot = 232;   // the rest-of-line value of C, S and E
-
-// Message lines fit the box; a long file name is cut at its start, where
-// the directories are, so the file's own name stays readable.
-std::string Fit(std::string text) {
-    if (text.size() <= MessageWidth) return text;
-    return text.substr(0, 9) + "..." + text.substr(text.size() - (MessageWidth - 12));
-}
 
 std::string SameFileKey(const std::string& name) {
     const std::string host = HostPath(name);
@@ -55,12 +47,12 @@ int LevelHolding(const std::string& name) {
 bool ReportOpening(const EditLevel& level) {
     const ScriptReadResult& r = level.read;
     if (r.outcome == ScriptReadOutcome::Unreadable) {
-        MessageBox(Fit(" Cannot read " + level.fileName), Fit(" " + r.reason + " - it is not opened."));
+        MessageBox(" Cannot read " + level.fileName, " " + r.reason + " - it is not opened.");
         return false;
     }
     if (r.outcome == ScriptReadOutcome::TooLong)
-        MessageBox(Fit(" " + std::to_string(r.fileLines) + " lines: only lines 1 to " +
-                       std::to_string(MaxScriptLines) + " can be edited."),
+        MessageBox(" " + std::to_string(r.fileLines) + " lines: only lines 1 to " +
+                       std::to_string(MaxScriptLines) + " can be edited.",
                    " The lines after them are kept and written back unchanged.");
     if (r.bareLf)
         MessageBox(" Some lines of this file end in LF alone; they need CR LF ends.",
@@ -71,7 +63,7 @@ bool ReportOpening(const EditLevel& level) {
 bool SaveLevel(EditLevel& level) {
     const WriteResult w = WriteScript(level.fileName, level.buffer);
     if (w.ok) return true;
-    MessageBox(Fit(" Cannot save " + level.fileName), Fit(" " + w.reason + " - the changes are kept."));
+    MessageBox(" Cannot save " + level.fileName, " " + w.reason + " - the changes are kept.");
     return false;
 }
 
@@ -148,7 +140,7 @@ void FollowField(EditLevel& level, const FieldView& view) {
     }
     if (!IsValidPath(value)) return;
     if (const int holder = LevelHolding(value)) {
-        MessageBox(Fit(" " + value + " is open at level " + std::to_string(holder) + " already."),
+        MessageBox(" " + value + " is open at level " + std::to_string(holder) + " already.",
                    " Leave that level first; two levels must not save the same file.");
         return;
     }
