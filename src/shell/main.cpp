@@ -1,3 +1,22 @@
+#include <iostream>
+#include <string_view>
+
+#include "shell/inspect.h"
 #include "shell/startup.h"
 
-int main(int argc, char** argv) { return qs::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    // The two modes that need no terminal are told apart before anything
+    // touches one, so they run from scripts, CI jobs and git.
+    if (argc >= 2) {
+        const std::string_view mode = argv[1];
+        if (mode == "--check" || mode == "--dump") {
+            if (argc != 3) {
+                std::cerr << qs::InspectUsage;
+                return qs::InspectCannotRead;
+            }
+            if (mode == "--check") return qs::CheckConfiguration(argv[2], std::cout);
+            return qs::DumpFile(argv[2], std::cout, std::cerr);
+        }
+    }
+    return qs::RunProgram(argc, argv);
+}

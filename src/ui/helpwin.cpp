@@ -324,8 +324,7 @@ void PrintLines(std::string_view text, int& row, int col, int attr) {
     }
 }
 
-void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm) {
-    ClearBlock(record.row, record.col, record.row, 78, -1);
+std::string ValueDisplayText(const FieldView& record, std::span<const uint8_t> lineForm) {
     std::string_view firstSlot(reinterpret_cast<const char*>(lineForm.data()),
                                std::min<size_t>(lineForm.size(), 4));
     int32_t v = NumericValue(firstSlot);
@@ -333,7 +332,6 @@ void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm
     int base = record.colon;
     if (base == UserFieldListHelp) base = UserFieldListFromZeroHelp;
     size_t limit = 255;
-    std::string lead;
     int entryNumber = -1;   // none: nothing is shown after the lead
     if (base == ConditionListHelp) {
         // Each condition has a short and a long code (its text starts with
@@ -353,14 +351,18 @@ void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm
         int64_t e = int64_t{base} + v;
         if (e >= 0 && e < HelpEntryCount) entryNumber = static_cast<int>(e);
     }
-    if (record.help > 0) lead = "= ";
 
-    std::string text = lead;
+    std::string text = record.help > 0 ? "= " : "";
     if (entryNumber >= 0) {
         HelpInfo entry = GetHelpEntry(entryNumber);
         text += EntryTextFrom(entry, entry.byte1).substr(0, limit);
     }
-    PrintAt(record.row, record.col, text, Color(14));
+    return text;
+}
+
+void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm) {
+    ClearBlock(record.row, record.col, record.row, 78, -1);
+    PrintAt(record.row, record.col, ValueDisplayText(record, lineForm), Color(14));
 }
 
 void ShowConfigField(int fieldNumber, bool shifted) {

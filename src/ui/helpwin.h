@@ -56,7 +56,11 @@ void PromptBox(int top, int left, int bottom, int right, int titleCol, std::stri
 void PrintLines(std::string_view text, int& row, int col, int attr);
 
 // The description of the coded value in the first slot of a line form
-// buffer, for a value display record.
+// buffer, for a value display record: "= " when the record asks for it, then
+// the text of the list entry that names the value (nothing more for a value
+// that names none).
+std::string ValueDisplayText(const FieldView& record, std::span<const uint8_t> lineForm);
+// The same drawn at the record's place, the rest of its row cleared.
 void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm);
 
 // Configuration field n shown read-only: its label, colon and value, in

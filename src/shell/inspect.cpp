@@ -1,0 +1,644 @@
+#include "shell/inspect.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <span>
+
+#include "config/cnf_file.h"
+#include "platform/cp437.h"
+#include "platform/dosfs.h"
+#include "script/labels.h"
+#include "script/script_file.h"
+#include "script/script_forms.h"
+#include "ui/fieldedit.h"
+#include "ui/formfield.h"
+#include "ui/helpwin.h"
+#include "ui/paths.h"
+#include "ui/state.h"
+#include "ui/tables.h"
+#include "ui/text.h"
+
+namespace qs {
+
+const char InspectUsage[] =
+    "Usage: qsedit --check NAME[.CNF]\n"
+    "       qsedit --dump FILE\n";
+
+namespace {
+
+// Record kinds, by their flags, as the form drawing tells them apart.
+constexpr int StaticMask = 0x8C;
+constexpr int StaticText = 0x80;
+constexpr int ValueDisplay = 0x8C;
+constexpr int ScriptFieldMask = 0x8C;
+constexpr int ScriptFieldFlags = 0x84;   // names a script file or a bracketed action
+constexpr int CodedField = 0x50;         // a number from a list, range-checked on input
+constexpr int FileNameRecord = 8;        // not part of an "R" line
+
+constexpr int ScriptFileField = 3;
+constexpr int SearchFromStartField = 28;
+// The editor's F2 cuts the beginning script's name to this length.
+constexpr size_t ScriptNameLimit = 67;
+
+constexpr int TagLine = 3;
+constexpr char EndOfFile = '\x1A';
+
+std::string Utf8(std::string_view bytes) { return VisibleText(bytes); }
+
+std::string Quoted(std::string_view bytes) { return "\"" + Utf8(bytes) + "\""; }
+
+std::string WithoutTrailingNuls(std::string text) {
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+// A stored label as one plain phrase: blank runs made single, no blanks
+// before or after it, and no ":" or "=" at its end (the dump puts its own
+// ": "). The screen pads labels to where their fields stand.
+std::string CleanLabel(std::string_view label) {
+    std::string out;
+    for (char c : label) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(c);
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '=')) out.pop_back();
+    return out;
+}
+
+// The lines of a text file as the file layer reads them: CR ends a line,
+// an LF right after it is skipped, byte 1Ah ends the file.
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+    const std::string_view text = bytes.substr(0, bytes.find(EndOfFile));
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\r', pos);
+        if (end == std::string_view::npos) end = text.size();
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size()) ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    return lines;
+}
+
+bool EndsWithCnf(std::string_view name) {
+    return name.size() >= 4 && UpperAscii(name.substr(name.size() - 4)) == ".CNF";
+}
+
+// ---------------------------------------------------------------------------
+// One script line read into its form, as the form drawing walks it.
+
+struct FormValue {
+    FieldView view;
+    std::string label;     // the record's label with the label records of its row laid over it
+    std::string value;     // the slot's bytes without trailing NULs; a choice as Yes/No/...
+    std::string raw;       // the slot's bytes without trailing blanks and NULs (what F2 reads)
+    std::string display;   // the value display's text, when one describes this value
+    bool described = true; // false when a value display finds no entry for the value
+    int position = 0;      // 1-based place among the values the line stores
+    bool hidden = false;   // not drawn (row 0), yet part of the line
+};
+
+struct LineForm {
+    int typeIndex = 0;
+    int formIndex = 0;
+    int flags = 0;
+    FormDef form;
+    std::array<uint8_t, LineFormSize> line{};
+    std::array<uint8_t, QuestionFormSize> question{};
+    std::vector<FormValue> values;
+};
+
+// A label record on the row of a field's label continues that label on the
+// screen ("Script to run if" + "if Test is True ..."); laid over it column
+// for column, the two read as the screen shows them.
+void LayOver(FormValue& target, const FieldView& view, std::string_view label) {
+    if (view.row != target.view.row || view.col < target.view.col) {
+        target.label += " " + std::string(label);
+        return;
+    }
+    const size_t at = static_cast<size_t>(view.col - target.view.col);
+    if (target.label.size() < at + label.size()) target.label.resize(at + label.size(), ' ');
+    target.label.replace(at, label.size(), label);
+}
+
+// The numeric value as the field editor's range check reads it: the 16-bit
+// number, of which only the low seven bits count above 127 (the engine's
+// long codes carry a flag in bit 7).
+int RangeValue(std::string_view text) {
+    int n = static_cast<int16_t>(NumericValue(text));
+    if (n > 127) n &= 0x7F;
+    return n;
+}
+
+// The range the script editor gives a coded field: up to the count its
+// list's first help entry keeps, from -1 on the field-number fields of D
+// and T ("Caller ID Data").
+int CodedLow(int lineFlags) { return (lineFlags & LineFlag::MinusOne) ? -1 : 0; }
+int CodedHigh(const FieldView& view) { return GetHelpEntry(view.help).byte0; }
+
+bool InCodedRange(const FormValue& v, int lineFlags) {
+    if (v.view.flags != CodedField) return true;
+    const int n = RangeValue(v.raw);
+    return n >= CodedLow(lineFlags) && n <= CodedHigh(v.view);
+}
+
+LineForm ReadLineForm(const ScriptLine& line) {
+    LineForm f;
+    f.typeIndex = LineTypeIndex(line.first);
+    f.formIndex = FormIndexOfLine(line);
+    f.form = GetForm(f.formIndex);
+    f.flags = FormFlags(f.formIndex);
+    SplitLineValues(line, f.formIndex, f.line, f.question);
+    const std::span<const uint8_t> buffer =
+        f.form.question ? std::span<const uint8_t>(f.question) : std::span<const uint8_t>(f.line);
+    int position = 0;
+    for (int n = f.form.first; n <= f.form.last(); ++n) {
+        if ((f.flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;
+        FieldView view;
+        const std::string label = GetFormField(n, view);
+        if ((view.flags & StaticMask) == StaticText) continue;
+        if (view.flags == ValueDisplay && view.width == 0) {
+            // A value display describes the coded value in the first slot.
+            // Past the end of its list it would show whatever entry comes
+            // next, so a value outside the field's range gets no text.
+            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, f.line));
+            const std::string lead = view.help > 0 ? "=" : "";
+            for (FormValue& v : f.values) {
+                if (v.view.slot != 0) continue;
+                v.described = text != lead;
+                v.display = v.described && InCodedRange(v, f.flags) ? text : "";
+            }
+            continue;
+        }
+        if (view.width <= 0) {
+            if (view.row > 0 && !label.empty() && !f.values.empty()) LayOver(f.values.back(), view, label);
+            continue;
+        }
+        FormValue v;
+        v.view = view;
+        v.label = label;
+        v.position = ++position;
+        v.hidden = view.row <= 0;
+        std::string text = CurrentFieldText(view, buffer);
+        v.raw = TrimRightBlanksNuls(text);
+        int selector = 0;
+        int16_t choice = 0;
+        if (PrepareChoice(selector, choice, text, view))
+            v.value = TrimRightBlanksNuls(text);
+        else
+            v.value = WithoutTrailingNuls(text);
+        f.values.push_back(std::move(v));
+    }
+    return f;
+}
+
+bool IsQuestionType(int typeIndex) { return typeIndex == 22 || typeIndex == 23; }
+
+// ---------------------------------------------------------------------------
+// The check
+
+struct Finding {
+    std::ostream& out;
+    bool error = false;
+
+    void Say(const std::string& file, int line, bool isError, const std::string& text) {
+        out << file << ':' << line << (isError ? ": error: " : ": warning: ") << text << '\n';
+        if (isError) error = true;
+    }
+};
+
+// A name relative to the current directory (no drive, not from a root).
+bool IsRelativeName(std::string_view name) {
+    return !(name.size() >= 2 && name[1] == ':') && !(!name.empty() && (name[0] == '\\' || name[0] == '/'));
+}
+
+// How a file is named in the report: the host path it stands for, relative
+// to the current directory when it was found from there, so that an editor
+// started in that directory opens it. The bytes are the file's own name on
+// the host, unconverted.
+std::string ReportName(const std::string& resolved) {
+    std::string host = HostPath(resolved);
+    if (host.empty()) return Utf8(resolved);
+    if (IsRelativeName(resolved)) {
+        const std::string here = HostPath(".");
+        const std::string prefix = here.ends_with('/') ? here : here + "/";
+        if (!here.empty() && host.starts_with(prefix)) host.erase(0, prefix.size());
+    }
+    return host;
+}
+
+// The file identity that makes every script checked once.
+std::string FileKey(const std::string& resolved) {
+    const std::string host = HostPath(resolved);
+    return host.empty() ? UpperAscii(resolved) : host;
+}
+
+// The text line of the .CNF file that holds a field, from the place order
+// the reader walks (every place flagged as starting a line starts one).
+int CnfLineOfField(int field) {
+    const StartTables& t = Started();
+    int line = 0;
+    for (size_t i = 0; i < std::size(t.cnfFieldOrder); ++i) {
+        if ((t.cnfFieldFlags[i] & 0xFF) & 0x01) ++line;
+        if (t.cnfFieldOrder[i] == field) return line;
+    }
+    return 0;
+}
+
+struct PendingScript {
+    std::string name;   // as ReadScript resolved it
+    ScriptBuffer buffer;
+    ScriptReadResult read;
+};
+
+struct CheckRun {
+    Finding finding;
+    bool fromStart = false;
+    std::set<std::string> seen;
+    std::deque<PendingScript> queue;
+};
+
+// A script name as F2 would follow it: missing is an error where it is
+// named; a file already reached is not read again.
+void FollowScript(CheckRun& run, const std::string& value, const std::string& file, int line) {
+    std::string name = value;
+    PendingScript next;
+    const SharedPaths& paths = Paths();
+    next.read = ReadScript(name, next.buffer, paths.programDir, paths.scriptPath);
+    if (next.read.outcome == ScriptReadOutcome::New) {
+        run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
+        return;
+    }
+    if (!run.seen.insert(FileKey(name)).second) return;
+    next.name = std::move(name);
+    run.queue.push_back(std::move(next));
+}
+
+void CheckCodedValue(CheckRun& run, const FormValue& v, int lineFlags, const std::string& file, int line) {
+    const int low = CodedLow(lineFlags);
+    const int high = CodedHigh(v.view);
+    const int n = RangeValue(v.raw);
+    const std::string what = CleanLabel(v.label) + " " + Utf8(v.raw);
+    if (!InCodedRange(v, lineFlags)) {
+        std::string text = what + " is outside its range " + std::to_string(low) + ".." + std::to_string(high);
+        if (n != static_cast<int16_t>(NumericValue(v.raw))) text += " (it counts as " + std::to_string(n) + ")";
+        run.finding.Say(file, line, true, text);
+        return;
+    }
+    if (!v.described) run.finding.Say(file, line, true, what + " is not one of its codes");
+}
+
+void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int lineNumber,
+                      const FormValue& v, const std::string& file, int line) {
+    const std::string& value = v.raw;
+    if (value.empty()) return;
+    if (value[0] != '[') {
+        if (!IsValidPath(value)) {
+            run.finding.Say(file, line, false, Quoted(value) + " is not a valid file name; it is not looked up");
+            return;
+        }
+        FollowScript(run, value, file, line);
+        return;
+    }
+    const LabelJump jump = FindLabelTarget(lines, lineNumber, value, run.fromStart);
+    const std::string where = run.fromStart ? "in this file" : "below this line";
+    switch (jump.kind) {
+        case LabelJumpKind::NotALabel:
+            run.finding.Say(file, line, true, Quoted(value) + " is not a valid label: it does not end in \"]\"");
+            break;
+        case LabelJumpKind::NotFound:
+            if (jump.shown == "$")
+                run.finding.Say(file, line, true,
+                                Utf8(value) + " has no \"$\" line " + where + " to stop the skipping");
+            else
+                run.finding.Say(file, line, true, "label " + Quoted(jump.shown) + " not found " + where);
+            break;
+        case LabelJumpKind::Stop:
+        case LabelJumpKind::End:
+        case LabelJumpKind::Found:
+            break;
+    }
+}
+
+bool HasLineFeed(std::string_view text) { return text.find('\n') != std::string_view::npos; }
+
+void CheckScript(CheckRun& run, const PendingScript& script) {
+    const std::string file = ReportName(script.name);
+    Finding& say = run.finding;
+    if (script.read.outcome == ScriptReadOutcome::Unreadable) {
+        say.Say(file, 0, true, "cannot be read: " + script.read.reason);
+        return;
+    }
+    const std::vector<ScriptLine>& lines = script.buffer.lines;
+    int textLine = 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ScriptLine& line = lines[i];
+        const int number = static_cast<int>(i) + 1;
+        const int firstText = textLine;
+        const int secondText = textLine + 1;
+        const bool question = IsQuestionType(LineTypeIndex(line.first));
+        // A question's second line is the next text line of the file.
+        textLine += question ? 2 : 1;
+
+        const std::string lfText = "the line ends in LF alone, not CR LF, so it runs on into the next line";
+        if (HasLineFeed(line.first)) say.Say(file, firstText, false, lfText);
+        if (question && HasLineFeed(line.second)) say.Say(file, secondText, false, lfText);
+
+        const LineForm f = ReadLineForm(line);
+        if (f.typeIndex == 0 && !line.first.empty())
+            say.Say(file, firstText, false, Quoted(line.first.substr(0, 1)) + " is not a line type; the line is undefined");
+        if (f.formIndex == 24) {
+            if (line.second.empty())
+                say.Say(file, secondText, false, "the question has no input type");
+            else
+                say.Say(file, secondText, false,
+                        "the question's input type " + Quoted(line.second.substr(0, 1)) + " is not one of " +
+                            std::string(InputTypeLetters));
+        }
+        const int valueLine = f.form.question ? secondText : firstText;
+        for (const FormValue& v : f.values) {
+            if (v.view.flags == CodedField) CheckCodedValue(run, v, f.flags, file, valueLine);
+            if ((v.view.flags & ScriptFieldMask) == ScriptFieldFlags)
+                CheckScriptValue(run, lines, number, v, file, valueLine);
+        }
+    }
+    if (script.read.outcome == ScriptReadOutcome::TooLong)
+        say.Say(file, textLine, false,
+                "the file has " + std::to_string(script.read.fileLines) + " lines; only the first " +
+                    std::to_string(MaxScriptLines) + " can be edited, and only they are checked");
+}
+
+// ---------------------------------------------------------------------------
+// The dump
+
+void DumpLineValue(std::ostream& out, const std::string& label, const std::string& value,
+                   const std::string& extra = "") {
+    out << "  " << label << ':';
+    if (!value.empty()) out << ' ' << value;
+    if (!extra.empty()) out << ' ' << extra;
+    out << '\n';
+}
+
+void DumpScriptLine(std::ostream& out, int number, const ScriptLine& line) {
+    out << "Line " << number << ": ";
+    if (line.first.empty()) {
+        out << "(empty line)\n";
+        return;
+    }
+    const LineForm f = ReadLineForm(line);
+    if (f.typeIndex == 0) {
+        // Nothing of such a line is a value; all of it is what it holds.
+        out << "Undefined\n";
+        DumpLineValue(out, "As stored", Utf8(line.first));
+        return;
+    }
+    std::string name = GetHelpEntry(f.typeIndex).text;
+    if (f.form.question) name += GetHelpEntry(f.form.entry).text;
+    out << Utf8(name) << '\n';
+
+    const std::string freeText = FreeTextOf(line);
+    if (f.flags & LineFlag::FreeText) DumpLineValue(out, f.form.question ? "Question" : "Text", Utf8(freeText));
+    for (const FormValue& v : f.values) {
+        if (v.hidden && v.value.empty()) continue;
+        std::string label = CleanLabel(v.label);
+        if (label.empty()) label = "value " + std::to_string(v.position);
+        if (v.hidden) label = "(hidden) " + label;
+        DumpLineValue(out, label, Utf8(v.value), v.display);
+    }
+    // What the values above do not tell: bytes the line holds beyond them
+    // (more values than the form has, a choice written as 2, a space for
+    // byte FFh, a value cut to its field). The line as it would be written
+    // from the values differs from the stored one exactly then.
+    const ScriptLine joined = JoinLineValues(line.first.substr(0, 1), freeText, f.formIndex, f.line, f.question);
+    if (joined.first != line.first) DumpLineValue(out, "As stored", Utf8(line.first));
+    if (f.form.question && joined.second != line.second)
+        DumpLineValue(out, "As stored (second line)", Utf8(line.second));
+}
+
+struct ConfigPageRange {
+    int first;
+    int last;
+};
+constexpr ConfigPageRange ConfigPageRanges[] = {{1, 5}, {6, 20}, {21, 58}};
+
+// A configuration field without a value place and without a choice: a
+// heading over the fields below it.
+bool IsHeadingField(const ConfigFieldDef& d) { return d.col == 0 && d.width == 0 && (d.flags & 0x03) == 0; }
+
+struct HeadingPart {
+    int row;
+    int col;
+    std::string text;
+};
+
+// The parts of a heading that stand over the columns of the fields below
+// it ("Caller ID Search Text:" and "Hex Format:"), split at blank runs.
+std::vector<HeadingPart> HeadingParts(int field) {
+    const LabelInfo label = GetConfigLabel(field);
+    std::vector<HeadingPart> parts;
+    const std::string& t = label.text;
+    size_t pos = 0;
+    while (pos < t.size()) {
+        while (pos < t.size() && t[pos] == ' ') ++pos;
+        if (pos >= t.size()) break;
+        size_t end = t.find("  ", pos);
+        if (end == std::string::npos) end = t.size();
+        parts.push_back({label.row, label.col + static_cast<int>(pos), t.substr(pos, end - pos)});
+        pos = end;
+    }
+    return parts;
+}
+
+// The label of a field as the dump shows it: its own label, led by the
+// heading part over its column when it stands below a heading ("1:" under
+// "Caller ID Search Text:" reads "Caller ID Search Text 1").
+std::string ConfigLabelText(int field, const std::vector<HeadingPart>& headings) {
+    const LabelInfo label = GetConfigLabel(field);
+    std::string text = CleanLabel(label.text);
+    for (const HeadingPart& h : headings)
+        if (h.col == label.col && label.row > h.row) return CleanLabel(h.text) + " " + text;
+    return text;
+}
+
+void DumpNumberedLines(std::ostream& out, const std::vector<std::string>& lines, size_t from) {
+    for (size_t i = from; i < lines.size(); ++i) DumpLineValue(out, "Line " + std::to_string(i + 1), Utf8(lines[i]));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::string VisibleText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b == 0x00)
+            out += "\u2400";
+        else if (b == 0xFF)
+            out += "\u2423";
+        else
+            AppendUtf8(out, Cp437ToUnicode(b));
+    }
+    return out;
+}
+
+int CheckConfigurationWith(const std::string& name, const std::string& programDir, std::ostream& out) {
+    SharedPaths& paths = Paths();
+    paths.programDir = programDir;
+    paths.scriptPath = EnsureTrailing(programDir, "\\");
+
+    std::string cnf = ForceExtension(name, "CNF");
+    if (cnf.size() > MaxNameLength) {
+        out << Utf8(cnf) << ":0: error: the name is longer than " << MaxNameLength << " characters\n";
+        return InspectCannotRead;
+    }
+    ConfigRecord config = BlankConfigRecord();
+    CnfState state = CnfState::None;
+    std::string found = cnf;
+    const CnfReadOutcome outcome = ReadCnf(found, state, config);
+    if (outcome == CnfReadOutcome::New) {
+        out << Utf8(cnf) << ":0: error: no such configuration file\n";
+        return InspectCannotRead;
+    }
+    const std::string file = ReportName(found);
+    if (outcome == CnfReadOutcome::Unreadable) {
+        std::string bytes, reason;
+        ReadWholeFile(found, bytes, reason);
+        out << file << ":0: error: cannot be read" << (reason.empty() ? "" : ": " + reason) << '\n';
+        return InspectCannotRead;
+    }
+    CheckRun run{Finding{out}, false, {}, {}};
+    if (outcome == CnfReadOutcome::WrongTag) {
+        run.finding.Say(file, TagLine, true, "not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag");
+        return InspectFoundErrors;
+    }
+
+    FieldView view;
+    GetConfigField(SearchFromStartField, view, config);
+    run.fromStart = view.value == -1;
+    std::string start = TrimRightBlanksNuls(GetConfigField(ScriptFileField, view, config));
+    const int startLine = CnfLineOfField(ScriptFileField);
+    const std::string label = CleanLabel(GetConfigLabel(ScriptFileField).text);
+    if (start.empty()) {
+        run.finding.Say(file, startLine, false, "\"" + label + ":\" is empty; no script is checked");
+    } else if (!IsValidPath(start)) {
+        run.finding.Say(file, startLine, false,
+                        "\"" + label + ":\" " + Quoted(start) + " is not a valid file name; it is not looked up");
+    } else {
+        if (start.size() > ScriptNameLimit) start.resize(ScriptNameLimit);
+        FollowScript(run, start, file, startLine);
+    }
+    while (!run.queue.empty()) {
+        const PendingScript script = std::move(run.queue.front());
+        run.queue.pop_front();
+        CheckScript(run, script);
+    }
+    return run.finding.error ? InspectFoundErrors : InspectOk;
+}
+
+int CheckConfiguration(const std::string& name, std::ostream& out) {
+    DosInit();
+    LoadAllStartArrays(Started());
+    return CheckConfigurationWith(name, ProgramDir(), out);
+}
+
+bool IsConfigurationText(std::string_view bytes) {
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    ConfigRecord config = BlankConfigRecord();
+    return lines.size() >= TagLine && ParseCnfLines(lines, config);
+}
+
+void DumpConfigText(std::string_view bytes, std::ostream& out) {
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    ConfigRecord config = BlankConfigRecord();
+    if (lines.size() < TagLine || !ParseCnfLines(lines, config)) {
+        out << "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n";
+        DumpNumberedLines(out, lines, 0);
+        return;
+    }
+    // The places that belong to no field, kept whole by the editor.
+    out << "Reserved\n";
+    DumpLineValue(out, "Line 1", Utf8(config.reserved[0]));
+    DumpLineValue(out, "Line 2", Utf8(config.reserved[1]));
+    DumpLineValue(out, "Line 3 (before the tag)", Utf8(config.reserved[2]));
+
+    std::vector<HeadingPart> headings;
+    for (int f = 1; f <= ConfigFieldCount; ++f)
+        if (IsHeadingField(ConfigFieldTable[f])) {
+            const std::vector<HeadingPart> parts = HeadingParts(f);
+            headings.insert(headings.end(), parts.begin(), parts.end());
+        }
+
+    int pageNumber = 0;
+    for (const ConfigPageRange& page : ConfigPageRanges) {
+        out << "Page " << ++pageNumber << '\n';
+        for (int f = page.first; f <= page.last; ++f) {
+            FieldView view;
+            const std::string shown = GetConfigField(f, view, config);
+            if (view.col == 0) continue;   // a hidden place or a heading
+            std::string value;
+            if (view.flags & 0x03)
+                value = view.value == 0 ? "No" : view.value == 1 ? "(not set)" : "Yes";
+            else
+                value = Utf8(WithoutTrailingNuls(shown));
+            std::string number = std::to_string(f);
+            if (number.size() < 2) number.insert(0, " ");
+            DumpLineValue(out, number + " " + ConfigLabelText(f, headings), value);
+        }
+    }
+    // The editor reads no further and does not write these back.
+    if (lines.size() > static_cast<size_t>(CnfLineCount)) {
+        out << "Not read\n";
+        DumpNumberedLines(out, lines, CnfLineCount);
+    }
+}
+
+void DumpScriptText(std::string_view bytes, std::ostream& out) {
+    std::string rest(bytes.substr(0, bytes.find(EndOfFile)));
+    int number = 0;
+    bool firstPart = true;
+    // The editor holds 99 lines and keeps the rest aside; the dump goes on
+    // through the rest in the same way, so no line of the file is left out.
+    do {
+        ScriptBuffer buffer;
+        const ScriptReadResult read = ParseScriptText(rest, buffer);
+        if (firstPart && read.outcome == ScriptReadOutcome::Empty) {
+            out << "(no lines)\n";
+            return;
+        }
+        firstPart = false;
+        for (const ScriptLine& line : buffer.lines) DumpScriptLine(out, ++number, line);
+        rest = std::move(buffer.rest);
+    } while (!rest.empty());
+}
+
+int DumpFile(const std::string& name, std::ostream& out, std::ostream& err) {
+    LoadAllStartArrays(Started());
+    std::string bytes;
+    std::string reason;
+    if (!ReadWholeFile(name, bytes, reason)) {
+        // The file layer takes DOS-length names only; a longer host path
+        // (a deep working tree) is read as it stands.
+        std::ifstream in(name, std::ios::binary);
+        if (name.size() <= MaxNameLength || !in) {
+            err << "qsedit: " << name << ": " << (reason.empty() ? "cannot be read" : reason) << '\n';
+            return InspectCannotRead;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (IsConfigurationText(bytes) || EndsWithCnf(name))
+        DumpConfigText(bytes, out);
+    else
+        DumpScriptText(bytes, out);
+    return InspectOk;
+}
+
+}  // namespace qs
