@@ -224,7 +224,10 @@ TEST_F(Check, TheConfigurationItself) {
          "X.CNF:13: warning: \"Beginning Script File:\" \"A*B\" is not a valid file name; it is not looked up\n"},
         {"X", "one\r\ntwo\r\nthree;QUERIOSCA\r\n", 1,
          "X.CNF:3: error: not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n"},
-        {std::string(80, 'N'), "", 2, std::string(80, 'N') + ".CNF:0: error: the name is longer than 78 characters\n"},
+        {std::string(qs::MaxNameLength, 'N'), "", 2,
+         std::string(qs::MaxNameLength, 'N') + ".CNF:0: error: the name is longer than " +
+             std::to_string(qs::MaxNameLength) + " characters\n"},
+        {std::string(80, 'N'), "", 2, std::string(80, 'N') + ".CNF:0: error: no such configuration file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
