@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <climits>
 #include <unistd.h>
 
 #include <csignal>
@@ -27,28 +28,26 @@ namespace qs {
 
 namespace {
 
-void PrintUsage() {
-    std::printf(
-        "Usage: qsedit [NAME[.CNF]] [/MONO] [/COLOR]\n"
-        "Edit a Querioscan configuration file and the scripts it names.\n"
-        "\n"
-        "  NAME      the .CNF file to open at once (its extension becomes CNF)\n"
-        "  /MONO     use the monochrome colour set\n"
-        "  /COLOR    use the colour set (wins over /MONO)\n"
-        "  --help    show this text\n"
-        "  --version show the version\n"
-        "\n"
-        "Environment: BOX=N turns off frames and the status line; QSEDIT_DRIVES maps\n"
-        "drive letters to directories (C=/srv/bbs;D=/mnt/cd); QSEDIT_HOME names the\n"
-        "program's directory; ESCDELAY sets the Esc key delay in milliseconds.\n");
+// The directory of the running binary, with a "/" at the end; "" when the
+// system cannot tell. A colour file installed beside the binary is found
+// even when the program's directory is elsewhere.
+std::string BinaryDirectory() {
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    std::string dir(buf.data(), static_cast<std::size_t>(n));
+    std::size_t slash = dir.rfind('/');
+    if (slash == std::string::npos) return {};
+    dir.resize(slash + 1);
+    return dir;
 }
 
-// The colour set: DIVUR.CLR in the current or the program's directory, else
-// the built-in one.
+// The colour set: DIVUR.CLR in the current directory, the program's
+// directory or beside the binary, else the built-in one.
 void LoadColours() {
     std::string name = "DIVUR.CLR";
     std::string colours(23, '\x70');
-    if (FindFile(name, 0, Paths().programDir, Paths().scriptPath)) {
+    if (FindFile(name, 0, Paths().programDir, BinaryDirectory())) {
         std::string bytes = ReadBytesAt(name, Ui().monoMode ? 23 : 0, 23);
         colours.replace(0, bytes.size(), bytes);
     } else {
@@ -67,17 +66,18 @@ void InitialiseTables() {
 int RunProgram(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl = ParseCommandLine(args);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "qsedit: %s\n", cl.error.c_str());
+        if (cl.usage) std::fprintf(stderr, "\n%s", UsageText().c_str());
+        return 2;
+    }
     if (cl.help) {
-        PrintUsage();
+        std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     if (cl.version) {
         std::printf("qsedit %s\n", QS_VERSION);
         return 0;
-    }
-    if (!cl.error.empty()) {
-        std::fprintf(stderr, "qsedit: %s\n", cl.error.c_str());
-        return 2;
     }
     if (!OnTerminal()) {
         std::fprintf(stderr, "qsedit: must be started on a terminal (standard input and output)\n");
@@ -94,10 +94,6 @@ int RunProgram(int argc, char** argv) {
 
     ShellState& sh = Shell();
     sh.cnfName = ForceExtension(cl.name, "CNF");
-    if (sh.cnfName.size() > MaxNameLength) {
-        std::fprintf(stderr, "qsedit: the file name is longer than 78 characters\n");
-        return 2;
-    }
 
     // A named file that does not exist: say so on the user's own screen,
     // before the program's screen is ever shown.
@@ -113,17 +109,13 @@ int RunProgram(int argc, char** argv) {
     }
 
     std::string reason;
-    if (!TerminalStart(reason)) {
+    if (!TerminalStart(reason, WantTerminalColours(cl, std::getenv("NO_COLOR")))) {
         std::fprintf(stderr, "qsedit: %s\n", reason.c_str());
         return 1;
     }
-    // Monochrome when the terminal shows no colours (NO_COLOR counts); the
-    // switches then override it.
     bool colourTerminal = TerminalHasColours();
     SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
-    Ui().monoMode = !colourTerminal;
-    if (cl.mono) Ui().monoMode = true;
-    if (cl.colour) Ui().monoMode = false;
+    Ui().monoMode = MonoModeFor(cl, colourTerminal);
     LoadColours();
 
     sh.savedCursorRow = Video().cursor.row;
