@@ -2,31 +2,58 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SCRATCH ?= $(BUILD)/scratch
+# Extra arguments for the first configure, e.g. CMAKE_ARGS=-DQS_SANITIZE=OFF.
+CMAKE_ARGS ?=
 
-.PHONY: all build run test clean prereq
+# The build below runs make again; its "Entering directory" lines are noise.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all build run reset-run test fuzz clean prereq prereq-build prereq-test
 
 all: build
 
-prereq:
-	@command -v cmake >/dev/null || { echo "cmake is missing: apt-get install cmake"; exit 1; }
-	@command -v g++ >/dev/null || { echo "g++ is missing: apt-get install g++"; exit 1; }
-	@test -e /usr/include/ncursesw/curses.h -o -e /usr/include/ncurses.h || { echo "ncursesw headers are missing: apt-get install libncurses-dev"; exit 1; }
-	@test -e /usr/include/gtest/gtest.h || { echo "GoogleTest is missing: apt-get install libgtest-dev"; exit 1; }
-	@command -v tmux >/dev/null || { echo "tmux is missing (end-to-end tests): apt-get install tmux"; exit 1; }
+# What building and running the editor needs.
+prereq-build:
+	@command -v cmake >/dev/null || { echo "cmake is missing: apt-get install cmake" >&2; exit 1; }
+	@command -v g++ >/dev/null || { echo "g++ is missing: apt-get install g++" >&2; exit 1; }
+	@test -e /usr/include/ncursesw/curses.h -o -e /usr/include/ncurses.h || { echo "ncursesw headers are missing: apt-get install libncurses-dev" >&2; exit 1; }
+
+# What the tests need on top of that. Whether CMake found GoogleTest is
+# checked after configuring (see test).
+prereq-test:
+	@command -v tmux >/dev/null || { echo "tmux is missing (end-to-end tests): apt-get install tmux" >&2; exit 1; }
+
+prereq: prereq-build prereq-test
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
-build: prereq $(BUILD)/CMakeCache.txt
+build: prereq-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: prereq $(BUILD)/CMakeCache.txt
+# The scratch copy of examples/ is made once and kept between runs, with
+# whatever was edited or created in it; `make reset-run` throws it away.
+run: prereq-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target qsedit
-	rm -rf $(SCRATCH) && mkdir -p $(SCRATCH) && cp -R examples/. $(SCRATCH)/
-	cd $(SCRATCH) && QSEDIT_HOME="$(CURDIR)/$(SCRATCH)" "$(CURDIR)/$(BUILD)/qsedit" $(ARGS)
+	@test -d $(SCRATCH) || { mkdir -p $(SCRATCH) && cp -R examples/. $(SCRATCH)/ && echo "Fresh copy of examples/ in $(SCRATCH)"; }
+	cd $(SCRATCH) && QSEDIT_HOME="$(abspath $(SCRATCH))" "$(abspath $(BUILD))/qsedit" $(ARGS)
 
-test: build
+reset-run:
+	rm -rf $(SCRATCH)
+
+# A build configured before GoogleTest was installed finds it on this second
+# look; one that still lacks it stops here instead of failing test by test.
+test: prereq-build prereq-test $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) >/dev/null
+	@grep -qx 'QS_HAVE_GTEST:INTERNAL=ON' $(BUILD)/CMakeCache.txt || { echo "GoogleTest is missing (the unit tests need it): apt-get install libgtest-dev" >&2; exit 1; }
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets for as long as asked, FUZZ_SECONDS each (default 60);
+# make test runs them for a few seconds.
+FUZZ_SECONDS ?= 60
+fuzz: prereq-build
+	FUZZ_BUILD="$(abspath $(BUILD))/fuzz" bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

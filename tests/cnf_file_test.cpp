@@ -389,7 +389,7 @@ TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
     const Case cases[] = {
         {"C:\\CNF\\my.cnf", "C:\\CNF\\my.cnf", "my.DAT"},   // anchored: used as it stands
         {"\\NOPE.CNF", "\\NOPE.CNF", "NOPE.DAT"},
-        {"sub/DEEP.CNF", "C:\\BBS\\sub/DEEP.CNF", "DEEP.DAT"},
+        {"sub/DEEP.CNF", "sub/DEEP.CNF", "DEEP.DAT"},   // a host path: from the current directory
         {"C:ODD.CNF", "C:ODD.CNF", "ODD.DAT"},
         {"NOEXT", "C:\\BBS\\NOEXT", "NOEXT.DAT"},
     };

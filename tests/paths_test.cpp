@@ -41,6 +41,14 @@ TEST(Paths, ForceExtension) {
         {"", "CNF", ".CNF"},
         {"  ", "CNF", ".CNF"},
         {"SCRIPT", "DAT", "SCRIPT.DAT"},
+        // A host path: only a "." of the last part is the extension's.
+        {"v1.2/CFG", "CNF", "v1.2/CFG.CNF"},
+        {"./DEMO", "CNF", "./DEMO.CNF"},
+        {"../work/DEMO", "CNF", "../work/DEMO.CNF"},
+        {"../work/DEMO.TXT", "CNF", "../work/DEMO.CNF"},
+        {"/srv/q.s/A.B.C", "CNF", "/srv/q.s/A.B.CNF"},
+        {"/srv/q.s/NAME  ", "CNF", "/srv/q.s/NAME.CNF"},
+        {"dir/QS.D\\NAME", "CNF", "dir/QS.D\\NAME.CNF"},   // a backslash separates there too
     };
     for (const auto& c : cases) EXPECT_EQ(qs::ForceExtension(c.name, c.ext), c.out) << c.name;
 }
@@ -104,6 +112,15 @@ TEST(Paths, FindFileModes) {
         {"\\P.CNF", 1, false, "\\P.CNF"},
         {"/P.CNF", 2, false, "/P.CNF"},
         {"C:\\PROG\\P.CNF", 1, true, "C:\\PROG\\P.CNF"},
+        // A host path with a directory part is the file there, from the
+        // current directory, and nowhere else.
+        {"./HERE.CNF", 0, true, "./HERE.CNF"},
+        {"SUBDIR/X", 1, true, "SUBDIR/X"},
+        {"../PROG/P.CNF", 2, true, "../PROG/P.CNF"},
+        {"SUB/F.DAT", 0, false, "SUB/F.DAT"},
+        {"SUB/F.DAT", 1, false, "SUB/F.DAT"},
+        {"./P.CNF", 2, false, "./P.CNF"},
+        {"./S.DAT", 1, false, "./S.DAT"},
     };
     for (const auto& c : cases) {
         std::string name = c.name;

@@ -421,10 +421,26 @@ void TerminateHandler() {
 
 bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-bool TerminalStart(std::string& reason) {
+bool TerminalStart(std::string& reason, bool colours) {
     if (g_t.active) return true;
     if (!OnTerminal()) {
         reason = "qsedit must be started on a terminal";
+        return false;
+    }
+    // The screen is drawn by moving the cursor about, so a terminal that
+    // cannot be told where to put it ("dumb", a printing terminal) would only
+    // scroll garbage. Asked before anything on the terminal is changed.
+    const char* term = std::getenv("TERM");
+    const std::string termName = term && *term ? term : "(TERM is not set)";
+    int setupError = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
+        reason = "this terminal type is not known: " + termName;
+        return false;
+    }
+    const bool addressable = Cap("cup") != nullptr;
+    del_curterm(cur_term);
+    if (!addressable) {
+        reason = "this terminal type cannot place the cursor: " + termName;
         return false;
     }
     if (tcgetattr(STDIN_FILENO, &g_t.original) == 0) g_t.haveOriginal = true;
@@ -438,8 +454,7 @@ bool TerminalStart(std::string& reason) {
     // it must be the real standard output.
     g_t.screen = newterm(nullptr, stdout, stdin);
     if (!g_t.screen) {
-        const char* term = std::getenv("TERM");
-        reason = std::string("this terminal type is not known: ") + (term ? term : "(TERM is not set)");
+        reason = "this terminal type is not known: " + termName;
         return false;
     }
     set_term(g_t.screen);
@@ -455,9 +470,7 @@ bool TerminalStart(std::string& reason) {
     const char* codeset = nl_langinfo(CODESET);
     g_t.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
 
-    const char* noColor = std::getenv("NO_COLOR");
-    bool noColour = noColor && *noColor;
-    if (has_colors() && !noColour) {
+    if (has_colors() && colours) {
         start_color();
         g_t.colours = true;
         g_t.colours16 = COLORS >= 16 && COLOR_PAIRS >= 64;

@@ -16,16 +16,18 @@ struct TerminalGone {
 // Both standard input and standard output are terminals.
 bool OnTerminal();
 
-// Takes over the terminal (alternate screen, raw keys). False with a reason
-// when that is not possible; nothing is changed then.
-bool TerminalStart(std::string& reason);
+// Takes over the terminal (alternate screen, raw keys), using its colours
+// when it has them and colours is true. False with a reason when that is not
+// possible (not a terminal, an unknown terminal type, one that cannot place
+// the cursor); nothing is changed then.
+bool TerminalStart(std::string& reason, bool colours);
 
 // Gives the terminal back; safe to call more than once.
 void TerminalStop();
 
 bool TerminalActive();
 
-// The terminal shows colours (and NO_COLOR is not set).
+// The terminal shows colours (it has them and they were asked for).
 bool TerminalHasColours();
 
 // Draws what changed in the cell buffer since the last call.

@@ -1,6 +1,7 @@
 #include "shell/cmdline.h"
 
-#include "platform/dosfs.h"
+#include <algorithm>
+
 #include "ui/text.h"
 
 namespace qs {
@@ -20,16 +21,30 @@ bool EndsWithSwitch(const std::string& upper, const char* sw, size_t& cut) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     bool haveName = false;
+    bool options = true;
     for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-            continue;
+        if (options) {
+            if (arg == "--") {
+                options = false;
+                continue;
+            }
+            if (arg == "--help" || arg == "-h") {
+                cl.help = true;
+                continue;
+            }
+            if (arg == "--version") {
+                cl.version = true;
+                continue;
+            }
+            // A mistyped option is far likelier than a file called "--verbose.CNF".
+            if (arg.starts_with("--")) {
+                cl.error = "unknown option " + arg;
+                cl.usage = true;
+                return cl;
+            }
         }
-        if (arg == "--version") {
-            cl.version = true;
-            continue;
-        }
-        std::string word = arg;
+        // A quoted name may carry the blanks typed before it.
+        std::string word = arg.substr(std::min(arg.size(), arg.find_first_not_of(" \t")));
         // Switches glued to the end of a name ("TEST/MONO", "TEST/COLOR/MONO")
         // are peeled off from the right. A "/" in what is left makes the word
         // a host path, so a directory called mono is never taken for a switch.
@@ -57,9 +72,57 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             haveName = true;
         }
     }
-    if (cl.name.size() > MaxNameLength)
-        cl.error = "the file name is longer than 78 characters";
+    if (cl.name.size() > MaxCommandLineName)
+        cl.error = "the file name is longer than " + std::to_string(MaxCommandLineName) + " characters";
     return cl;
+}
+
+std::string UsageText() {
+    return "Usage: qsedit [NAME[.CNF]] [/MONO] [/COLOR]\n"
+           "       qsedit --check NAME[.CNF]\n"
+           "       qsedit --dump FILE\n"
+           "       qsedit --help | --version\n"
+           "Edit a Querioscan configuration file and the scripts it names.\n"
+           "\n"
+           "  NAME       the .CNF file to open at once; its extension becomes CNF.\n"
+           "             A name with a directory part (sub/NAME, ./NAME, /srv/NAME) is\n"
+           "             that file; a bare name is looked for in the current\n"
+           "             directory, then in the program's directory\n"
+           "  /MONO      use the monochrome colour set\n"
+           "  /COLOR     use the colour set and the terminal's colours (wins over\n"
+           "             /MONO and NO_COLOR)\n"
+           "  --check    check NAME.CNF and every script it reaches, one line per\n"
+           "             problem: FILE:LINE: error|warning: TEXT (exit status 0 when\n"
+           "             clean, 1 on errors, 2 when the configuration cannot be read)\n"
+           "  --dump     print a .CNF or script file as text, one value to a line\n"
+           "             (for reading, and for git diff as a textconv driver)\n"
+           "  --help     show this text\n"
+           "  --version  show the version\n"
+           "\n"
+           "Environment:\n"
+           "  BOX            a value beginning with N: no frames, status line, clock\n"
+           "                 or lock-key indicators\n"
+           "  QSEDIT_DRIVES  DOS drives as host directories, C=/srv/bbs;D=/mnt/cd\n"
+           "                 (default: one drive C: whose root is /)\n"
+           "  QSEDIT_HOME    the program's directory (default: the current directory)\n"
+           "  ESCDELAY       how long a lone Esc waits for the rest of a key, in ms\n"
+           "                 (default 25)\n"
+           "  NO_COLOR       set and not empty: the monochrome look (/COLOR overrides)\n"
+           "  TERM           the terminal type; it must be able to place the cursor\n"
+           "\n"
+           "New files named without a directory are created in the program's\n"
+           "directory: QSEDIT_HOME when it is set, else the current directory.\n"
+           "DIVUR.CLR, the colour file, is looked for in the current directory, the\n"
+           "program's directory and the directory of the qsedit binary.\n";
+}
+
+bool WantTerminalColours(const CommandLine& cl, const char* noColor) {
+    return cl.colour || !(noColor && *noColor);
+}
+
+bool MonoModeFor(const CommandLine& cl, bool terminalColours) {
+    if (cl.colour) return false;
+    return cl.mono || !terminalColours;
 }
 
 }  // namespace qs

@@ -9,7 +9,7 @@
 namespace qs {
 
 struct ShellState {
-    std::string cnfName;                 // current .CNF file, at most 78 characters
+    std::string cnfName;                 // current .CNF file
     CnfState cnfState = CnfState::None;
     std::string browseDrive;             // "C:"
     std::string browseDir;               // "\\" for the root

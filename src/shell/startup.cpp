@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <climits>
 #include <unistd.h>
 
 #include <csignal>
@@ -16,6 +17,7 @@
 #include "config/config_editor.h"
 #include "shell/cmdline.h"
 #include "shell/dirops.h"
+#include "shell/rescue.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
 #include "ui/paths.h"
@@ -27,28 +29,14 @@ namespace qs {
 
 namespace {
 
-void PrintUsage() {
-    std::printf(
-        "Usage: qsedit [NAME[.CNF]] [/MONO] [/COLOR]\n"
-        "Edit a Querioscan configuration file and the scripts it names.\n"
-        "\n"
-        "  NAME      the .CNF file to open at once (its extension becomes CNF)\n"
-        "  /MONO     use the monochrome colour set\n"
-        "  /COLOR    use the colour set (wins over /MONO)\n"
-        "  --help    show this text\n"
-        "  --version show the version\n"
-        "\n"
-        "Environment: BOX=N turns off frames and the status line; QSEDIT_DRIVES maps\n"
-        "drive letters to directories (C=/srv/bbs;D=/mnt/cd); QSEDIT_HOME names the\n"
-        "program's directory; ESCDELAY sets the Esc key delay in milliseconds.\n");
-}
-
-// The colour set: DIVUR.CLR in the current or the program's directory, else
-// the built-in one.
+// The colour set: DIVUR.CLR in the current directory, the program's
+// directory or beside the binary, else the built-in one.
 void LoadColours() {
     std::string name = "DIVUR.CLR";
     std::string colours(23, '\x70');
-    if (FindFile(name, 0, Paths().programDir, Paths().scriptPath)) {
+    // Beside the binary too: a colour file installed with the program is
+    // found even when the program's directory is elsewhere.
+    if (FindFile(name, 0, Paths().programDir, BinaryDir())) {
         std::string bytes = ReadBytesAt(name, Ui().monoMode ? 23 : 0, 23);
         colours.replace(0, bytes.size(), bytes);
     } else {
@@ -67,17 +55,18 @@ void InitialiseTables() {
 int RunProgram(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl = ParseCommandLine(args);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "qsedit: %s\n", cl.error.c_str());
+        if (cl.usage) std::fprintf(stderr, "\n%s", UsageText().c_str());
+        return 2;
+    }
     if (cl.help) {
-        PrintUsage();
+        std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     if (cl.version) {
         std::printf("qsedit %s\n", QS_VERSION);
         return 0;
-    }
-    if (!cl.error.empty()) {
-        std::fprintf(stderr, "qsedit: %s\n", cl.error.c_str());
-        return 2;
     }
     if (!OnTerminal()) {
         std::fprintf(stderr, "qsedit: must be started on a terminal (standard input and output)\n");
@@ -85,19 +74,27 @@ int RunProgram(int argc, char** argv) {
     }
 
     DosInit();
+    // A drive map that cannot be used would put files where nobody expects
+    // them; better to say which entry is wrong and not start.
+    std::string problem;
+    if (!CheckDriveMap(problem)) {
+        std::fprintf(stderr, "qsedit: %s\n", Cp437ToUtf8(problem).c_str());
+        return 2;
+    }
     InitialiseTables();
 
     const char* box = std::getenv("BOX");
     Ui().framesOn = !(box && (box[0] == 'N' || box[0] == 'n'));
     Paths().programDir = ProgramDir();
+    if (Paths().programDir.find('/') != std::string::npos) {
+        std::fprintf(stderr, "qsedit: the program's directory %s lies outside every drive of QSEDIT_DRIVES\n",
+                     Cp437ToUtf8(Paths().programDir).c_str());
+        return 2;
+    }
     Paths().scriptPath = EnsureTrailing(Paths().programDir, "\\");
 
     ShellState& sh = Shell();
     sh.cnfName = ForceExtension(cl.name, "CNF");
-    if (sh.cnfName.size() > MaxNameLength) {
-        std::fprintf(stderr, "qsedit: the file name is longer than 78 characters\n");
-        return 2;
-    }
 
     // A named file that does not exist: say so on the user's own screen,
     // before the program's screen is ever shown.
@@ -113,17 +110,13 @@ int RunProgram(int argc, char** argv) {
     }
 
     std::string reason;
-    if (!TerminalStart(reason)) {
+    if (!TerminalStart(reason, WantTerminalColours(cl, std::getenv("NO_COLOR")))) {
         std::fprintf(stderr, "qsedit: %s\n", reason.c_str());
         return 1;
     }
-    // Monochrome when the terminal shows no colours (NO_COLOR counts); the
-    // switches then override it.
     bool colourTerminal = TerminalHasColours();
     SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
-    Ui().monoMode = !colourTerminal;
-    if (cl.mono) Ui().monoMode = true;
-    if (cl.colour) Ui().monoMode = false;
+    Ui().monoMode = MonoModeFor(cl, colourTerminal);
     LoadColours();
 
     sh.savedCursorRow = Video().cursor.row;
@@ -147,15 +140,22 @@ int RunProgram(int argc, char** argv) {
     }
 
     int exitSignal = 0;
+    bool endedFromOutside = false;
     try {
         MainLoop();
     } catch (const TerminalGone& gone) {
         exitSignal = gone.signal;
+        endedFromOutside = true;
     }
     StatusIndicators(false);
     RestoreBlock(1, 1, 25, 80, sh.screenSave);
     SetCursor(sh.savedCursorRow, Video().cursor.col, true, 6, 7);
     TerminalStop();
+    // Ended from outside (a signal, or the terminal gone): what the user had
+    // not saved goes beside its file.
+    if (endedFromOutside)
+        for (const std::string& line : RescueUnsavedEdits())
+            std::fprintf(stderr, "%s\n", Cp437ToUtf8(line).c_str());
     if (exitSignal) {
         signal(exitSignal, SIG_DFL);
         raise(exitSignal);

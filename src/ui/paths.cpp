@@ -15,6 +15,17 @@ bool Anchored(std::string_view name) {
     return (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
 }
 
+// A "/" marks a host path. The user typed it against the shell's current
+// directory ("sub/x.cnf", "./x.cnf", "../x.cnf"), so that is where it lives.
+bool HostPathWithDirectory(std::string_view name) { return name.find('/') != std::string_view::npos; }
+
+// Where the last part of a name begins. Only a host path is split: in a DOS
+// name the last "." counts wherever it stands, as it always has.
+std::size_t LastPartStart(std::string_view name) {
+    if (!HostPathWithDirectory(name)) return 0;
+    return name.find_last_of("/\\") + 1;
+}
+
 }  // namespace
 
 std::string EnsureTrailing(std::string_view text, std::string_view suffix) {
@@ -26,7 +37,7 @@ std::string EnsureTrailing(std::string_view text, std::string_view suffix) {
 std::string ForceExtension(std::string_view name, std::string_view extension) {
     std::size_t dot = name.rfind('.');
     std::string out;
-    if (dot != std::string_view::npos) {
+    if (dot != std::string_view::npos && dot >= LastPartStart(name)) {
         out = name.substr(0, dot + 1);
     } else {
         out = TrimRightBlanksAndNuls(name);
@@ -62,7 +73,7 @@ PathParts SplitPath(std::string_view path) {
 
 bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath) {
     if (FileExists(name)) return true;
-    if (Anchored(name)) return false;
+    if (Anchored(name) || HostPathWithDirectory(name)) return false;
     for (std::string_view prefix : {programDir, scriptPath}) {
         std::string candidate = std::string(prefix) + name;
         if (FileExists(candidate)) {

@@ -12,8 +12,10 @@ namespace qs {
 std::string EnsureTrailing(std::string_view text, std::string_view suffix);
 
 // Replaces what follows the last "." with the extension, or appends "." and
-// the extension to the right-trimmed name when it has no ".". The last "."
-// may belong to a directory: "..\X" becomes "..CNF".
+// the extension to the right-trimmed name when it has no ".". In a DOS name
+// the last "." may belong to a directory: "..\X" becomes "..CNF". In a host
+// path (one holding a "/") only a "." of the last part counts: "v1.2/CFG"
+// becomes "v1.2/CFG.CNF" and "../X" "../X.CNF".
 std::string ForceExtension(std::string_view name, std::string_view extension);
 
 struct PathParts {
@@ -31,7 +33,10 @@ PathParts SplitPath(std::string_view path);
 // scriptPath, and on a hit the name becomes the path found. When nothing is
 // found, mode 1 leaves scriptPath + name, mode 2 programDir + name and mode 0
 // the name as it was. A name anchored to a drive or a root ("C:...", "\...",
-// "/...") is only tried as it stands and never prefixed.
+// "/...") is only tried as it stands and never prefixed, and so is a host
+// path with a directory part ("sub/X.CNF", "./X.CNF"): it is relative to the
+// current directory. A DOS name with a directory part ("SUB\X.CNF") is
+// prefixed like a bare name.
 bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath);
 
 }  // namespace qs

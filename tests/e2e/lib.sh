@@ -13,9 +13,22 @@ FAILS=0
 PASSES=0
 TERM_NAME="${QS_E2E_TERM:-tmux-256color}"
 
-cleanup() {
+# Where tmux -L keeps its sockets; a killed server leaves its socket behind.
+SOCK_DIR="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)"
+
+# stop_servers: ends every tmux server this test started and removes their
+# sockets.
+stop_servers() {
     local i
-    for ((i = 0; i <= SOCK_N; i++)); do tmux -L "$SOCK_BASE-$i" kill-server >/dev/null 2>&1; done
+    for ((i = 0; i <= SOCK_N; i++)); do
+        tmux -L "$SOCK_BASE-$i" kill-server >/dev/null 2>&1
+        rm -f "$SOCK_DIR/$SOCK_BASE-$i"
+    done
+    return 0
+}
+
+cleanup() {
+    stop_servers
     # The shells may still be writing their history as they go.
     rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK" 2>/dev/null; }
     return 0

@@ -106,12 +106,141 @@ send Escape
 sleep 0.3
 rm -f "$WORK/DIVUR.CLR"
 
-# --- not on a terminal, and names that are too long ---------------------------
+# --- DIVUR.CLR beside the binary, after the program's directory -------------
+# A copy of the binary, so the colour file beside it touches no other test.
+mkdir -p "$WORK/bin" "$WORK/home" "$WORK/plain"
+cp "$BIN" "$WORK/bin/qsedit"
+printf '\x01\x03\x0A' > "$WORK/bin/DIVUR.CLR"
+printf '\x01\x03\x0E' > "$WORK/home/DIVUR.CLR"
+start_shell
+type_line "cd $WORK/plain && QSEDIT_HOME=$WORK/home $WORK/bin/qsedit; echo EXIT=\$?"
+check "colour file of the program's directory" wait_for 'Querioscan Editor v1.01' 5
+check "program's directory before the binary's" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -n 2p | grep -q $'\e\\[93m.*Querioscan'"
+send Escape
+wait_for '^EXIT=0$' 5 >/dev/null
+rm -f "$WORK/home/DIVUR.CLR"
+type_line "clear; QSEDIT_HOME=$WORK/home $WORK/bin/qsedit"
+check "colour file beside the binary" wait_for 'Querioscan Editor v1.01' 5
+check "title in the colour of the file beside the binary" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -n 2p | grep -q $'\e\\[92m.*Querioscan'"
+send Escape
+sleep 0.3
+
+# --- /COLOR wins over NO_COLOR ---------------------------------------------
+start_shell
+type_line "NO_COLOR=1 $BIN /color"
+check "colour title" wait_for 'Querioscan Editor v1.01' 5
+check "/COLOR over NO_COLOR: the terminal's colours" bash -c "tmux -L $SOCK capture-pane -p -e -t t | sed -n 2p | grep -q $'\e\\[91m.*Querioscan'"
+send Escape
+sleep 0.3
+
+# --- terminals that cannot show the screen ---------------------------------
+start_shell
+type_line "echo BEFORE-TERM; TERM=dumb $BIN; echo EXIT=\$?"
+check "dumb terminal refused" wait_for '^qsedit: this terminal type cannot place the cursor: dumb$' 5
+check "dumb terminal: exit status 1" wait_for '^EXIT=1$' 2
+check "dumb terminal: screen untouched" wait_for 'BEFORE-TERM' 1
+type_line "clear; TERM=nosuch-term $BIN; echo EXIT=\$?"
+check "unknown terminal refused" wait_for '^qsedit: this terminal type is not known: nosuch-term$' 5
+check "unknown terminal: exit status 1" wait_for '^EXIT=1$' 2
+
+# --- names with a directory part, and blanks before a name ------------------
+# A configuration whose welcome line tells which file was opened.
+cnf() {
+    mkdir -p "$(dirname "$2")"
+    printf '\r\n\r\n;QUERIOSCAN\r\n%s\r\n4;10;200;;;;;;;;;\r\n5;;;;;\r\n1;0;0;0;;;0;;;0\r\n0;0;0;;;\r\n\r\n\r\nBye\r\nC:\\\r\nX.DAT\r\n\r\n;0\r\n;;;;;0\r\n' "$1" > "$2"
+}
+cnf WELCOME-CUR "$WORK/cur/DEMO.CNF"
+cnf WELCOME-V12 "$WORK/cur/v1.2/CFG.CNF"
+cnf WELCOME-HOME "$WORK/home/ONLYHOME.CNF"
+cnf WELCOME-HOMESUB "$WORK/home/sub/X.CNF"
+mkdir -p "$WORK/cur/sub"
+start_shell
+type_line "cd $WORK/cur"
+n=0
+# opens ARGUMENT MARKER: the editor opens the file at once, then leaves.
+opens() {
+    n=$((n + 1))
+    type_line "clear; QSEDIT_HOME=$WORK/home $BIN $1; echo EXIT-$n=\$?"
+    check "$1 opens the file with $2" wait_for "$2" 5
+    send Escape
+    wait_for 'Main Menu' 3 >/dev/null
+    send Escape
+    check "$1: ends" wait_for "^EXIT-$n=0\$" 5
+}
+opens v1.2/CFG WELCOME-V12
+opens ./DEMO WELCOME-CUR
+opens ../cur/DEMO WELCOME-CUR
+opens v1.2/CFG.txt WELCOME-V12
+opens "'  DEMO'" WELCOME-CUR
+opens ONLYHOME WELCOME-HOME
+# A directory part is the current directory's, never the program's.
+type_line "clear; QSEDIT_HOME=$WORK/home $BIN sub/X; echo EXIT=\$?"
+check "sub/X is not looked for in the program's directory" wait_for '^"sub/X.CNF" not found!$' 5
+send x
+check "sub/X: ends after a key" wait_for '^EXIT=0$' 5
+
+# --- names longer than the old limit of 78 ---------------------------------
+long="$WORK/$(printf 'd%.0s' $(seq 1 120))/NAME"
+type_line "clear; $BIN $long; echo EXIT=\$?"
+check "a long name is looked for, not refused" wait_for '^Press any key to Terminate$' 5
+check "the long name in the message" bash -c "tmux -L $SOCK capture-pane -p -J -t t | grep -q '/NAME.CNF\" not found!\$'"
+send x
+check "long name: ends after a key" wait_for '^EXIT=0$' 5
+
+# --- the command line outside the screen -------------------------------------
 out=$("$BIN" </dev/null 2>&1 >/dev/null); rc=$?
 check "not on a terminal: one line and a non-zero exit" test "$rc" -ne 0 -a "$(printf '%s\n' "$out" | wc -l)" -eq 1
-out=$("$BIN" "$(printf 'a%.0s' $(seq 1 79))" 2>&1); rc=$?
-check "a name over 78 characters is refused" test "$rc" -ne 0 -a -n "$out"
+out=$("$BIN" "$(printf 'a%.0s' $(seq 1 4097))" 2>&1); rc=$?
+check "a name over 4096 characters is refused (status $rc)" test "$rc" -eq 2
+check "the refusal says why" grep -q '^qsedit: the file name is longer than 4096 characters$' <<<"$out"
 check "--version" bash -c "'$BIN' --version | grep -q '^qsedit 1.01'"
 check "--help" bash -c "'$BIN' --help | grep -q '/MONO'"
+help=$("$BIN" --help 2>&1); rc=$?
+check "--help: status 0" test "$rc" -eq 0
+for var in BOX QSEDIT_DRIVES QSEDIT_HOME ESCDELAY NO_COLOR TERM; do
+    check "--help names $var" grep -qE "^  $var " <<<"$help"
+done
+check "--help says where new files go" grep -q 'QSEDIT_HOME when it is set, else the current directory' <<<"$help"
+for opt in --verbose --help=all; do
+    err=$("$BIN" "$opt" 2>&1 >"$WORK/stdout"); rc=$?
+    check "$opt: status 2 (got $rc)" test "$rc" -eq 2
+    check "$opt: says which option" grep -qx -- "qsedit: unknown option $opt" <<<"$err"
+    check "$opt: the usage on stderr" grep -q '^Usage: qsedit' <<<"$err"
+    check "$opt: nothing on stdout" test ! -s "$WORK/stdout"
+done
+
+# --- make: run without GoogleTest, keep the scratch copy, quiet -------------
+if [ -n "${QS_SOURCE_DIR:-}" ] && [ -z "${QS_E2E_NESTED:-}" ]; then
+    export QS_E2E_NESTED=1   # a make test run from here must never start these tests again
+    BUILD_DIR="$(dirname "$BIN")"
+    cmake -S "$QS_SOURCE_DIR" -B "$WORK/nogtest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null 2>&1; rc=$?
+    check "configures without GoogleTest (status $rc)" test "$rc" -eq 0
+    out=$(cd "$QS_SOURCE_DIR" && make BUILD="$WORK/nogtest" test 2>&1); rc=$?
+    check "make test without GoogleTest fails" test "$rc" -ne 0
+    check "make test says GoogleTest is missing" grep -q 'GoogleTest is missing' <<<"$out"
+
+    start_shell
+    type_line "cd $QS_SOURCE_DIR && make run BUILD=$BUILD_DIR SCRATCH=$WORK/scratch; echo MAKE-1=\$?"
+    check "make run starts the editor" wait_for 'Main Menu' 60
+    send Escape
+    check "make run ends" wait_for '^MAKE-1=0$' 10
+    check "the scratch copy holds the examples" test -f "$WORK/scratch/DEMO.CNF"
+    echo kept > "$WORK/scratch/MINE.TXT"
+    type_line "make run BUILD=$BUILD_DIR SCRATCH=$WORK/scratch ARGS=DEMO; echo MAKE-2=\$?"
+    check "make run ARGS=DEMO opens DEMO.CNF" wait_for 'Page 1 of 3' 60
+    send Escape
+    wait_for 'Main Menu' 3 >/dev/null
+    send Escape
+    check "second make run ends" wait_for '^MAKE-2=0$' 10
+    check "the scratch copy is kept between runs" test -f "$WORK/scratch/MINE.TXT"
+    check "no Entering/Leaving directory lines" bash -c "! tmux -L $SOCK capture-pane -p -S - -t t | grep -qE '(Entering|Leaving) directory'"
+    type_line "make reset-run SCRATCH=$WORK/scratch; echo MAKE-3=\$?"
+    check "make reset-run" wait_for '^MAKE-3=0$' 10
+    check "reset-run removes the scratch copy" test ! -e "$WORK/scratch"
+fi
+
+# --- the tmux sockets go with their servers ---------------------------------
+stop_servers
+check "no tmux socket left behind" bash -c "! compgen -G '$SOCK_DIR/$SOCK_BASE-*' >/dev/null"
 
 finish
