@@ -18,7 +18,7 @@ for f in b.cnf A.CNF øre.cnf zz.CNF; do cnf WELCOME > "c/$f"; done
 entry_at() { local r; r=$(row "$1"); r="${r:$((7 + 14 * $2)):12}"; [ "${r%"${r##*[! ]}"}" = "$3" ]; }
 
 start_shell
-type_line "QSEDIT_DRIVES='C=$WORK/c' QSEDIT_HOME=$WORK $BIN"
+type_line "cd $WORK/c && QSEDIT_DRIVES='C=$WORK/c' QSEDIT_HOME=$WORK/c $BIN"
 wait_for 'Main Menu' 5
 send c
 check "listing" wait_for 'file\(s\) found' 3

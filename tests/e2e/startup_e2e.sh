@@ -143,6 +143,18 @@ type_line "clear; TERM=nosuch-term $BIN; echo EXIT=\$?"
 check "unknown terminal refused" wait_for '^qsedit: this terminal type is not known: nosuch-term$' 5
 check "unknown terminal: exit status 1" wait_for '^EXIT=1$' 2
 
+# --- a drive map that cannot be used ----------------------------------------
+mkdir -p "$WORK/c"
+type_line "clear; QSEDIT_DRIVES='C=$WORK/nosuch' $BIN; echo EXIT=\$?"
+check "a drive whose directory is missing is named" wait_for "QSEDIT_DRIVES.*nosuch" 5
+check "bad drive map: exit status 2" wait_for '^EXIT=2$' 2
+type_line "clear; QSEDIT_DRIVES='C=$WORK/c' $BIN; echo EXIT=\$?"
+check "a current directory outside every drive is refused" wait_for 'outside' 5
+check "outside the drives: exit status 2" wait_for '^EXIT=2$' 2
+type_line "clear; (cd $WORK/c && QSEDIT_DRIVES='C=$WORK/c' QSEDIT_HOME=/var $BIN); echo EXIT=\$?"
+check "a program directory outside every drive is refused" wait_for "program's directory.*outside" 5
+check "home outside the drives: exit status 2" wait_for '^EXIT=2$' 2
+
 # --- names with a directory part, and blanks before a name ------------------
 # A configuration whose welcome line tells which file was opened.
 cnf() {
