@@ -219,3 +219,35 @@ TEST_F(ConfigEditorTest, TheNamePromptShowsTheForcedNameWithNothingLeftOver) {
     EXPECT_FALSE(RunNew({}, "MYBBS.CONFIG"));
     EXPECT_EQ(ScreenText(3, 12, 12), "MYBBS.CNF   ");
 }
+
+// Someone else writes the file while it is open in the editor.
+static const std::string* g_changeOnDisk = nullptr;
+static void ChangeOnDisk() {
+    if (!g_changeOnDisk) return;
+    std::ofstream(*g_changeOnDisk, std::ios::binary) << "\r\n\r\n;QUERIOSCAN\r\nTHEIRS, LONGER\r\n";
+    g_changeOnDisk = nullptr;
+}
+
+TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAsking) {
+    dir.Put("BOTH.CNF", "\r\n\r\n;QUERIOSCAN\r\nMINE\r\n");
+    std::string cnf = "BOTH.CNF";
+    CnfState state = CnfState::Loaded;
+    const std::string path = dir / "BOTH.CNF";
+    // "N" (the preset) keeps their version, and the edits stay open.
+    g_changeOnDisk = &path;
+    AddIdleHook(&ChangeOnDisk);
+    ScriptText("X");
+    ScriptKeys({Key::Tab, Key::Esc, 'Y', Key::Enter, Key::Enter});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    EXPECT_NE(qstest::Slurp(path).find("THEIRS"), std::string::npos) << "their version kept";
+    EXPECT_TRUE(Highlighted(13, 3)) << "still editing";
+    // Answered "Y", the user's version is written.
+    ClearScriptedKeys();
+    dir.Put("BOTH.CNF", "\r\n\r\n;QUERIOSCAN\r\nMINE\r\n");
+    g_changeOnDisk = &path;
+    ScriptText("X");
+    ScriptKeys({Key::Tab, Key::Esc, 'Y', Key::Enter, 'Y', Key::Enter});
+    ConfigEditor(cnf, state);
+    RemoveIdleHook(&ChangeOnDisk);
+    EXPECT_NE(qstest::Slurp(path).find("\r\nXINE\r\n"), std::string::npos);
+}

@@ -2,6 +2,8 @@
 // screen and what reaches the disk.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,34 @@ TEST_F(ScriptEditorTest, FiveLevelsAtMostAndLabelsFromTheStartWhenTheConfigurati
     fromStart.searchLabelsFromStart = true;
     EXPECT_FALSE(Run("UP.DAT", jump, fromStart));
     EXPECT_EQ(Level().current, 1);
+}
+
+static const std::string* g_replaceOnDisk = nullptr;
+static void ReplaceOnDisk() {
+    if (!g_replaceOnDisk) return;
+    // Replaced, not written in place: a new file under the old name.
+    const std::string tmp = *g_replaceOnDisk + ".new";
+    std::ofstream(tmp, std::ios::binary) << "#theirs\r\n";
+    std::rename(tmp.c_str(), g_replaceOnDisk->c_str());
+    g_replaceOnDisk = nullptr;
+}
+
+TEST_F(ScriptEditorTest, AScriptReplacedOnDiskIsOverwrittenOnlyAfterAsking) {
+    dir.Put("BOTH.DAT", "#mine\r\n");
+    const std::string path = dir / "BOTH.DAT";
+    g_replaceOnDisk = &path;
+    AddIdleHook(&ReplaceOnDisk);
+    EXPECT_FALSE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_NE(ScreenText(19, 3, 40).find("BOTH.DAT"), std::string::npos) << "the question names the file";
+    g_replaceOnDisk = &path;
+    EXPECT_FALSE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'N', Key::Enter}})));
+    EXPECT_EQ(File("BOTH.DAT"), "#theirs\r\n");
+    EXPECT_EQ(Levels().level, 1) << "still editing";
+    g_replaceOnDisk = &path;
+    EXPECT_TRUE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'Y', Key::Enter}})));
+    RemoveIdleHook(&ReplaceOnDisk);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("BOTH.DAT"), "#Xheirs\r\n");
 }
 
 TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {

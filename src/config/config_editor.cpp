@@ -84,7 +84,9 @@ bool AskForName(std::string& name) {
 
 // Writes the file; a failure is shown and the edits stay, so the user can
 // remove the cause and save again.
-bool SaveConfig(const std::string& name) {
+bool SaveConfig(const std::string& name, const FileStamp& asRead) {
+    // Someone else's change since reading is not overwritten without asking.
+    if (!(StampOf(name) == asRead) && !ConfirmOverwriteChanged(name)) return false;
     WriteResult r = WriteCnf(name, Forms().config);
     if (r.ok) return true;
     // The message box fits long lines to itself, keeping the file's own name.
@@ -158,6 +160,7 @@ void ConfigEditor(std::string& name, CnfState& state) {
     const CnfReadOutcome outcome = ReadCnf(name, state, Forms().config);
     if (!ReportRead(outcome, name) || state != CnfState::Loaded) return;
     Forms().snapshot = Forms().config;
+    const FileStamp stamp = StampOf(name);
     Forms().configName = name;
     Forms().configOpen = true;
     // Closed on every way out but one: when the program is being ended from
@@ -214,7 +217,7 @@ void ConfigEditor(std::string& name, CnfState& state) {
                         previous = Key::None;
                         break;
                     }
-                    if (!SaveConfig(name)) {
+                    if (!SaveConfig(name, stamp)) {
                         previous = Key::None;
                         break;
                     }

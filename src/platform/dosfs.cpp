@@ -459,6 +459,18 @@ bool DirExists(std::string_view path) {
     return StatHost(path, sb) && S_ISDIR(sb.st_mode);
 }
 
+FileStamp StampOf(std::string_view path) {
+    FileStamp s;
+    struct stat sb;
+    if (!StatHost(path, sb)) return s;
+    s.exists = true;
+    s.device = static_cast<uint64_t>(sb.st_dev);
+    s.inode = static_cast<uint64_t>(sb.st_ino);
+    s.size = static_cast<int64_t>(sb.st_size);
+    s.modifiedNs = static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000LL + sb.st_mtim.tv_nsec;
+    return s;
+}
+
 // --- Wildcard search --------------------------------------------------------
 
 namespace {

@@ -80,6 +80,18 @@ std::string DosPathOf(std::string_view hostPath, bool& onDrive);
 bool FileExists(std::string_view path);
 bool DirExists(std::string_view path);
 
+// What a file on disk is at one moment: compared before a save, it tells
+// whether someone else replaced or changed the file since it was read.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(std::string_view path);
+
 // --- Wildcard search --------------------------------------------------------
 
 enum class EntryMask { Files, Dirs };

@@ -61,8 +61,14 @@ bool ReportOpening(const EditLevel& level) {
 }
 
 bool SaveLevel(EditLevel& level) {
+    // Someone else's change since reading is not overwritten without asking.
+    if (!(StampOf(level.fileName) == level.stamp) && !ConfirmOverwriteChanged(level.fileName))
+        return false;
     const WriteResult w = WriteScript(level.fileName, level.buffer);
-    if (w.ok) return true;
+    if (w.ok) {
+        level.stamp = StampOf(level.fileName);
+        return true;
+    }
     MessageBox(" Cannot save " + level.fileName, " " + w.reason + " - the changes are kept.");
     return false;
 }
@@ -344,6 +350,7 @@ void ScriptEditor(std::string& name, const ScriptSettings& settings) {
     const SharedPaths& paths = Paths();
     level.read = ReadScript(name, level.buffer, paths.programDir, paths.scriptPath);
     level.fileName = name;
+    level.stamp = StampOf(name);
     if (ReportOpening(level)) EditLoop(level);
     level = EditLevel{};
     --g_levels.level;

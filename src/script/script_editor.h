@@ -25,6 +25,7 @@ struct EditLevel {
     std::string fileName;             // as ReadScript left it
     ScriptBuffer buffer;
     ScriptReadResult read;
+    FileStamp stamp;                  // the file as it was read, to notice others' changes
     int current = 1;                  // the line being shown
     int displayed = -1;               // the line whose form is on screen; -1: draw again
     int cursor = 0;                   // a record of the form, or first-2 / first-1

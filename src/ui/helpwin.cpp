@@ -312,6 +312,17 @@ int SavePrompt(std::string_view editorKind) {
     return 1;
 }
 
+bool ConfirmOverwriteChanged(std::string_view fileName) {
+    std::string name(fileName);
+    constexpr size_t room = 60;
+    if (name.size() > room) name = "\xAE" + name.substr(name.size() - (room - 1));
+    Ui().promptText = "It was changed on disk since it was read. Overwrite it anyway ";
+    Ui().answerText = "N";
+    std::string title = name;
+    PromptBox(17, 1, 23, 80, 3, title, 3);
+    return Ui().answerText == "Y";
+}
+
 void PrintLines(std::string_view text, int& row, int col, int attr) {
     const int a = attr < 0 ? -1 : attr;
     size_t start = 0;

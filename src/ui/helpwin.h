@@ -43,6 +43,10 @@ void HelpWindow(int& helpNumber, const HelpContext& context);
 // 0 = resume editing, -1 = save and leave, 1 = leave without saving.
 int SavePrompt(std::string_view editorKind);
 
+// The file changed on disk since it was read: true when the user answers
+// "Y" to overwriting it anyway (the preset answer is "N").
+bool ConfirmOverwriteChanged(std::string_view fileName);
+
 // Asks Ui().promptText in a framed box and leaves the answer ("Y", "N", "A"
 // or empty after Esc) in Ui().answerText, which also gives the preset
 // answer. The title and the prompt text are empty on return; the cells under
