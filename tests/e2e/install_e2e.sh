@@ -3,6 +3,8 @@
 # and the examples where they belong, a binary that runs from there, and
 # nothing left behind but what was there before.
 source "$(dirname "$0")/lib.sh"
+# No terminal here: a failure has no screen to show.
+screen() { :; }
 SRC="${QS_SOURCE_DIR:?QS_SOURCE_DIR must name the source tree}"
 BUILD_DIR="$(dirname "$BIN")"
 # A make started from make test must not take the outer make's job slots.
