@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 # The build below runs make again; its "Entering directory" lines are noise.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run reset-run test fuzz clean prereq prereq-build prereq-test
+.PHONY: all build run reset-run test fuzz bench install uninstall clean prereq prereq-build prereq-test
 
 all: build
 
@@ -54,6 +54,21 @@ test: prereq-build prereq-test $(BUILD)/CMakeCache.txt
 FUZZ_SECONDS ?= 60
 fuzz: prereq-build
 	FUZZ_BUILD="$(abspath $(BUILD))/fuzz" bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
+# Where `make install` puts the binary (PREFIX/bin), the manual page
+# (PREFIX/share/man/man1) and the examples (PREFIX/share/qsedit/examples);
+# DESTDIR, when given, is put before every path, for packaging. `make
+# uninstall` with the same PREFIX and DESTDIR removes what the install
+# listed in PREFIX/share/qsedit/installed-files, and the directories it made.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: prereq-build $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target qsedit
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD)

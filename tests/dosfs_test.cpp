@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "support/dos_tempdir.h"
@@ -826,4 +827,146 @@ TEST_F(DosFs, CheckDriveMapNamesTheFirstUnusableEntry) {
     EXPECT_TRUE(qs::DriveExists('C'));
     EXPECT_TRUE(qs::DriveExists('D'));
     EXPECT_EQ(qs::CurrentDrive(), 'C');
+}
+
+// --- Directory reads and look-up batches ------------------------------------
+
+TEST_F(DosFs, ADirectoryIsReadOnlyWhenANameIsMissingAndOncePerBatch) {
+    MapC();
+    for (int i = 0; i < 50; ++i) tmp.Put("CNF/F" + std::to_string(i) + ".TXT");
+    tmp.Put("CNF/Divur.Clr");
+    tmp.Put("CNF/SUB/Other.Dat");
+    const std::string sub = tmp / "CNF/SUB";
+    auto readsFor = [](auto lookUps) {
+        const std::uint64_t before = qs::DirectoryReads();
+        lookUps();
+        return qs::DirectoryReads() - before;
+    };
+    struct Case { const char* what; std::function<void()> lookUps; std::uint64_t reads; };
+    const Case cases[] = {
+        {"exact names", [] { qs::FileExists("F7.TXT"); qs::FileExists("SUB\\Other.Dat"); }, 0},
+        {"one missing name", [] { qs::FileExists("DIVUR.CLR"); }, 1},
+        {"two look-ups, no batch", [] { qs::FileExists("DIVUR.CLR"); qs::FileExists("C:\\CNF\\NOPE.CLR"); }, 2},
+        {"two look-ups in a batch", [] {
+             qs::LookupBatch batch;
+             qs::FileExists("DIVUR.CLR");
+             qs::FileExists("C:\\CNF\\NOPE.CLR");
+             qs::HostPath("divur.clr");
+         }, 1},
+        {"two directories in a batch", [&] {
+             qs::LookupBatch batch;
+             qs::FileExists("DIVUR.CLR");
+             qs::FileExists(sub + "/OTHER.DAT");
+             qs::FileExists("SUB\\other.dat");
+         }, 2},
+        {"nested batches share what was read", [] {
+             qs::LookupBatch outer;
+             qs::FileExists("DIVUR.CLR");
+             qs::LookupBatch inner;
+             qs::FileExists("NOPE.CLR");
+         }, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readsFor(c.lookUps), c.reads) << c.what;
+
+    // What a batch read is answered from until the batch ends, and found
+    // anew after it.
+    {
+        qs::LookupBatch batch;
+        EXPECT_FALSE(qs::FileExists("LATE.CNF"));
+        tmp.Put("CNF/Late.Cnf");
+        EXPECT_FALSE(qs::FileExists("LATE.CNF"));
+        EXPECT_TRUE(qs::FileExists("divur.clr"));
+    }
+    EXPECT_TRUE(qs::FileExists("LATE.CNF"));
+    EXPECT_EQ(qs::HostPath("late.cnf"), tmp / "CNF/Late.Cnf");
+}
+
+TEST_F(DosFs, FindFilesAndDirsReadsTheDirectoryOnce) {
+    MapC();
+    for (const char* f : {"CNF/A.CNF", "CNF/b.cnf", "CNF/x.txt"}) tmp.Put(f);
+    tmp.Dir("CNF/SUB");
+    tmp.Dir("CNF/dir.cnf");
+    std::filesystem::create_directory_symlink(tmp / "CNF/SUB", tmp / "CNF/linkdir");
+    std::filesystem::create_symlink(tmp / "CNF/A.CNF", tmp / "CNF/link.cnf");
+    // The directories FindFilesAndDirs gives are those FindEntries finds
+    // with their pattern in the same directory.
+    struct Case { std::string spec, dirPattern, dirSpec; std::uint64_t reads; };
+    const Case cases[] = {
+        {"C:\\CNF\\*.CNF", "*.*", "C:\\CNF\\*.*", 1},
+        {"*.*", "*.CNF", "*.CNF", 1},
+        {"\\*.*", "*.*", "\\*.*", 1},
+        {"C:\\NOPE\\*.*", "*.*", "C:\\NOPE\\*.*", 1},   // the root, for NOPE in another case
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> files{"stale"}, dirs{"stale"};
+        const std::uint64_t before = qs::DirectoryReads();
+        qs::FindFilesAndDirs(c.spec, c.dirPattern, files, dirs);
+        EXPECT_EQ(qs::DirectoryReads() - before, c.reads) << c.spec;
+        EXPECT_EQ(Sorted(files), Sorted(qs::FindEntries(c.spec, qs::EntryMask::Files))) << c.spec;
+        EXPECT_EQ(Sorted(dirs), Sorted(qs::FindEntries(c.dirSpec, qs::EntryMask::Dirs))) << c.spec;
+    }
+}
+
+// --- Temporaries of killed saves ----------------------------------------------
+
+namespace {
+
+// A save killed between creating its temporary and the rename: the file
+// size limit stops the write part way, and the signal that raises is turned
+// into SIGKILL, so nothing of the save's own clean-up runs. The child's pid.
+pid_t KillASaveMidway(const std::string& name) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, [](int) { raise(SIGKILL); });
+        rlimit small{8, 8};
+        setrlimit(RLIMIT_FSIZE, &small);
+        qs::WriteFileSafely(name, std::string(4096, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    return child;
+}
+
+}  // namespace
+
+TEST_F(DosFs, TemporariesOfKilledSavesAreRemovedAndNoOthers) {
+    MapC();
+    tmp.Put("CNF/T.CNF", "old");
+    const pid_t dead = KillASaveMidway("T.CNF");
+    const std::string left = ".T.CNF.qs" + std::to_string(dead) + "-0";
+    ASSERT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{left, "T.CNF"})) << "the save left its temporary";
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/T.CNF"), "old");
+
+    const std::string d = std::to_string(dead), me = std::to_string(getpid());
+    // Alive: this process, and init (another user's to anyone but root).
+    const std::vector<std::string> kept = {
+        ".T.CNF.qs" + me + "-0",     ".T.CNF.qs1-0",     ".T.CNF.qsbak",   "T.CNF.qs" + d + "-0",
+        ".T.CNF.qs0" + d + "-0",     ".T.CNF.qs" + d + "-100", ".T.CNF.qs" + d + "-01", ".T.CNF.qs" + d,
+        ".T.CNF.qs" + d + "-0.txt", ".T.CNF.qs" + d + "x-0",   ".T.CNF.qs-0",    "..qs" + d + "-0",
+    };
+    for (const auto& name : kept) tmp.Put("CNF/" + name);
+    tmp.Dir("CNF/.T.CNF.qs" + d + "-5");                                   // not a file a save makes
+    std::filesystem::create_symlink(tmp / "CNF/T.CNF", tmp / ("CNF/.T.CNF.qs" + d + "-6"));
+    tmp.Put("CNF/.T.CNF.qs" + d + "-99");                                  // the last attempt's name
+    tmp.Put("CNF/.OTHER.CNF.qs" + d + "-0");                               // another file's
+    tmp.Put("CNF/.T.CNF.qs.qs" + d + "-1");                                // a stem ending in ".qs"
+
+    // A save removes its own file's dead temporaries only.
+    ASSERT_TRUE(qs::WriteFileSafely("t.cnf", "new").ok);
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/T.CNF"), "new");
+    std::vector<std::string> want = kept;
+    for (const auto& n : {".T.CNF.qs" + d + "-5", ".T.CNF.qs" + d + "-6", ".OTHER.CNF.qs" + d + "-0",
+                          ".T.CNF.qs.qs" + d + "-1", std::string("T.CNF")})
+        want.push_back(n);
+    EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(want));
+
+    // The whole directory: the other files' too, still none of a live process.
+    EXPECT_EQ(qs::RemoveStaleTemporaries("C:\\CNF"), 2);
+    std::erase(want, ".OTHER.CNF.qs" + d + "-0");
+    std::erase(want, ".T.CNF.qs.qs" + d + "-1");
+    EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(want));
+    EXPECT_EQ(qs::RemoveStaleTemporaries("C:\\CNF"), 0);
+    for (const std::string& dir : {"C:\\NOPE"s, ""s, TooLong}) EXPECT_EQ(qs::RemoveStaleTemporaries(dir), 0) << dir;
 }

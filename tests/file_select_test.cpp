@@ -87,6 +87,21 @@ TEST_F(FileSelectTest, TheRootEntryAndADriveEntry) {
     EXPECT_EQ(name, "C:\\A.CNF");
 }
 
+TEST_F(FileSelectTest, EachListingReadsItsDirectoryOnce) {
+    for (int i = 0; i < 200; ++i) dir.Put("F" + std::to_string(i) + ".CNF", "x");
+    std::string name;
+    // The root, then SUB, then the root again through the root entry.
+    ScriptKeys({Key::Esc});
+    std::uint64_t before = DirectoryReads();
+    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_EQ(DirectoryReads() - before, 1u);
+    ScriptKeys({Key::End, Key::Up, Key::Up, Key::Up, Key::Enter, Key::Down, Key::Enter, Key::Esc});
+    before = DirectoryReads();
+    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_EQ(ScreenText(7, 7, 17), "205 file(s) found");
+    EXPECT_EQ(DirectoryReads() - before, 3u);
+}
+
 TEST_F(FileSelectTest, BarMovesByRowAndColumn) {
     for (int i = 0; i < 40; ++i) {
         char n[16];

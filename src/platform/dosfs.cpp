@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 
@@ -165,17 +166,75 @@ bool Resolve(std::string_view path, Resolved& out) {
     return true;
 }
 
-std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
-    DIR* dp = opendir(dir.c_str());
-    if (!dp) return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* e = readdir(dp)) {
-        if (EqualsIgnoringCase(e->d_name, name)) {
-            found = e->d_name;
-            break;
-        }
+std::uint64_t g_dirReads = 0;
+int g_batchDepth = 0;
+
+// A directory read inside a batch: its names, each followed by a NUL (no
+// name holds one), or not readable at all.
+struct KeptDir {
+    std::string dir;
+    bool readable = false;
+    std::string names;
+};
+std::vector<KeptDir> g_kept;
+
+// Calls each(dfd, entry) for the directory's entries, "." and ".."
+// included, until it returns false. False when the directory cannot be
+// opened. Every read of a directory in the layer goes through here, so
+// DirectoryReads counts them all.
+template <class Each>
+bool ForEachEntry(const std::string& dir, Each each) {
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    DIR* dp = fdopendir(dfd);
+    if (!dp) {
+        close(dfd);
+        return false;
     }
+    ++g_dirReads;
+    while (dirent* e = readdir(dp))
+        if (!each(dfd, *e)) break;
     closedir(dp);
+    return true;
+}
+
+// The names of a directory as read once in the current batch.
+const KeptDir& KeptNames(const std::string& dir) {
+    for (const KeptDir& k : g_kept)
+        if (k.dir == dir) return k;
+    KeptDir k;
+    k.dir = dir;
+    k.readable = ForEachEntry(dir, [&](int, const dirent& e) {
+        k.names += e.d_name;
+        k.names += '\0';
+        return true;
+    });
+    g_kept.push_back(std::move(k));
+    return g_kept.back();
+}
+
+// Calls each(name) for the directory's names until it returns false: from
+// the batch's copy inside a batch, else from a read of the directory.
+template <class Each>
+bool ForEachName(const std::string& dir, Each each) {
+    if (g_batchDepth == 0) return ForEachEntry(dir, [&](int, const dirent& e) { return each(std::string_view(e.d_name)); });
+    const KeptDir& k = KeptNames(dir);
+    std::string_view rest = k.names;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\0');
+        if (!each(rest.substr(0, end))) break;
+        rest.remove_prefix(end + 1);
+    }
+    return k.readable;
+}
+
+std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
+    std::optional<std::string> found;
+    ForEachName(dir, [&](std::string_view entry) {
+        if (!EqualsIgnoringCase(entry, name)) return true;
+        found = std::string(entry);
+        return false;
+    });
     return found;
 }
 
@@ -412,6 +471,16 @@ std::string DriveCurrentDir(char letter) {
     return out;
 }
 
+// --- Directory reads --------------------------------------------------------
+
+LookupBatch::LookupBatch() { ++g_batchDepth; }
+
+LookupBatch::~LookupBatch() {
+    if (--g_batchDepth == 0) g_kept.clear();
+}
+
+std::uint64_t DirectoryReads() { return g_dirReads; }
+
 // --- Paths ------------------------------------------------------------------
 
 std::string HostPath(std::string_view path) {
@@ -516,9 +585,12 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return MatchPart(nb, pb) && MatchPart(ne, pe);
 }
 
-std::vector<std::string> FindEntries(std::string_view spec, EntryMask mask) {
-    std::vector<std::string> out;
-    if (Refused(spec)) return out;
+namespace {
+
+// The directory and the pattern of a search ("C:\\CNF\\*.CNF"); false when
+// the search is refused or has no pattern.
+bool SplitSearch(std::string_view spec, std::string& dir, std::string_view& pattern) {
+    if (Refused(spec)) return false;
     std::size_t cut = 0;
     for (std::size_t k = spec.size(); k > 0; --k)
         if (IsSep(spec[k - 1])) {
@@ -526,37 +598,61 @@ std::vector<std::string> FindEntries(std::string_view spec, EntryMask mask) {
             break;
         }
     if (cut == 0 && spec.size() >= 2 && spec[1] == ':') cut = 2;
-    std::string_view pattern = spec.substr(cut);
-    if (pattern.empty()) return out;
-    std::string dir = ResolveHost(spec.substr(0, cut));
-    if (dir.empty()) return out;
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return out;
-    DIR* dp = fdopendir(dfd);
-    if (!dp) {
-        close(dfd);
-        return out;
-    }
-    while (dirent* e = readdir(dp)) {
-        std::string_view name = e->d_name;
-        if (!MatchesPattern(name, pattern)) continue;
+    pattern = spec.substr(cut);
+    if (pattern.empty()) return false;
+    dir = ResolveHost(spec.substr(0, cut));
+    return !dir.empty();
+}
+
+// One read of the directory for both kinds of entry; a null list is not
+// wanted, and its pattern is not asked.
+void Search(const std::string& dir, std::string_view pattern, std::string_view dirPattern,
+            std::vector<std::string>* files, std::vector<std::string>* dirs) {
+    ForEachEntry(dir, [&](int dfd, const dirent& e) {
+        const std::string_view name = e.d_name;
+        const bool asFile = files && MatchesPattern(name, pattern);
+        const bool asDir = dirs && MatchesPattern(name, dirPattern);
+        if (!asFile && !asDir) return true;
         bool isDir = false, isFile = false;
-        if (e->d_type == DT_DIR) {
+        if (e.d_type == DT_DIR) {
             isDir = true;
-        } else if (e->d_type == DT_REG) {
+        } else if (e.d_type == DT_REG) {
             isFile = true;
-        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        } else if (e.d_type == DT_LNK || e.d_type == DT_UNKNOWN) {
             // Only links and file systems without entry types cost a stat.
             struct stat sb;
-            if (fstatat(dfd, e->d_name, &sb, 0) == 0) {
+            if (fstatat(dfd, e.d_name, &sb, 0) == 0) {
                 isDir = S_ISDIR(sb.st_mode);
                 isFile = S_ISREG(sb.st_mode);
             }
         }
-        if ((mask == EntryMask::Dirs && isDir) || (mask == EntryMask::Files && isFile)) out.emplace_back(name);
-    }
-    closedir(dp);
+        if (asFile && isFile) files->emplace_back(name);
+        if (asDir && isDir) dirs->emplace_back(name);
+        return true;
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> FindEntries(std::string_view spec, EntryMask mask) {
+    std::vector<std::string> out;
+    std::string dir;
+    std::string_view pattern;
+    if (!SplitSearch(spec, dir, pattern)) return out;
+    if (mask == EntryMask::Files)
+        Search(dir, pattern, {}, &out, nullptr);
+    else
+        Search(dir, {}, pattern, nullptr, &out);
     return out;
+}
+
+void FindFilesAndDirs(std::string_view spec, std::string_view dirPattern, std::vector<std::string>& files,
+                      std::vector<std::string>& dirs) {
+    files.clear();
+    dirs.clear();
+    std::string dir;
+    std::string_view pattern;
+    if (SplitSearch(spec, dir, pattern)) Search(dir, pattern, dirPattern, &files, &dirs);
 }
 
 // --- Reading ----------------------------------------------------------------
@@ -774,16 +870,71 @@ int FollowLinks(std::string& path) {
     }
 }
 
+constexpr int MaxTemporaryAttempts = 100;
+
 // A new empty file under a fresh hidden name beside the target; -1 with
 // errno set when none can be made.
 int CreateBeside(const std::string& dir, const std::string& stem, mode_t mode, std::string& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < MaxTemporaryAttempts; ++attempt) {
         name = JoinOne(dir, "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt));
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Digits as std::to_string writes them: no sign, no leading zero.
+bool IsCanonicalNumber(std::string_view s, std::size_t maxDigits) {
+    if (s.empty() || s.size() > maxDigits || (s[0] == '0' && s.size() > 1)) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made a temporary ".STEM.qs<pid>-<n>" (see CreateBeside),
+// with the stem; 0 for every other name, so that only names exactly as a
+// save writes them are ever taken for one.
+pid_t TemporaryOwner(std::string_view name, std::string_view& stem) {
+    const std::size_t dash = name.rfind('-');
+    if (name.size() < 2 || name[0] != '.' || dash == std::string_view::npos) return 0;
+    if (!IsCanonicalNumber(name.substr(dash + 1), std::to_string(MaxTemporaryAttempts - 1).size())) return 0;
+    const std::size_t qs = name.rfind(".qs", dash);
+    if (qs == std::string_view::npos || qs < 2) return 0;
+    const std::string_view pid = name.substr(qs + 3, dash - qs - 3);
+    if (!IsCanonicalNumber(pid, 10)) return 0;
+    const long long value = std::stoll(std::string(pid));
+    if (value <= 0 || value > INT_MAX) return 0;
+    stem = name.substr(1, qs - 1);
+    return static_cast<pid_t>(value);
+}
+
+// Only a process that does not exist any more is known to be done with its
+// temporary; one of another user (EPERM) still runs.
+bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+// RemoveStaleTemporaries for a host directory; with a stem, only the
+// temporaries of that file.
+int RemoveStaleIn(const std::string& dir, const std::string_view* stemOnly) {
+    std::vector<std::string> stale;
+    ForEachName(dir, [&](std::string_view name) {
+        std::string_view stem;
+        const pid_t pid = TemporaryOwner(name, stem);
+        if (pid != 0 && (!stemOnly || stem == *stemOnly) && ProcessGone(pid)) stale.emplace_back(name);
+        return true;
+    });
+    if (stale.empty()) return 0;
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;
+    int removed = 0;
+    for (const std::string& name : stale) {
+        // A name a batch kept may have gone since; a directory or a link
+        // under such a name is nothing a save made.
+        struct stat sb;
+        if (fstatat(dfd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode) &&
+            unlinkat(dfd, name.c_str(), 0) == 0)
+            ++removed;
+    }
+    close(dfd);
+    return removed;
 }
 
 // 0, or why not all bytes went to the file from the offset on.
@@ -940,6 +1091,8 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
 
     // Hidden names beside the file stay short enough for any host name length.
     const std::string stem = base.substr(0, std::min<std::size_t>(base.size(), 200));
+    const std::string_view stemView = stem;
+    RemoveStaleIn(dir, &stemView);
     if (existed && old.st_nlink > 1) return WriteInPlace(target, dir, stem, old, bytes);
 
     // Only we may read the new bytes until the file has its final mode.
@@ -977,6 +1130,12 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
     if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
     SyncDir(dir);
     return WriteResult{true, {}};
+}
+
+int RemoveStaleTemporaries(std::string_view dir) {
+    if (Refused(dir)) return 0;
+    const std::string host = ResolveHost(dir);
+    return host.empty() ? 0 : RemoveStaleIn(host, nullptr);
 }
 
 // --- The program ------------------------------------------------------------

@@ -92,6 +92,27 @@ struct FileStamp {
 };
 FileStamp StampOf(std::string_view path);
 
+// --- Directory reads --------------------------------------------------------
+
+// Reading a directory's entries is the costly part of finding a name whose
+// case differs from the disk, and a BBS directory may hold tens of thousands
+// of files. While a LookupBatch lives (batches nest), a directory read to
+// find a name is read once and its names are kept, so the batch's later
+// look-ups in that directory (the same name in the current and the
+// program's directory, say) are answered from what was read. The names go
+// with the outermost batch, so a file created after it is seen again. A
+// name that exists as written never costs a read, batch or not.
+struct LookupBatch {
+    LookupBatch();
+    ~LookupBatch();
+    LookupBatch(const LookupBatch&) = delete;
+    LookupBatch& operator=(const LookupBatch&) = delete;
+};
+
+// How many times the layer has read a directory's entries since the process
+// started, so tests can hold each operation to the reads it needs.
+std::uint64_t DirectoryReads();
+
 // --- Wildcard search --------------------------------------------------------
 
 enum class EntryMask { Files, Dirs };
@@ -101,6 +122,11 @@ enum class EntryMask { Files, Dirs };
 // included, "." and ".." too (the caller decides about names beginning with
 // "."). A missing or unreadable directory gives an empty result.
 std::vector<std::string> FindEntries(std::string_view spec, EntryMask mask);
+// FindEntries for files and for directories from a single read of the
+// search's directory: the files matching the search's pattern go to files,
+// the directories matching dirPattern to dirs, both in directory order.
+void FindFilesAndDirs(std::string_view spec, std::string_view dirPattern, std::vector<std::string>& files,
+                      std::vector<std::string>& dirs);
 // The DOS wildcard rules stretched to long names: name and pattern split at
 // their last "."; within each part "*" matches any run of characters and "?"
 // one character, or none at the end of the part; letters match in either
@@ -176,7 +202,20 @@ struct WriteResult {
 // new file gets 0644 minus the umask. A symbolic link is followed, also
 // through further links, and the file it names is replaced or, when it does
 // not exist yet, created; the link itself stays as it is.
+//
+// A save killed before its rename (SIGKILL, a power cut) leaves its
+// temporary ".NAME.qs<pid>-<n>" behind. Each save first removes those of its
+// own file whose process is gone; see RemoveStaleTemporaries.
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes);
+
+// Removes from the directory (DOS or host name) the temporaries of saves
+// whose process no longer exists: plain files named ".NAME.qs<pid>-<n>" as
+// WriteFileSafely names them. A temporary whose process still runs, this
+// one's included, is another save at work and stays, and so does anything
+// else, ".NAME.qsbak" backups too. Returns how many were removed. Inside a
+// LookupBatch the directory's kept names serve, so start-up reads it once
+// for this and its look-ups together.
+int RemoveStaleTemporaries(std::string_view dir);
 
 // --- The program ------------------------------------------------------------
 

@@ -31,12 +31,12 @@ T Guarded(T empty, Body body) {
 
 // How long a search path may be is the file layer's business; it gives an
 // empty result for one it refuses.
-std::vector<std::string> Dirs(std::string_view spec) {
-    std::vector<std::string> out;
-    for (auto& name : FindEntries(spec, EntryMask::Dirs))
-        if (name[0] != '.') out.push_back(std::move(name));
-    return out;
+std::vector<std::string> WithoutDotNames(std::vector<std::string> names) {
+    std::erase_if(names, [](const std::string& name) { return name[0] == '.'; });
+    return names;
 }
+
+std::vector<std::string> Dirs(std::string_view spec) { return WithoutDotNames(FindEntries(spec, EntryMask::Dirs)); }
 
 std::vector<std::string> Files(std::string_view spec) { return FindEntries(spec, EntryMask::Files); }
 
@@ -99,6 +99,15 @@ int ListFiles(EntryList& list, std::string_view spec) {
 
 int ListDirs(EntryList& list, std::string_view spec) {
     return Guarded(0, [&] { return Append(list, Dirs(spec)); });
+}
+
+void ListDirectory(EntryList& files, EntryList& dirs, std::string_view spec) {
+    Guarded(0, [&] {
+        std::vector<std::string> fileNames, dirNames;
+        FindFilesAndDirs(spec, "*.*", fileNames, dirNames);
+        Append(files, std::move(fileNames));
+        return Append(dirs, WithoutDotNames(std::move(dirNames)));
+    });
 }
 
 std::string CurrentDir(std::string_view drive) {

@@ -52,6 +52,10 @@ int CountDirs(std::string_view spec);
 // order ignoring the case of letters, and return how many were appended.
 int ListFiles(EntryList& list, std::string_view spec);
 int ListDirs(EntryList& list, std::string_view spec);
+// Both at once, from one read of the directory (it may hold tens of
+// thousands of files): ListFiles(files, spec), and ListDirs(dirs, ...) for
+// every directory beside them, as "*.*" in the same directory finds them.
+void ListDirectory(EntryList& files, EntryList& dirs, std::string_view spec);
 
 // "\" and the current directory of the drive named by the first letter of
 // the text (the current drive when it is empty); "\" for the root, "" when

@@ -1,5 +1,6 @@
 #include "shell/file_select.h"
 
+#include <iterator>
 #include <string>
 
 #include "config/cnf_state.h"
@@ -149,21 +150,22 @@ bool FileSelect(std::string& name, std::string_view pattern) {
     std::string browse = sh.browseDrive + EnsureTrailing(sh.browseDir, "\\");
     for (;;) {
         std::string spec = browse + std::string(pattern);
-        std::string allSpec = browse + "*.*";
         std::string shown = browse.empty() ? browse : browse.substr(0, browse.size() - 1);
         size_t lastSep = shown.rfind('\\');
         std::string parent = lastSep == std::string::npos ? browse : shown.substr(0, lastSep + 1);
         ShowPath(shown);
 
-        EntryList list;
-        int files = ListFiles(list, spec);
+        EntryList list, dirList;
+        ListDirectory(list, dirList, spec);
+        int files = static_cast<int>(list.size());
         int extra = 0;
         if (browse.size() > 3) {
             list.push_back(MakeEntry("\\"));
             list.push_back(MakeEntry(".."));
             extra = 2;
         }
-        int dirs = ListDirs(list, allSpec);
+        int dirs = static_cast<int>(dirList.size());
+        list.insert(list.end(), std::make_move_iterator(dirList.begin()), std::make_move_iterator(dirList.end()));
         char lastDrive = LastDriveLetter();
         for (char d = 'A'; d <= lastDrive; ++d) {
             list.push_back(MakeEntry(std::string(1, d) + ":"));

@@ -29,15 +29,11 @@ namespace qs {
 
 namespace {
 
-// The colour set: DIVUR.CLR in the current directory, the program's
-// directory or beside the binary, else the built-in one.
-void LoadColours() {
-    std::string name = "DIVUR.CLR";
+// The colour set: the colour file found at start, else the built-in one.
+void LoadColours(const std::string& colourFile) {
     std::string colours(23, '\x70');
-    // Beside the binary too: a colour file installed with the program is
-    // found even when the program's directory is elsewhere.
-    if (FindFile(name, 0, Paths().programDir, BinaryDir())) {
-        std::string bytes = ReadBytesAt(name, Ui().monoMode ? 23 : 0, 23);
+    if (!colourFile.empty()) {
+        std::string bytes = ReadBytesAt(colourFile, Ui().monoMode ? 23 : 0, 23);
         colours.replace(0, bytes.size(), bytes);
     } else {
         colours = DefaultColors(Ui().monoMode);
@@ -51,6 +47,23 @@ void InitialiseTables() {
 }
 
 }  // namespace
+
+StartFiles FindStartFiles(const std::string& cnfName, const std::string& programDir, const std::string& binaryDir) {
+    LookupBatch batch;
+    StartFiles found;
+    if (!cnfName.empty()) {
+        std::string name = cnfName;
+        found.cnfFound = FindFile(name, 0, programDir, "");
+    }
+    // Beside the binary too: a colour file installed with the program is
+    // found even when the program's directory is elsewhere.
+    std::string colours = "DIVUR.CLR";
+    if (FindFile(colours, 0, programDir, binaryDir)) found.colourFile = colours;
+    // Usually the same directory twice; the batch reads it once.
+    RemoveStaleTemporaries(CurrentDir(""));
+    if (!programDir.empty()) RemoveStaleTemporaries(programDir);
+    return found;
+}
 
 int RunProgram(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -96,17 +109,15 @@ int RunProgram(int argc, char** argv) {
     ShellState& sh = Shell();
     sh.cnfName = ForceExtension(cl.name, "CNF");
 
+    const StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, Paths().programDir, BinaryDir());
     // A named file that does not exist: say so on the user's own screen,
     // before the program's screen is ever shown.
-    if (sh.cnfName != ".CNF") {
-        std::string found = sh.cnfName;
-        if (!FindFile(found, 0, Paths().programDir, "")) {
-            std::string shown = Cp437ToUtf8(sh.cnfName);
-            std::fprintf(stderr, "\"%s\" not found!\n\nPress any key to Terminate\n", shown.c_str());
-            std::fflush(stderr);
-            WaitForAnyKeyRaw();
-            return 0;
-        }
+    if (!files.cnfFound) {
+        std::string shown = Cp437ToUtf8(sh.cnfName);
+        std::fprintf(stderr, "\"%s\" not found!\n\nPress any key to Terminate\n", shown.c_str());
+        std::fflush(stderr);
+        WaitForAnyKeyRaw();
+        return 0;
     }
 
     std::string reason;
@@ -117,7 +128,7 @@ int RunProgram(int argc, char** argv) {
     bool colourTerminal = TerminalHasColours();
     SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
     Ui().monoMode = MonoModeFor(cl, colourTerminal);
-    LoadColours();
+    LoadColours(files.colourFile);
 
     sh.savedCursorRow = Video().cursor.row;
     SaveBlock(1, 1, 25, 80, sh.screenSave);

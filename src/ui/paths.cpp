@@ -72,6 +72,9 @@ PathParts SplitPath(std::string_view path) {
 }
 
 bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath) {
+    // The places tried often share a directory (the program's directory is
+    // the current one by default), which is then read once at most.
+    LookupBatch batch;
     if (FileExists(name)) return true;
     if (Anchored(name) || HostPathWithDirectory(name)) return false;
     for (std::string_view prefix : {programDir, scriptPath}) {
