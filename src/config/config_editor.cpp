@@ -86,7 +86,7 @@ bool AskForName(std::string& name) {
 // remove the cause and save again.
 bool SaveConfig(const std::string& name, const FileStamp& asRead) {
     // Someone else's change since reading is not overwritten without asking.
-    if (!(StampOf(name) == asRead) && !ConfirmOverwriteChanged(name)) return false;
+    if (ChangedSince(name, asRead) && !ConfirmOverwriteChanged(name)) return false;
     WriteResult r = WriteCnf(name, Forms().config);
     if (r.ok) return true;
     // The message box fits long lines to itself, keeping the file's own name.

@@ -528,6 +528,10 @@ bool DirExists(std::string_view path) {
     return StatHost(path, sb) && S_ISDIR(sb.st_mode);
 }
 
+bool ChangedSince(std::string_view path, const FileStamp& asRead) {
+    return FileExists(path) && !(StampOf(path) == asRead);
+}
+
 FileStamp StampOf(std::string_view path) {
     FileStamp s;
     struct stat sb;

@@ -91,6 +91,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp StampOf(std::string_view path);
+// A plain file stands under the name now that is not the one the stamp saw:
+// saving would overwrite someone else's version. (A name that is free now,
+// or no plain file, loses nobody's work.)
+bool ChangedSince(std::string_view path, const FileStamp& asRead);
 
 // --- Directory reads --------------------------------------------------------
 

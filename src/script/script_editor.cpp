@@ -62,7 +62,7 @@ bool ReportOpening(const EditLevel& level) {
 
 bool SaveLevel(EditLevel& level) {
     // Someone else's change since reading is not overwritten without asking.
-    if (!(StampOf(level.fileName) == level.stamp) && !ConfirmOverwriteChanged(level.fileName))
+    if (ChangedSince(level.fileName, level.stamp) && !ConfirmOverwriteChanged(level.fileName))
         return false;
     const WriteResult w = WriteScript(level.fileName, level.buffer);
     if (w.ok) {
