@@ -1,8 +1,10 @@
 #include "platform/speaker.h"
 
-#include <ctime>
+#include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 
 namespace qs {
 
@@ -19,9 +21,12 @@ void SetBellBackend(BellBackend backend) { g_bell = backend; }
 void WaitTicks(int count) {
     if (count <= 0 || g_instant) return;
     // 1/18.2 s per tick, i.e. about 54.9 ms.
-    long long ns = static_cast<long long>(count) * 1000000000LL * 10 / 182;
-    timespec ts{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
-    while (nanosleep(&ts, &ts) != 0) {
+    const int64_t end = MonotonicMs() + static_cast<int64_t>(count) * 10000 / 182;
+    // A program asked to end does not first sit out its beeps.
+    while (!PendingTermination()) {
+        const int64_t left = end - MonotonicMs();
+        if (left <= 0) return;
+        WaitForInput(-1, static_cast<int>(left));
     }
 }
 

@@ -19,11 +19,13 @@
 #include <ctime>
 #include <deque>
 #include <exception>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/keydecode.h"
+#include "platform/signals.h"
 #include "platform/speaker.h"
 #include "platform/terminfo_keys.h"
 #include "platform/video.h"
@@ -58,15 +60,25 @@ struct TermState {
     bool small = false;
     bool linuxConsole = false;
     bool jobControl = false;
+    bool suspendKey = false;   // Ctrl-Z read as a key
+    // Stopped, and the terminal not yet taken up again: it may belong to the
+    // shell, so nothing is drawn and no key is read until it is ours.
+    bool away = false;
     // Written by the fatal-signal handler, which may do no more than write().
+    // Armed from the first change to the terminal until it is given back.
+    volatile sig_atomic_t restoreArmed = 0;
     char restoreSeq[256] = {};
     size_t restoreLen = 0;
 };
 
 TermState g_t;
-volatile sig_atomic_t g_winch = 0;
-volatile sig_atomic_t g_tstp = 0;
-volatile sig_atomic_t g_term = 0;
+
+// The restore after a fatal signal first ends whatever the program was
+// cut off in the middle of writing: CAN ends a control sequence, and the
+// string terminator ESC backslash ends a device control or command string,
+// which some terminals (tmux) do not let CAN end. Both are harmless when
+// nothing was half written.
+constexpr char CancelSequence[] = "\x18\x1b\\";
 
 void AppendRestore(const char* s) {
     if (!s || s == reinterpret_cast<const char*>(-1)) return;
@@ -111,7 +123,8 @@ void ReleaseStderr() {
 
 void EmergencyRestore() {
     // Only async-signal-safe calls: write, tcsetattr, dup2, read, lseek.
-    if (!g_t.active) return;
+    if (!g_t.restoreArmed) return;
+    g_t.restoreArmed = 0;
     g_t.active = false;
     if (g_t.restoreLen) {
         ssize_t ignored = ::write(STDOUT_FILENO, g_t.restoreSeq, g_t.restoreLen);
@@ -121,36 +134,27 @@ void EmergencyRestore() {
     GiveBackStderr();
 }
 
-void FatalSignal(int sig) {
-    EmergencyRestore();
-    signal(sig, SIG_DFL);
-    raise(sig);
+// Arms the restore of the mode in g_t.original, and catches the signals;
+// before any change to the terminal, so that no signal can find it changed
+// with nothing to put it back.
+void ArmRestore(bool jobControl) {
+    g_t.restoreLen = 0;
+    AppendRestore(CancelSequence);
+    SetEmergencyHook(EmergencyRestore);
+    g_t.restoreArmed = 1;
+    CatchSignals(jobControl);
 }
 
-void TerminationSignal(int sig) { g_term = sig; }
-void WinchSignal(int) { g_winch = 1; }
-void StopSignal(int) { g_tstp = 1; }
-
-void InstallSignals() {
-    struct sigaction sa {};
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = TerminationSignal;
-    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) sigaction(s, &sa, nullptr);
-    sa.sa_handler = WinchSignal;
-    sigaction(SIGWINCH, &sa, nullptr);
-    sa.sa_handler = FatalSignal;
-    sa.sa_flags = SA_RESETHAND;
-    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &sa, nullptr);
-    sa.sa_flags = 0;
-    sa.sa_handler = g_t.jobControl ? StopSignal : SIG_IGN;
-    sigaction(SIGTSTP, &sa, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+void DisarmRestore() {
+    ReleaseSignals();
+    g_t.restoreArmed = 0;
 }
 
-void RestoreSignals() {
-    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                  SIGABRT, SIGTSTP})
-        signal(s, SIG_DFL);
+// The terminal is ours: our process group is its foreground one (or it is
+// gone, which the next read finds out).
+bool InForeground() {
+    const pid_t group = tcgetpgrp(STDIN_FILENO);
+    return group < 0 || group == getpgrp();
 }
 
 int ToAnsi(int pc) {
@@ -297,7 +301,6 @@ void CheckSize() {
 }
 
 void HandleResize() {
-    g_winch = 0;
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resize_term(ws.ws_row, ws.ws_col);
@@ -307,25 +310,38 @@ void HandleResize() {
     CheckSize();
 }
 
-void Suspend() {
-    g_tstp = 0;
-    if (!g_t.jobControl) {
-        Tone(4096, 1);
-        return;
-    }
+void LeaveScreen() {
     if (g_t.resetCursorStyle) {
         tputs(g_t.resetCursorStyle, 1, OutChar);
         fflush(stdout);
     }
     g_t.cursorShape = -1;
     endwin();
+}
+
+void Suspend() {
+    if (!g_t.jobControl) {
+        Tone(4096, 1);
+        return;
+    }
+    LeaveScreen();
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
-    // Resumed by fg.
-    struct sigaction sa {};
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = StopSignal;
-    sigaction(SIGTSTP, &sa, nullptr);
+    // Continued, by fg or by bg: the screen is taken up again once the
+    // terminal is ours.
+    CatchSignals(g_t.jobControl);
+    g_t.away = true;
+}
+
+// Takes the terminal up again after a stop, whether by Ctrl-Z or by a
+// SIGSTOP from outside: whoever had it meanwhile (the shell) put it back in
+// line mode and wrote over the screen.
+void Resume() {
+    g_t.away = false;
+    // Stopped from outside, the screen was never left; leaving it now lets
+    // the next update take it up from a known state (alternate screen,
+    // cursor), as after Ctrl-Z.
+    if (!isendwin()) LeaveScreen();
     reset_prog_mode();
     HandleResize();
 }
@@ -340,10 +356,11 @@ bool ReadLocks(LockStates& s) {
 
 void QueueDecoded(const std::vector<DecodedKey>& keys) {
     for (const DecodedKey& k : keys) {
+        if (PendingTermination()) return;   // no beeps for keys that will never act
         if (g_t.small) continue;   // nothing can be seen: keys would act blind
         if (k.kind == DecodedKey::Kind::Key) {
             if (k.value == Key::CtrlZ) {
-                g_tstp = 1;
+                g_t.suspendKey = true;
                 continue;
             }
             g_t.pending.push_back(static_cast<KeyCode>(k.value));
@@ -361,14 +378,30 @@ void QueueDecoded(const std::vector<DecodedKey>& keys) {
 KeyCode TerminalReadKey() {
     std::vector<DecodedKey> decoded;
     for (;;) {
+        // Before any queued key: an end asked for from outside must not wait
+        // for keys still to come, each maybe refused with a beep.
+        if (int sig = PendingTermination()) throw TerminalGone{sig};
+        if (TakeResume()) g_t.away = true;
+        if (g_t.away) {
+            // In the background after a stop: only a signal (SIGCONT with
+            // fg) can give the terminal back.
+            if (!InForeground()) {
+                WaitForInput(-1, 1000);
+                continue;
+            }
+            Resume();
+        }
         if (!g_t.pending.empty()) {
             KeyCode k = g_t.pending.front();
             g_t.pending.pop_front();
             return k;
         }
-        if (g_term) throw TerminalGone{static_cast<int>(g_term)};
-        if (g_tstp) Suspend();
-        if (g_winch) HandleResize();
+        const bool suspendSignal = TakeSuspend();   // both taken: one stop for the two
+        if (std::exchange(g_t.suspendKey, false) || suspendSignal) {
+            Suspend();
+            continue;
+        }
+        if (TakeResize()) HandleResize();
         RunIdleHooks();
         TerminalPresent();
 
@@ -380,20 +413,17 @@ KeyCode TerminalReadKey() {
         if (dw >= 0 && dw < timeout) timeout = dw;
         if (g_t.linuxConsole && timeout > 200) timeout = 200;
 
-        pollfd pfd{STDIN_FILENO, POLLIN, 0};
-        int r = poll(&pfd, 1, timeout);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throw TerminalGone{0};
-        }
+        // Also ends when a signal arrives, even one that came since the
+        // flags were looked at above.
+        const int events = WaitForInput(STDIN_FILENO, timeout);
+        if (events < 0) throw TerminalGone{0};
         decoded.clear();
-        if (r == 0) {
+        if (!(events & POLLIN)) {
+            if (events & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalGone{0};
             DecoderTimeout(g_t.decoder, MonotonicMs(), decoded);
             QueueDecoded(decoded);
             continue;
         }
-        if (!(pfd.revents & POLLIN) && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
-            throw TerminalGone{0};
         char buf[512];
         ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -404,7 +434,7 @@ KeyCode TerminalReadKey() {
 }
 
 void Bell() {
-    if (g_t.active) {
+    if (g_t.active && !g_t.away) {
         // What the beep is about (a message box, say) shows before the tone's wait.
         TerminalPresent();
         beep();
@@ -448,12 +478,15 @@ bool TerminalStart(std::string& reason, bool colours) {
     struct sigaction old {};
     sigaction(SIGTSTP, nullptr, &old);
     g_t.jobControl = old.sa_handler != SIG_IGN && tcgetpgrp(STDIN_FILENO) == getpgrp();
+    // newterm already changes the terminal's modes.
+    ArmRestore(g_t.jobControl);
 
     setlocale(LC_CTYPE, "");
     // ncurses drives the terminal through the stream's file descriptor, so
     // it must be the real standard output.
     g_t.screen = newterm(nullptr, stdout, stdin);
     if (!g_t.screen) {
+        DisarmRestore();
         reason = "this terminal type is not known: " + termName;
         return false;
     }
@@ -486,7 +519,6 @@ bool TerminalStart(std::string& reason, bool colours) {
     }
     DecoderInit(g_t.decoder, BuildTerminfoKeyTable(), escDelay);
 
-    g_t.restoreLen = 0;
     AppendRestore(g_t.resetCursorStyle);
     AppendRestore(Cap("sgr0"));
     AppendRestore(Cap("cnorm"));
@@ -510,7 +542,8 @@ bool TerminalStart(std::string& reason, bool colours) {
     g_t.shownValid = false;
     g_t.cursorValid = false;
     g_t.cursorShape = -1;
-    InstallSignals();
+    g_t.away = false;
+    g_t.suspendKey = false;
     std::set_terminate(TerminateHandler);
     SetKeyBackend(TerminalReadKey);
     SetBellBackend(Bell);
@@ -520,6 +553,12 @@ bool TerminalStart(std::string& reason, bool colours) {
 
 void TerminalStop() {
     if (!g_t.active) return;
+    // Ended while in the background (Ctrl-Z, then bg, then kill): the
+    // terminal is given back all the same instead of stopping on SIGTTOU.
+    sigset_t ttou, mask;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &mask);
     if (g_t.resetCursorStyle) {
         tputs(g_t.resetCursorStyle, 1, OutChar);
         fflush(stdout);
@@ -536,7 +575,8 @@ void TerminalStop() {
         g_t.screen = nullptr;
     }
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
-    RestoreSignals();
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    DisarmRestore();
     ReleaseStderr();
 }
 
@@ -583,24 +623,39 @@ void TerminalPresent() {
     if (cur.visible) SendCursorShape(halfBlock ? 2 : 4);
 }
 
-void WaitForAnyKeyRaw() {
-    if (!isatty(STDIN_FILENO)) return;
+int WaitForAnyKeyRaw() {
+    if (!isatty(STDIN_FILENO)) return 0;
     termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return 0;
     termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    g_t.original = saved;
+    g_t.haveOriginal = true;
+    ArmRestore(false);
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     char buf[64];
-    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-    (void)n;
+    int ended = 0;
+    for (;;) {
+        if ((ended = PendingTermination())) break;
+        // Stopped and continued: the shell had the terminal in line mode meanwhile.
+        if (TakeResume() && InForeground()) tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        const int events = WaitForInput(STDIN_FILENO, -1);
+        if (events < 0) break;
+        if (events == 0) continue;
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        break;   // a key, or the terminal gone
+    }
     // Swallow the rest of an escape sequence so it does not reach the shell.
     pollfd pfd{STDIN_FILENO, POLLIN, 0};
-    while (poll(&pfd, 1, 30) > 0 && ::read(STDIN_FILENO, buf, sizeof buf) > 0) {
+    while (!ended && poll(&pfd, 1, 30) > 0 && ::read(STDIN_FILENO, buf, sizeof buf) > 0) {
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    DisarmRestore();
+    return ended;
 }
 
 }  // namespace qs

@@ -1,7 +1,8 @@
 // Presents the cell buffer on the user's terminal through ncursesw and reads
 // keys from it. The terminal is always given back as it was found: on a
-// normal exit, on a termination signal, on a fatal signal, on an uncaught
-// exception, and while the program is suspended.
+// normal exit, on a termination signal, on a fatal signal (a stack overflow
+// too), on an uncaught exception, and while the program is suspended; after a
+// stop from outside it is taken up again, in raw mode and drawn anew.
 #pragma once
 #include <string>
 
@@ -37,7 +38,9 @@ void TerminalPresent();
 void TerminalInvalidate();
 
 // Reads one key from the user's own terminal without taking it over (used
-// before the screen is set up); returns at once when not on a terminal.
-void WaitForAnyKeyRaw();
+// before the screen is set up); returns at once when not on a terminal. A
+// termination signal ends the wait too: the terminal's mode is put back and
+// the signal returned (0 when a key ended the wait).
+int WaitForAnyKeyRaw();
 
 }  // namespace qs

@@ -3,8 +3,6 @@
 #include <climits>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "config/config_editor.h"
 #include "shell/cmdline.h"
@@ -116,7 +115,7 @@ int RunProgram(int argc, char** argv) {
         std::string shown = Cp437ToUtf8(sh.cnfName);
         std::fprintf(stderr, "\"%s\" not found!\n\nPress any key to Terminate\n", shown.c_str());
         std::fflush(stderr);
-        WaitForAnyKeyRaw();
+        if (int sig = WaitForAnyKeyRaw()) EndBySignal(sig);
         return 0;
     }
 
@@ -167,10 +166,7 @@ int RunProgram(int argc, char** argv) {
     if (endedFromOutside)
         for (const std::string& line : RescueUnsavedEdits())
             std::fprintf(stderr, "%s\n", Cp437ToUtf8(line).c_str());
-    if (exitSignal) {
-        signal(exitSignal, SIG_DFL);
-        raise(exitSignal);
-    }
+    if (exitSignal) EndBySignal(exitSignal);
     return 0;
 }
 

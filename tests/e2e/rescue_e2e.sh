@@ -47,4 +47,44 @@ kill -HUP "$(app_pid)"
 check "ended by SIGHUP" wait_for '^\$ *$' 3
 check "a numbered rescue" grep -q HUP MAIN.CNF.save.1
 check "the first rescue kept" grep -q NEW MAIN.CNF.save
+
+# The signals that used to end the program unhandled rescue the same way.
+n=1
+for sig in USR1 ALRM XCPU; do
+    n=$((n + 1))
+    type_line "clear; QSEDIT_HOME=$WORK $BIN MAIN 2>err.$sig"
+    check "configuration for SIG$sig" wait_for 'Page 1 of 3' 5
+    send -l "$sig"
+    send Tab
+    kill -s "$sig" "$(app_pid)"
+    check "ended by SIG$sig" wait_for '^\$ *$' 3
+    check "SIG$sig: the changes rescued" grep -q "$sig" "MAIN.CNF.save.$n"
+    check "SIG$sig: stderr says where" grep -q "MAIN.CNF.save.$n" "err.$sig"
+done
+check "the original still untouched" cmp MAIN.CNF main.orig
+
+# --- a save over the file-size limit ------------------------------------------
+# The write fails with the usual message and the edits are kept; the program
+# is not killed in the middle of the save.
+rm -f MAIN.CNF.save*
+# Its stderr stays on the terminal: a file could not take it under the limit.
+type_line "clear; (ulimit -f 0; QSEDIT_HOME=$WORK exec $BIN MAIN); echo STATUS=\$?"
+check "configuration under ulimit -f 0" wait_for 'Page 1 of 3' 5
+send -l LIMITED
+send Enter Escape
+check "save prompt under the limit" wait_for 'Save the changes made' 2
+send y Enter
+check "the save fails with the usual message" wait_for 'Cannot save' 3
+check "saying why" wait_for 'the file would be too large' 1
+check "the old file intact" cmp MAIN.CNF main.orig
+send x
+check "still running, the edit kept" wait_for 'LIMITED' 2
+check "still on page 1" wait_for 'Page 1 of 3' 1
+# Ended from outside now, the rescue cannot be written either; it says so,
+# and the program still ends by the signal it was sent.
+kill -TERM "$(app_pid)"
+check "ended by SIGTERM under the limit" wait_for '^STATUS=143$' 3
+check "the rescue says it could not be saved, and why" bash -c "tmux -L $SOCK capture-pane -p -J -t t | grep -q 'MAIN.CNF could not be saved in .*MAIN.CNF.save: the file would be too large'"
+check "nor left a partial rescue" bash -c '! test -s MAIN.CNF.save'
+check "the original still intact" cmp MAIN.CNF main.orig
 finish

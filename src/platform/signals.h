@@ -1,0 +1,66 @@
+// The signals the program catches and what each means to it. A full-screen
+// program ended by a signal's default action would leave the terminal raw,
+// with a hidden cursor, on the alternate screen; so every signal whose
+// default action ends the process is caught. The handlers only set flags and
+// wake the key wait; the program acts on the flags itself.
+#pragma once
+#include <span>
+
+namespace qs {
+
+enum class SignalRole {
+    None,        // left at its default action
+    Terminate,   // end through the normal way out, then end by the signal again
+    Fatal,       // the program cannot go on: the terminal is given back from the handler
+    Ignore,      // the failing call reports it instead (EPIPE, EFBIG)
+    Resize,      // the window changed size
+    Suspend,     // Ctrl-Z from the job-control shell
+    Resume,      // continued after a stop
+};
+
+struct SignalRule {
+    int signal;
+    SignalRole role;
+};
+
+// The named signals; the real-time signals, whose numbers are known only at
+// run time, all Terminate.
+std::span<const SignalRule> SignalRules();
+SignalRole RoleOfSignal(int sig);
+
+// Installs the handlers. Suspend is caught only with job control, else
+// ignored: without a shell to come back to, a stop would hang the program.
+// Safe to call again.
+void CatchSignals(bool jobControl);
+
+// Default actions again for every caught signal; the ignored ones stay
+// ignored, since the files written after the terminal is given back (the
+// rescue of unsaved edits) need them ignored as much.
+void ReleaseSignals();
+
+// The first termination signal that arrived since the handlers were
+// installed, or 0. It stays set: the program is on its way out.
+int PendingTermination();
+
+// Whether the signal arrived since the last call; clears it.
+bool TakeResize();
+bool TakeSuspend();
+bool TakeResume();
+
+// Waits until fd (none when negative) has something to read, a caught signal
+// arrives, or timeoutMs pass (negative: no limit). A signal that arrived after
+// its flag was last looked at ends the wait at once too. Returns the poll
+// events of fd (0 when the wait ended without any), or -1 when the wait
+// itself failed.
+int WaitForInput(int fd, int timeoutMs);
+
+// Ends the process by the signal, with its default action, so the exit
+// status shows it.
+[[noreturn]] void EndBySignal(int sig);
+
+// Called by the fatal-signal handler, on its own stack, before the signal is
+// raised again; may use only async-signal-safe calls.
+using EmergencyHook = void (*)();
+void SetEmergencyHook(EmergencyHook hook);
+
+}  // namespace qs
