@@ -55,6 +55,16 @@ FUZZ_SECONDS ?= 60
 fuzz: prereq-build
 	FUZZ_BUILD="$(abspath $(BUILD))/fuzz" bash tests/fuzz/run.sh $(FUZZ_SECONDS)
 
+# Start-up, bytes per key, idle CPU and memory of build/qsedit beside nano
+# and vim, printed as one table (tools/bench.py). nano is installed when it
+# is missing and we may; a peer that cannot be had is left out with a note.
+bench: prereq-build $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target qsedit
+	@command -v nano >/dev/null 2>&1 || { test "$$(id -u)" = 0 && \
+		{ export DEBIAN_FRONTEND=noninteractive; apt-get install -y -qq nano >/dev/null 2>&1 || { apt-get update -qq >/dev/null 2>&1 && apt-get install -y -qq nano >/dev/null 2>&1; }; }; } || \
+		echo "note: nano is missing and could not be installed" >&2
+	python3 tools/bench.py --qsedit $(BUILD)/qsedit --examples examples $(BENCH_ARGS)
+
 # Where `make install` puts the binary (PREFIX/bin), the manual page
 # (PREFIX/share/man/man1) and the examples (PREFIX/share/qsedit/examples);
 # DESTDIR, when given, is put before every path, for packaging. `make

@@ -47,10 +47,12 @@ TEST_F(StartFilesTest, EachDirectoryIsReadOnceForAllItsLookUps) {
         {"nothing named", "", "C:\\BBS\\", "", true, "", "", 1},
         {"a name in another case", "MAIN.CNF", "C:\\BBS\\", "", true, "", "", 1},
         {"a name that is missing", "NOPE.CNF", "C:\\BBS\\", "", false, "", "", 1},
-        {"the colours beside the binary", "Main.Cnf", "C:\\BBS\\", "C:\\BIN\\", true, "C:\\BIN\\DIVUR.CLR", "BIN/DIVUR.CLR", 1},
+        {"the colours beside the binary", "Main.Cnf", "C:\\BBS\\", "C:\\BIN\\", true, "C:\\BIN\\DIVUR.CLR",
+         "BIN/DIVUR.CLR", 1},
         // A program's directory of its own is read for its look-ups and its
         // temporaries together.
-        {"colours in the program's directory", "MAIN.CNF", "C:\\HOME\\", "C:\\BIN\\", true, "C:\\HOME\\DIVUR.CLR", "HOME/Divur.Clr", 2},
+        {"colours in the program's directory", "MAIN.CNF", "C:\\HOME\\", "C:\\BIN\\", true,
+         "C:\\HOME\\DIVUR.CLR", "HOME/Divur.Clr", 2},
     };
     for (const auto& c : cases) {
         const std::uint64_t before = qs::DirectoryReads();

@@ -217,7 +217,8 @@ const KeptDir& KeptNames(const std::string& dir) {
 // the batch's copy inside a batch, else from a read of the directory.
 template <class Each>
 bool ForEachName(const std::string& dir, Each each) {
-    if (g_batchDepth == 0) return ForEachEntry(dir, [&](int, const dirent& e) { return each(std::string_view(e.d_name)); });
+    if (g_batchDepth == 0)
+        return ForEachEntry(dir, [&](int, const dirent& e) { return each(std::string_view(e.d_name)); });
     const KeptDir& k = KeptNames(dir);
     std::string_view rest = k.names;
     while (!rest.empty()) {

@@ -1,0 +1,829 @@
+#!/usr/bin/env python3
+"""make bench: how fast qsedit starts, how much it writes to the terminal,
+how idle it is and how much memory it takes, beside nano and vim doing the
+nearest thing, all measured in the same run on the same machine.
+
+    python3 tools/bench.py --qsedit build/qsedit --examples examples
+
+Start-up, idle CPU, memory at the title screen and the file listing run the
+programs under a pseudo-terminal of 80x25 (TERM=xterm-256color) and read
+/proc/PID. The bytes per key and the sessions that need to see the screen
+(five script levels, the random session) run in tmux, whose pipe-pane
+records every byte the program writes and whose capture-pane shows what the
+screen then holds (TERM=tmux-256color). Prints one Markdown table.
+
+Only the Python standard library, tmux (for the rows that need a screen)
+and, as peers, nano and vim; a peer that is missing is left out with a note.
+"""
+
+import argparse
+import datetime
+import fcntl
+import os
+import platform
+import pty
+import random
+import re
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROWS, COLS = 25, 80
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+# --- processes under a pseudo-terminal ---------------------------------------
+
+class PtyProgram:
+    """A program on its own pseudo-terminal; its output is read and kept."""
+
+    def __init__(self, argv, cwd, env):
+        self.started = time.perf_counter()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+                os.chdir(cwd)
+                os.execvpe(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.output = bytearray()
+        self.ended = False
+
+    def pump(self, timeout):
+        """Reads what is there, waiting at most timeout for the first bytes."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.fd, 1 << 16)
+        except OSError:
+            data = b""
+        if not data:
+            self.ended = True
+            return False
+        self.output += data
+        return True
+
+    def wait_for(self, markers, timeout=10.0, start=0):
+        """Until every marker has appeared, in order, after start; the time
+        from the fork, or None."""
+        deadline = time.perf_counter() + timeout
+        pos = start
+        for marker in markers:
+            while True:
+                at = self.output.find(marker, pos)
+                if at >= 0:
+                    pos = at + len(marker)
+                    break
+                if self.ended or time.perf_counter() > deadline:
+                    return None
+                self.pump(0.05)
+        return time.perf_counter() - self.started
+
+    def drain(self, seconds):
+        deadline = time.perf_counter() + seconds
+        while time.perf_counter() < deadline and not self.ended:
+            self.pump(max(0.0, deadline - time.perf_counter()))
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def kill(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def proc_status(pid, field):
+    """A "VmHWM:"-style line of /proc/PID/status, in KiB."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return None
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])   # utime + stime
+
+
+def cpu_ns(pid):
+    """Time on the CPU in nanoseconds, finer than the ticks of stat."""
+    try:
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[0])
+    except OSError:
+        return None
+
+
+# --- the programs -------------------------------------------------------------
+
+class Peer:
+    def __init__(self, name, argv, markers, typing_prefix=b""):
+        self.name = name
+        self.argv = argv                  # with "{file}" for the file to open
+        self.markers = markers            # the end of its first full screen
+        self.typing_prefix = typing_prefix
+
+
+def base_env(term):
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("QSEDIT_", "LC_", "TMUX"))}
+    env.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    env.pop("NO_COLOR", None)
+    env.pop("BOX", None)
+    return env
+
+
+def start_once(peer, cwd, env, run):
+    """Seconds from the fork to the first full screen."""
+    argv = [a.replace("{file}", f"{peer.name}-{run}.txt") for a in peer.argv]
+    p = PtyProgram(argv, cwd, env)
+    took = p.wait_for(peer.markers)
+    p.kill()
+    for name in os.listdir(cwd):            # a killed vim leaves its swap file
+        if name.endswith(".swp"):
+            os.unlink(os.path.join(cwd, name))
+    return took
+
+
+def measure_startups(peers, cwd, runs):
+    env = base_env("xterm-256color")
+    times = {p.name: [] for p in peers}
+    for run in range(runs):                 # interleaved, so all share the machine's noise
+        for p in peers:
+            t = start_once(p, cwd, env, run)
+            if t is not None:
+                times[p.name].append(t)
+    return times
+
+
+def measure_idle(peers, cwd, seconds):
+    """CPU used over the seconds after the first screen, all at once."""
+    env = base_env("xterm-256color")
+    running = []
+    for p in peers:
+        # A file of its own each: nano's lock file and vim's swap file share a name.
+        argv = [a.replace("{file}", f"{p.name}-idle.txt") for a in p.argv]
+        prog = PtyProgram(argv, cwd, env)
+        if prog.wait_for(p.markers) is None:
+            prog.kill()
+            continue
+        running.append((p, prog))
+    time.sleep(0.5)
+    start = {p.name: (cpu_ticks(prog.pid), cpu_ns(prog.pid)) for p, prog in running}
+    deadline = time.perf_counter() + seconds
+    while time.perf_counter() < deadline:
+        for _, prog in running:
+            prog.pump(0)
+        time.sleep(0.05)
+    result = {}
+    for p, prog in running:
+        ticks0, ns0 = start[p.name]
+        ticks, ns = cpu_ticks(prog.pid) - ticks0, cpu_ns(prog.pid)
+        ns = ns - ns0 if ns is not None and ns0 is not None else None
+        hwm = proc_status(prog.pid, "VmHWM")
+        result[p.name] = (ticks, ns, hwm)
+        prog.kill()
+    for name in os.listdir(cwd):
+        if name.endswith(".swp"):
+            os.unlink(os.path.join(cwd, name))
+    return result
+
+
+def measure_file_list(qsedit, markers, cwd, runs):
+    """Seconds from the key that opens the listing to the drawn list."""
+    env = base_env("xterm-256color")
+    env["QSEDIT_HOME"] = cwd
+    times = []
+    for _ in range(runs):
+        p = PtyProgram([qsedit], cwd, env)
+        if p.wait_for(markers) is None:
+            p.kill()
+            continue
+        p.drain(0.2)
+        mark = len(p.output)
+        sent = time.perf_counter()
+        p.send(b"c")
+        p.started = sent
+        took = p.wait_for([b"file(s) found", b"Use cursor keys to select file"], timeout=60, start=mark)
+        p.kill()
+        if took is not None:
+            times.append(took)
+    return times
+
+
+# --- tmux: the bytes a key costs and what the screen then shows ---------------
+
+TMUX_CONF = ("set -g default-terminal tmux-256color\nset -g escape-time 0\nset -g status off\n"
+             "set -g remain-on-exit on\n")
+
+
+class TmuxProgram:
+    def __init__(self, argv, cwd, env, work):
+        self.sock = f"qsbench-{os.getpid()}-{random.randrange(1 << 30)}"
+        conf = os.path.join(work, "tmux.conf")
+        with open(conf, "w") as f:
+            f.write(TMUX_CONF)
+        self.log = os.path.join(work, self.sock + ".out")
+        open(self.log, "wb").close()
+        assigns = " ".join(f"{k}={shq(v)}" for k, v in env.items())
+        # The pipe is set up before the program starts, so it sees every byte.
+        cmd = f"sleep 0.3; exec env -i {assigns} " + " ".join(shq(a) for a in argv)
+        self.tmux("-f", conf, "new-session", "-d", "-x", str(COLS), "-y", str(ROWS), "-s", "b", "-c", cwd, cmd)
+        self.tmux("pipe-pane", "-o", "-t", "b", "cat >> " + shq(self.log))
+        time.sleep(0.4)
+        self.pid = int(self.tmux("display", "-p", "-t", "b", "#{pane_pid}").strip())
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.sock, *args], check=True, capture_output=True,
+                              text=True).stdout
+
+    def send(self, *keys, literal=False):
+        self.tmux("send-keys", "-t", "b", *(["-l"] if literal else []), *keys)
+
+    def text(self):
+        return self.tmux("capture-pane", "-p", "-t", "b")
+
+    def wait_for(self, regex, timeout=10.0):
+        deadline = time.perf_counter() + timeout
+        while time.perf_counter() < deadline:
+            if re.search(regex, self.text()):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def size(self):
+        return os.path.getsize(self.log)
+
+    def settle(self, quiet=0.15, limit=3.0):
+        """Until the program has written nothing for quiet seconds."""
+        deadline = time.perf_counter() + limit
+        last, since = self.size(), time.perf_counter()
+        while time.perf_counter() < deadline:
+            time.sleep(0.01)
+            now = self.size()
+            if now != last:
+                last, since = now, time.perf_counter()
+            elif time.perf_counter() - since >= quiet:
+                break
+        return last
+
+    def after_tick(self):
+        """Right after the clock's once-a-second write, so that nearly a
+        second follows in which only the key writes."""
+        self.settle(0.05)
+        before = self.size()
+        deadline = time.perf_counter() + 1.5
+        while self.size() == before and time.perf_counter() < deadline:
+            time.sleep(0.002)
+        time.sleep(0.02)
+
+    def cells(self):
+        lines = self.tmux("capture-pane", "-p", "-e", "-N", "-t", "b").split("\n")[:ROWS]
+        x, y = self.tmux("display", "-p", "-t", "b", "#{cursor_x} #{cursor_y}").split()
+        return parse_screen(lines), (int(y), int(x))
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.sock, "kill-server"], capture_output=True)
+
+
+def shq(s):
+    return "'" + str(s).replace("'", "'\\''") + "'"
+
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+def parse_screen(lines):
+    """The cells of capture-pane -e output: (character, attributes) each."""
+    # Each line goes on from the attributes the line before it ended with.
+    screen, state = [], {}
+    for line in lines:
+        row, pos = [], 0
+        for m in SGR.finditer(line):
+            for ch in line[pos:m.start()]:
+                row.append((ch, tuple(sorted(state.items()))))
+            apply_sgr(state, m.group(1))
+            pos = m.end()
+        for ch in line[pos:]:
+            row.append((ch, tuple(sorted(state.items()))))
+        row = row[:COLS] + [(" ", ())] * (COLS - len(row))
+        screen.append(row)
+    while len(screen) < ROWS:
+        screen.append([(" ", ())] * COLS)
+    return screen
+
+
+FLAGS = {1: "bold", 2: "dim", 3: "italic", 4: "underline", 5: "blink", 7: "reverse", 8: "hidden", 9: "strike"}
+FLAG_OFF = {22: ("bold", "dim"), 23: ("italic",), 24: ("underline",), 25: ("blink",), 27: ("reverse",),
+            28: ("hidden",), 29: ("strike",)}
+
+
+def apply_sgr(state, params):
+    codes = [int(c) if c else 0 for c in re.split("[;:]", params)] if params else [0]
+    i = 0
+    while i < len(codes):
+        c = codes[i]
+        if c == 0:
+            state.clear()
+        elif c in FLAGS:
+            state[FLAGS[c]] = True
+        elif c in FLAG_OFF:
+            for f in FLAG_OFF[c]:
+                state.pop(f, None)
+        elif 30 <= c <= 37 or 90 <= c <= 97:
+            state["fg"] = str(c)
+        elif 40 <= c <= 47 or 100 <= c <= 107:
+            state["bg"] = str(c)
+        elif c == 39:
+            state.pop("fg", None)
+        elif c == 49:
+            state.pop("bg", None)
+        elif c in (38, 48) and i + 1 < len(codes):
+            n = 3 if codes[i + 1] == 5 else 5
+            state["fg" if c == 38 else "bg"] = ";".join(map(str, codes[i:i + n]))
+            i += n - 1
+        i += 1
+
+
+def sgr_cost(old, new):
+    """Bytes of the shortest "ESC [ ... m" that turns one set of attributes
+    into the other: the differences, or a reset and the new set."""
+    if old == new:
+        return 0
+    o, n = dict(old), dict(new)
+
+    def codes_for(state):
+        out = []
+        for key, val in state.items():
+            out.append(val if key in ("fg", "bg") else str([k for k, v in FLAGS.items() if v == key][0]))
+        return out
+
+    diff = []
+    for key in set(o) | set(n):
+        if key in n and o.get(key) != n[key]:
+            diff += codes_for({key: n[key]})
+        elif key not in n:
+            diff.append({"fg": "39", "bg": "49"}.get(key) or
+                        str([k for k, v in FLAG_OFF.items() if key in v][0]))
+    reset = ["0"] + codes_for(n)
+    return 3 + min(len(";".join(diff)), len(";".join(reset)))
+
+
+def cup_cost(row, col):
+    return len(f"\x1b[{row + 1};{col + 1}H")
+
+
+def fewest_bytes(before, after):
+    """A lower bound on the bytes any program must write to turn one screen
+    into the other: every changed cell's character and the attribute changes
+    between them, and a cursor move to each run of changed cells, unless
+    writing the unchanged cells between them again is cheaper; then the
+    cursor to where it ends."""
+    (old, cur0), (new, cur1) = before, after
+    total, attr, cursor = 0, (), cur0
+    for r in range(ROWS):
+        changed = [c for c in range(COLS) if old[r][c] != new[r][c]]
+        if not changed:
+            continue
+        c = changed[0]
+        while c < COLS:
+            if cursor != (r, c):
+                gap_cost = None
+                if cursor[0] == r and c > cursor[1]:
+                    a, gap_cost = attr, 0
+                    for k in range(cursor[1], c):
+                        gap_cost += sgr_cost(a, new[r][k][1]) + len(new[r][k][0].encode())
+                        a = new[r][k][1]
+                    gap_cost += sgr_cost(a, new[r][c][1]) - sgr_cost(attr, new[r][c][1])
+                move = cup_cost(r, c)
+                if cursor[0] == r and c > cursor[1]:
+                    move = min(move, len(f"\x1b[{c - cursor[1]}C"))
+                if gap_cost is not None and gap_cost < move:
+                    for k in range(cursor[1], c):
+                        attr = new[r][k][1]
+                total += move if gap_cost is None else min(move, gap_cost)
+            ch, a = new[r][c]
+            total += sgr_cost(attr, a) + len(ch.encode())
+            attr, cursor = a, (r, c + 1)
+            later = [k for k in changed if k > c]
+            if not later:
+                break
+            c = later[0]
+    if cursor != cur1:
+        total += cup_cost(*cur1)
+    return total
+
+
+def key_costs(prog, keys, times, tick, literal=False, before_each=None, quiet=0.15):
+    """Bytes written for each press of the keys, and the fewest possible;
+    the medians over the presses."""
+    got, fewest = [], []
+    for i in range(times):
+        if before_each:
+            before_each(prog, i)
+        if tick:
+            prog.after_tick()
+        else:
+            prog.settle()
+        screen0 = prog.cells()
+        size0 = prog.size()
+        prog.send(*keys(i) if callable(keys) else keys, literal=literal)
+        size1 = prog.settle(quiet)
+        got.append(size1 - size0)
+        fewest.append(fewest_bytes(screen0, prog.cells()))
+    return statistics.median(got), statistics.median(fewest)
+
+
+# --- sessions in tmux ---------------------------------------------------------
+
+def chain_of_scripts(work, levels):
+    """A configuration whose beginning script opens the next one from a B
+    line, five deep."""
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nL1.DAT\r\n"
+    with open(os.path.join(work, "CHAIN.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    for n in range(1, levels + 1):
+        line = f"B;0;;;L{n + 1}.DAT;\r\n" if n < levels else "#the last level\r\n"
+        with open(os.path.join(work, f"L{n}.DAT"), "w", newline="") as f:
+            f.write(line)
+
+
+RANDOM_KEYS = ["Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "Tab", "BTab", "Enter",
+               "BSpace", "DC", "IC", "F1", "F2", "M-r", "M-i", "M-d", "C-x", "C-d", "Space"]
+RANDOM_TEXT = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-+$[];:?>&#@%*!"
+
+
+POLL_CALLS = {"7", "271", "73"}   # poll and ppoll on x86-64, ppoll on arm64
+
+
+def wait_for_key_wait(pid, limit=5.0):
+    """Until the program sits in poll() on its one input descriptor, that is,
+    has taken every key sent so far: it must not fall behind, or keys pile up
+    and are read 512 bytes at a time."""
+    deadline = time.perf_counter() + limit
+    while time.perf_counter() < deadline:
+        try:
+            with open(f"/proc/{pid}/syscall") as f:
+                call = f.read().split()
+        except OSError:
+            return False
+        if len(call) > 2 and call[0] in POLL_CALLS and int(call[2], 16) == 1:
+            return True
+        time.sleep(0.002)
+    return False
+
+
+def at_menu(prog):
+    return "Use arrow keys to move bar" in prog.text()
+
+
+def random_session(qsedit, work, keys, seed):
+    """keys random keys in batches; the drive is the scratch directory, so
+    whatever the keys save or open stays there. Esc comes only at the end
+    of a batch, and the main menu is left again at once, so the session
+    never ends. RSS (KiB) after every tenth of the keys, and VmHWM."""
+    rnd = random.Random(seed)
+    env = base_env("tmux-256color")
+    env.update(QSEDIT_HOME=work, QSEDIT_DRIVES="C=" + work)
+    prog = TmuxProgram([qsedit, "DEMO"], work, env, work)
+    samples, sent, ended = [], 0, False
+    try:
+        if not prog.wait_for("Page 1 of 3"):
+            return None
+        step = keys // 10
+        while sent < keys:
+            batch = []
+            for _ in range(min(20, keys - sent)):
+                if rnd.random() < 0.3:
+                    batch.append(("l", rnd.choice(RANDOM_TEXT)))
+                else:
+                    batch.append(("k", rnd.choice(RANDOM_KEYS)))
+            escape = rnd.random() < 0.15
+            for kind, key in batch[:-1] if escape else batch:
+                prog.send(key, literal=(kind == "l"))
+            wait_for_key_wait(prog.pid)
+            # Esc on the main menu would end the program.
+            if escape and not at_menu(prog):
+                prog.send("Escape")
+                time.sleep(0.05)
+                wait_for_key_wait(prog.pid)
+            sent += len(batch)
+            if at_menu(prog):
+                prog.send("a")
+                wait_for_key_wait(prog.pid)
+                if at_menu(prog):
+                    prog.send("b")
+                    prog.send("RND", literal=True)
+                    prog.send("Enter")
+                    wait_for_key_wait(prog.pid)
+            if not os.path.exists(f"/proc/{prog.pid}"):
+                ended = True
+                break
+            if sent // step != (sent - len(batch)) // step:
+                prog.settle(0.05, 1.0)
+                samples.append((sent, proc_status(prog.pid, "VmRSS")))
+        hwm = proc_status(prog.pid, "VmHWM") if os.path.exists(f"/proc/{prog.pid}") else None
+    finally:
+        prog.close()
+    return samples, hwm, ended
+
+
+def five_levels(qsedit, work):
+    chain_of_scripts(work, 5)
+    env = base_env("tmux-256color")
+    env["QSEDIT_HOME"] = work
+    prog = TmuxProgram([qsedit, "CHAIN"], work, env, work)
+    try:
+        if not prog.wait_for("Page 1 of 3"):
+            return None
+        prog.send("Enter", "Enter", "F2")
+        for n in range(1, 6):
+            if not prog.wait_for(f"Level: {n}", 5):
+                return None
+            if n < 5:
+                prog.send("Enter", "Enter", "Enter", "Enter", "F2")
+        time.sleep(0.3)
+        return proc_status(prog.pid, "VmHWM")
+    finally:
+        prog.close()
+
+
+def qsedit_key_costs(qsedit, work):
+    env = base_env("tmux-256color")
+    env["QSEDIT_HOME"] = work
+    rows = {}
+    prog = TmuxProgram([qsedit], work, env, work)
+    try:
+        if prog.wait_for("Main Menu"):
+            rows["menu"] = key_costs(prog, lambda i: ["Down" if i % 2 == 0 else "Up"], 6, tick=True)
+    finally:
+        prog.close()
+    prog = TmuxProgram([qsedit, "DEMO"], work, env, work)
+    try:
+        if prog.wait_for("Page 1 of 3"):
+            prog.send("x", literal=True)               # the first change may redraw more
+            rows["type"] = key_costs(prog, ["y"], 5, tick=True, literal=True)
+            prog.send("Home")
+
+            def back_to_page_1(p, i):
+                if i:
+                    p.send("PPage")
+            rows["page"] = key_costs(prog, ["NPage"], 4, tick=True, before_each=back_to_page_1)
+            prog.send("PPage")
+
+            def close_help(p, i):
+                if i:
+                    p.send("Escape")
+                    time.sleep(0.1)
+            rows["help"] = key_costs(prog, ["F1"], 4, tick=True, before_each=close_help)
+            prog.send("Escape")
+            time.sleep(0.1)
+            prog.send("Enter", "Enter", "F2")
+            if prog.wait_for("Level: 1", 5):
+                rows["line"] = key_costs(prog, ["NPage"], 6, tick=True)
+    finally:
+        prog.close()
+    return rows
+
+
+def peer_typing_cost(peer, work):
+    env = base_env("tmux-256color")
+    argv = [a.replace("{file}", f"{peer.name}-typing.txt") for a in peer.argv]
+    prog = TmuxProgram(argv, work, env, work)
+    try:
+        time.sleep(0.5)
+        prog.settle()
+        if peer.typing_prefix:
+            prog.send(peer.typing_prefix.decode(), literal=True)
+        prog.send("x", literal=True)               # the first change shows "Modified" and the like
+        return key_costs(prog, ["y"], 5, tick=False, literal=True)
+    finally:
+        prog.close()
+        for name in os.listdir(work):
+            if name.endswith(".swp"):
+                os.unlink(os.path.join(work, name))
+
+
+# --- the report ---------------------------------------------------------------
+
+def ms(values):
+    if not values:
+        return "—"
+    return f"{statistics.median(values) * 1000:.1f} ms ({min(values) * 1000:.1f}–{max(values) * 1000:.1f})"
+
+
+def kib(v):
+    return "—" if v is None else f"{v / 1024:.1f} MiB"
+
+
+def machine():
+    mem = 0
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemTotal:"):
+                mem = int(line.split()[1])
+    cpu = platform.processor() or ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    try:
+        system = platform.freedesktop_os_release().get("PRETTY_NAME", "Linux")
+    except (OSError, AttributeError):
+        system = "Linux"
+    return (f"{os.cpu_count()} CPUs ({cpu}), {mem / 1024 / 1024:.1f} GiB memory, {system}, "
+            f"kernel {platform.release()}")
+
+
+def build_type(binary):
+    """The CMAKE_BUILD_TYPE of the build the binary comes from, when known."""
+    try:
+        with open(os.path.join(os.path.dirname(binary), "CMakeCache.txt")) as f:
+            for line in f:
+                if line.startswith("CMAKE_BUILD_TYPE:"):
+                    return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return "unknown"
+
+
+def version_of(argv, pattern):
+    try:
+        out = subprocess.run(argv, capture_output=True, text=True, timeout=10).stdout
+    except (OSError, subprocess.SubprocessError):
+        return ""
+    m = re.search(pattern, out)
+    return m.group(1) if m else ""
+
+
+def make_files(directory, count):
+    os.makedirs(directory, exist_ok=True)
+    for i in range(count):
+        open(os.path.join(directory, f"F{i:05d}.CNF"), "w").close()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--qsedit", default="build/qsedit")
+    ap.add_argument("--examples", default="examples")
+    ap.add_argument("--runs", type=int, default=31, help="start-ups of each program")
+    ap.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU")
+    ap.add_argument("--keys", type=int, default=10000, help="keys of the random session")
+    args = ap.parse_args()
+    qsedit = os.path.abspath(args.qsedit)
+    examples = os.path.abspath(args.examples)
+    notes = []
+
+    title_markers = [b"Main Menu", b"ESC to exit", b"ins: OFF"]
+    peers = [Peer("qsedit", [qsedit], title_markers)]
+    if shutil.which("nano"):
+        peers.append(Peer("nano", ["nano", "{file}"], [b"Go To Line", b"\x1b[?25h"]))
+    else:
+        notes.append("nano is missing (apt-get install nano): its column is empty.")
+    if shutil.which("vim"):
+        peers.append(Peer("vim", ["vim", "-u", "NONE", "-N", "{file}"],
+                          [b"[New]", b"\x1b[24;1H~", b"\x1b[?25h"], typing_prefix=b"i"))
+    else:
+        notes.append("vim is missing: its column is empty.")
+    have_tmux = shutil.which("tmux") is not None
+    if not have_tmux:
+        notes.append("tmux is missing: the bytes per key and the tmux sessions are not measured.")
+
+    work = tempfile.mkdtemp(prefix="qsbench-")
+    try:
+        plain = os.path.join(work, "plain")
+        shutil.copytree(examples, plain)
+        print("start-up ...", file=sys.stderr)
+        start = measure_startups(peers, plain, args.runs)
+        big = {}
+        for n in (10000, 50000):
+            d = os.path.join(work, f"files{n}")
+            make_files(d, n)
+            big[n] = d
+        # What reading the directory once costs on this machine's disk, the
+        # floor for anything that looks a name up in it case-insensitively.
+        read50 = []
+        for _ in range(5):
+            t = time.perf_counter()
+            os.listdir(big[50000])
+            read50.append(time.perf_counter() - t)
+        print("start-up among 50,000 files ...", file=sys.stderr)
+        start50 = measure_startups(peers, big[50000], max(5, args.runs // 3))
+        print("file listing ...", file=sys.stderr)
+        listing = {n: measure_file_list(qsedit, title_markers, d, 5) for n, d in big.items()}
+        print("idle ...", file=sys.stderr)
+        idle = measure_idle(peers, plain, args.idle)
+
+        costs, peer_costs, levels, session = {}, {}, None, None
+        if have_tmux:
+            print("bytes per key ...", file=sys.stderr)
+            costs = qsedit_key_costs(qsedit, plain)
+            for p in peers[1:]:
+                peer_costs[p.name] = peer_typing_cost(p, plain)
+            print("five script levels ...", file=sys.stderr)
+            chain = os.path.join(work, "chain")
+            os.makedirs(chain)
+            levels = five_levels(qsedit, chain)
+            print(f"{args.keys} random keys ...", file=sys.stderr)
+            scratch = os.path.join(work, "random")
+            shutil.copytree(examples, scratch)
+            session = random_session(qsedit, scratch, args.keys, seed=1)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    names = [p.name for p in peers]
+    head = {"qsedit": "qsedit " + version_of([qsedit, "--version"], r"qsedit (\S+)"),
+            "nano": "nano " + version_of(["nano", "--version"], r"version (\S+)"),
+            "vim": "vim " + version_of(["vim", "--version"], r"Vi IMproved (\S+)") + " -u NONE -N"}
+    cols = ["What", *[head.get(n, n) for n in names], "Target", "Met"]
+    rows = []
+
+    def row(what, values, target="", met=""):
+        rows.append([what, *[values.get(n, "—") for n in names], target, met])
+
+    med = {n: statistics.median(v) for n, v in start.items() if v}
+    row(f"Start-up to the first full screen, median of {args.runs} (min–max)",
+        {n: ms(v) for n, v in start.items()}, "no slower than nano",
+        ("yes" if med.get("qsedit", 1) <= med["nano"] else "no") if "nano" in med else "")
+    row("Start-up in a directory of 50,000 files", {n: ms(v) for n, v in start50.items()},
+        f"one read of it (os.listdir): {ms(read50)}")
+
+    def bytes_row(what, key, peer_key=False):
+        if key not in costs:
+            return
+        got, fewest = costs[key]
+        values = {"qsedit": f"{got:.0f} B (fewest {fewest:.0f})"}
+        if peer_key:
+            for n, (g, f) in peer_costs.items():
+                values[n] = f"{g:.0f} B (fewest {f:.0f})"
+        row(what, values, "≤ 2 × fewest", "yes" if got <= 2 * fewest else "no")
+
+    bytes_row("Bytes written: menu bar move (Down)", "menu")
+    bytes_row("Bytes written: one character typed into a field", "type", peer_key=True)
+    bytes_row("Bytes written: page change (PgDn, configuration)", "page")
+    bytes_row("Bytes written: script line change (PgDn in DEMO.DAT)", "line")
+    bytes_row("Bytes written: help window (F1)", "help")
+
+    idle_values, met = {}, ""
+    for n, (ticks, ns, _) in idle.items():
+        pct = ns / (args.idle * 1e9) * 100 if ns is not None else ticks / CLK_TCK / args.idle * 100
+        idle_values[n] = f"{pct:.3f} % ({ticks} ticks)"
+        if n == "qsedit":
+            met = "yes" if pct < 0.1 else "no"
+    row(f"CPU while idle for {args.idle:.0f} s (qsedit with its clock running)", idle_values, "< 0.1 %", met)
+    row("Peak memory (VmHWM) at the first screen", {n: kib(v[2]) for n, v in idle.items()})
+    if levels is not None:
+        row("Peak memory with five script levels open", {"qsedit": kib(levels)})
+    if session:
+        samples, hwm, ended = session
+        if samples and not ended:
+            # The first tenth warms up (pages of code and tables touched for
+            # the first time); growth after it would be a leak.
+            warm, half, last = samples[0], samples[len(samples) // 2 - 1], samples[-1]
+            growth = last[1] - warm[1]
+            row(f"Memory over a {args.keys:,}-key random session: RSS after {warm[0]:,} / {half[0]:,} / "
+                f"{last[0]:,} keys (VmHWM)",
+                {"qsedit": f"{warm[1]:,} / {half[1]:,} / {last[1]:,} KiB ({hwm:,} KiB)"},
+                "no growth after the first tenth",
+                "yes" if growth <= 0 else ("+%d KiB, none in the second half" % growth
+                                           if last[1] <= half[1] else "no (+%d KiB)" % growth))
+        else:
+            notes.append("the random session ended early; its memory is not reported.")
+    for n, d in sorted(listing.items()):
+        row(f"File listing of a directory of {n:,} .CNF files (key to drawn list)", {"qsedit": ms(d)})
+
+    print(f"Measured {datetime.date.today().isoformat()} on {machine()}; "
+          f"qsedit built {build_type(qsedit)}.")
+    print()
+    print("| " + " | ".join(cols) + " |")
+    print("|" + "---|" * len(cols))
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
+    print()
+    print("Start-up and idle CPU under a pseudo-terminal (TERM=xterm-256color); bytes in tmux 80x25 "
+          "(TERM=tmux-256color), the median of several presses, each right after a clock tick; "
+          "\"fewest\" is the least any program could write for the cells that changed.")
+    for n in notes:
+        print("Note: " + n)
+
+
+if __name__ == "__main__":
+    main()
