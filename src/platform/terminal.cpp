@@ -431,7 +431,8 @@ bool TerminalStart(std::string& reason, bool colours) {
     // cannot be told where to put it ("dumb", a printing terminal) would only
     // scroll garbage. Asked before anything on the terminal is changed.
     const char* term = std::getenv("TERM");
-    const std::string termName = term && *term ? term : "(TERM is not set)";
+    // Shown as glyphs: the value may hold escape sequences of its own.
+    const std::string termName = term && *term ? HostTextForMessage(term) : "(TERM is not set)";
     int setupError = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
         reason = "this terminal type is not known: " + termName;
