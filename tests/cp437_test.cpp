@@ -137,6 +137,25 @@ TEST(Cp437, HostNamesInUtf8ShowTheGlyphsOfThePage) {
     for (const Case& c : cases) EXPECT_EQ(qs::Utf8ToCp437Display(c.name), c.shown) << c.name;
 }
 
+// A terminal name from the environment goes into a message on the user's
+// own terminal: nothing in it may act on that terminal.
+TEST(Cp437, HostTextForMessageShowsEveryControlByteAsItsGlyph) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"xterm-256color", "xterm-256color"},
+        {"", ""},
+        {"\x1b[31mred\x1b[0m", "←[31mred←[0m"},
+        {"\x1b]0;title\x07", "←]0;title•"},
+        {"a\tb\r\nc", "a○b♪◙c"},                // line ends and tabs too: the message is one line
+        {std::string("x\0y", 3), "x y"},
+        {"\x7f\x9b", "⌂¢"},                      // DEL, and a raw C1 introducer as the page's glyph
+        {"\xC2\x9B" "2J", "?2J"},                // the same C1 control in UTF-8
+        {"caf\xC3\xA9", "café"},                 // UTF-8 stays readable
+    };
+    for (const auto& c : cases) EXPECT_EQ(qs::HostTextForMessage(c.text), c.shown) << c.text;
+}
+
 TEST(Cp437, CutKeepingEndMarksTheCutAtTheStart) {
     struct Case {
         std::string text;

@@ -259,6 +259,12 @@ std::string Utf8ToCp437Display(std::string_view name) {
     return out;
 }
 
+std::string HostTextForMessage(std::string_view text) {
+    std::string out;
+    for (char c : Utf8ToCp437Display(text)) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    return out;
+}
+
 std::string CutKeepingEnd(std::string_view text, std::size_t width) {
     if (text.size() <= width) return std::string(text);
     if (width == 0) return {};

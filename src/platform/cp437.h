@@ -45,6 +45,12 @@ void AppendUtf8(std::string& out, char32_t cp);
 // and CR stay themselves so that such a message keeps its line breaks.
 std::string Cp437ToUtf8(std::string_view text);
 
+// A host text (an environment value, say) for a one-line message outside
+// the screen: its UTF-8 characters as the page's glyphs (Utf8ToCp437Display),
+// then every byte as its glyph in UTF-8, tab, LF, CR and ESC included, so
+// that nothing in the text can move the cursor or change the colours.
+std::string HostTextForMessage(std::string_view text);
+
 // The bytes a host name is shown with. Host names are mostly UTF-8, while the
 // screen shows code page 437: each UTF-8 character becomes the byte of its
 // glyph, or '?' when the page has none (a wide character too takes one cell).

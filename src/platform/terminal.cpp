@@ -26,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/keydecode.h"
 #include "platform/signals.h"
+#include "platform/screen_paint.h"
 #include "platform/speaker.h"
 #include "platform/terminfo_keys.h"
 #include "platform/video.h"
@@ -34,8 +35,6 @@ namespace qs {
 
 namespace {
 
-constexpr int MaxPairs = 256;
-
 struct TermState {
     bool active = false;
     SCREEN* screen = nullptr;
@@ -43,16 +42,10 @@ struct TermState {
     bool haveOriginal = false;
     bool utf8 = false;
     bool colours = false;
-    bool colours16 = false;
-    short pairFor[MaxPairs] = {};   // PC attribute (low 7 bits + bright bg) -> curses pair
-    short pairsUsed = 0;
-    VideoCell shown[ScreenCells];
-    bool shownValid = false;
-    CursorState shownCursor;
-    bool cursorValid = false;
-    int cursorShape = -1;   // DECSCUSR code last sent
-    const char* setCursorStyle = nullptr;
-    const char* resetCursorStyle = nullptr;
+    // The screen is drawn by the painter, not by curses: curses always ends
+    // an update by resetting the colours and sends it in several writes.
+    TermCaps caps;
+    PaintState paint;
     KeyDecoder decoder;
     std::deque<KeyCode> pending;
     int savedStderr = -1;
@@ -157,142 +150,47 @@ bool InForeground() {
     return group < 0 || group == getpgrp();
 }
 
-int ToAnsi(int pc) {
-    static constexpr int map[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-    return map[pc & 7];
-}
-
-short PairFor(uint8_t attr) {
-    int fg = attr & 0x0F;
-    int bg = (attr >> 4) & 0x0F;
-    int fgc, bgc, key;
-    if (g_t.colours16) {
-        fgc = ToAnsi(fg) + ((fg & 8) ? 8 : 0);
-        bgc = ToAnsi(bg) + ((bg & 8) ? 8 : 0);
-        key = attr;
-    } else {
-        fgc = ToAnsi(fg);
-        bgc = ToAnsi(bg);
-        key = (attr & 0x77);
-    }
-    if (fgc == COLOR_WHITE && bgc == COLOR_BLACK) return 0;
-    if (g_t.pairFor[key]) return g_t.pairFor[key];
-    if (g_t.pairsUsed + 1 >= COLOR_PAIRS || g_t.pairsUsed + 1 >= 32767) return 0;
-    short p = ++g_t.pairsUsed;
-    init_pair(p, static_cast<short>(fgc), static_cast<short>(bgc));
-    g_t.pairFor[key] = p;
-    return p;
-}
-
-// How a PC attribute looks on this terminal.
-void CursesLook(uint8_t attr, attr_t& attrs, short& pair) {
-    attrs = A_NORMAL;
-    pair = 0;
-    int fg = attr & 0x0F;
-    int bg = (attr >> 4) & 0x07;
-    if (g_t.colours) {
-        pair = PairFor(attr);
-        if (!g_t.colours16 && (fg & 8)) attrs |= A_BOLD;
-        return;
-    }
-    // A monochrome screen: reverse for a light background, bold for the
-    // bright bit, underline for the MDA's blue, dim for dark grey.
-    if (bg != 0) {
-        attrs |= A_REVERSE;
-        if (fg == 8) attrs |= A_DIM;   // dark grey on a light background
-    } else if ((fg & 7) == 1) {
-        attrs |= A_UNDERLINE;
-        if (fg & 8) attrs |= A_BOLD;
-    } else if (fg == 8) {
-        attrs |= A_DIM;
-    } else if (fg & 8) {
-        attrs |= A_BOLD;
-    }
-    if ((attr & 0x7F) == 0) attrs |= A_INVIS;
-}
-
-// The terminal's own line-drawing glyph for a PC character, or 0.
-chtype AcsFor(uint8_t ch) {
-    switch (Cp437ToAcs(ch)) {
-        case AcsGlyph::None: return 0;
-        case AcsGlyph::ULCorner: return ACS_ULCORNER;
-        case AcsGlyph::URCorner: return ACS_URCORNER;
-        case AcsGlyph::LLCorner: return ACS_LLCORNER;
-        case AcsGlyph::LRCorner: return ACS_LRCORNER;
-        case AcsGlyph::LTee: return ACS_LTEE;
-        case AcsGlyph::RTee: return ACS_RTEE;
-        case AcsGlyph::BTee: return ACS_BTEE;
-        case AcsGlyph::TTee: return ACS_TTEE;
-        case AcsGlyph::HLine: return ACS_HLINE;
-        case AcsGlyph::VLine: return ACS_VLINE;
-        case AcsGlyph::Plus: return ACS_PLUS;
-        case AcsGlyph::CkBoard: return ACS_CKBOARD;
-        case AcsGlyph::Block: return ACS_BLOCK;
-        case AcsGlyph::Bullet: return ACS_BULLET;
-        case AcsGlyph::Degree: return ACS_DEGREE;
-        case AcsGlyph::PlMinus: return ACS_PLMINUS;
-        case AcsGlyph::Diamond: return ACS_DIAMOND;
-        case AcsGlyph::LArrow: return ACS_LARROW;
-        case AcsGlyph::RArrow: return ACS_RARROW;
-        case AcsGlyph::UArrow: return ACS_UARROW;
-        case AcsGlyph::DArrow: return ACS_DARROW;
-        case AcsGlyph::LEqual: return ACS_LEQUAL;
-        case AcsGlyph::GEqual: return ACS_GEQUAL;
-        case AcsGlyph::Pi: return ACS_PI;
-        case AcsGlyph::Sterling: return ACS_STERLING;
-    }
-    return 0;
-}
-
-void DrawCell(int index, const VideoCell& cell) {
-    int y = index / ScreenCols;
-    int x = index % ScreenCols;
-    attr_t attrs;
-    short pair;
-    CursesLook(cell.attr, attrs, pair);
-    if (g_t.utf8) {
-        wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
-        cchar_t cc;
-        setcchar(&cc, wc, attrs, pair, nullptr);
-        mvadd_wch(y, x, &cc);
-    } else {
-        chtype acs = AcsFor(cell.ch);
-        chtype c = acs ? acs : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.ch)));
-        mvaddch(y, x, c | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+// Sends one update in one write call (more only when the terminal takes it
+// in parts), so a terminal is not left showing half an update and an idle
+// second costs one system call besides the wait.
+void WriteOut(const std::string& out) {
+    size_t off = 0;
+    while (off < out.size()) {
+        ssize_t w = ::write(STDOUT_FILENO, out.data() + off, out.size() - off);
+        if (w > 0) {
+            off += static_cast<size_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else if (w < 0 && errno == EAGAIN) {
+            pollfd pfd{STDOUT_FILENO, POLLOUT, 0};
+            poll(&pfd, 1, 100);
+        } else {
+            return;   // the terminal is gone; the key wait notices and ends the program
+        }
     }
 }
 
-int OutChar(int c) {
-    char ch = static_cast<char>(c);
-    return fwrite(&ch, 1, 1, stdout) == 1 ? c : EOF;
-}
-
-void SendCursorShape(int shape) {
-    if (!g_t.setCursorStyle || shape == g_t.cursorShape) return;
-    g_t.cursorShape = shape;
-    tputs(tiparm(g_t.setCursorStyle, shape), 1, OutChar);
-    fflush(stdout);
+// Gives the terminal its own cursor and attributes back before curses
+// leaves the screen (on exit and on suspend).
+void Leave() {
+    std::string out;
+    PaintLeave(g_t.paint, g_t.caps, out);
+    WriteOut(out);
 }
 
 void DrawSmallNotice() {
-    erase();
-    int rows, cols;
-    getmaxyx(stdscr, rows, cols);
-    const char* notice[] = {"qsedit needs a terminal of at least 80 x 25 characters.",
-                           "Please make this window larger."};
-    for (int i = 0; i < 2; ++i) {
-        int len = static_cast<int>(std::strlen(notice[i]));
-        int x = cols > len ? (cols - len) / 2 : 0;
-        mvaddnstr(rows / 2 - 1 + i, x, notice[i], cols);
-    }
-    curs_set(0);
-    refresh();
+    static const char* const notice[] = {"qsedit needs a terminal of at least 80 x 25 characters.",
+                                         "Please make this window larger."};
+    std::string out;
+    PaintNotice(g_t.paint, g_t.caps, notice, 2, out);
+    WriteOut(out);
 }
 
 void CheckSize() {
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
+    g_t.paint.rows = rows;
+    g_t.paint.cols = cols;
     bool small = rows < ScreenRows || cols < ScreenCols;
     // The notice covers the screen, so leaving it means drawing everything again.
     if (small || g_t.small) TerminalInvalidate();
@@ -311,11 +209,7 @@ void HandleResize() {
 }
 
 void LeaveScreen() {
-    if (g_t.resetCursorStyle) {
-        tputs(g_t.resetCursorStyle, 1, OutChar);
-        fflush(stdout);
-    }
-    g_t.cursorShape = -1;
+    Leave();
     endwin();
 }
 
@@ -442,6 +336,57 @@ void Bell() {
     }
 }
 
+// Ready to send: parameters are filled in by the painter, padding dropped.
+std::string CapString(const char* name) {
+    const char* s = Cap(name);
+    if (!s) return "";
+    return std::strchr(s, '%') ? std::string(s) : WithoutPadding(s);
+}
+
+void LoadCaps(TermCaps& c, bool utf8, bool colours) {
+    c = TermCaps{};
+    c.cup = CapString("cup");
+    c.hpa = CapString("hpa");
+    c.vpa = CapString("vpa");
+    c.cr = CapString("cr");
+    c.cub1 = CapString("cub1");
+    c.cub = CapString("cub");
+    c.cuf = CapString("cuf");
+    c.clear = CapString("clear");
+    c.ech = CapString("ech");
+    c.el = CapString("el");
+    c.sgr0 = CapString("sgr0");
+    c.bold = CapString("bold");
+    c.dim = CapString("dim");
+    c.rev = CapString("rev");
+    c.smul = CapString("smul");
+    c.invis = CapString("invis");
+    c.smacs = CapString("smacs");
+    c.rmacs = CapString("rmacs");
+    c.acsc = CapString("acsc");
+    c.enacs = CapString("enacs");
+    c.civis = CapString("civis");
+    c.cnorm = CapString("cnorm");
+    c.cvvis = CapString("cvvis");
+    c.ss = CapString("Ss");
+    c.se = CapString("Se");
+    c.smcup = CapString("smcup");
+    c.rmam = CapString("rmam");
+    c.smam = CapString("smam");
+    c.autoMargin = tigetflag(const_cast<char*>("am")) > 0;
+    c.eatNewline = tigetflag(const_cast<char*>("xenl")) > 0;
+    c.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;
+    c.utf8 = utf8;
+    if (colours) {
+        c.op = CapString("op");
+        c.setaf = CapString("setaf");
+        c.setab = CapString("setab");
+        c.setf = CapString("setf");
+        c.setb = CapString("setb");
+        c.colours = tigetnum(const_cast<char*>("colors")) >= 16 ? 16 : 8;
+    }
+}
+
 void TerminateHandler() {
     TerminalStop();
     std::abort();
@@ -461,7 +406,8 @@ bool TerminalStart(std::string& reason, bool colours) {
     // cannot be told where to put it ("dumb", a printing terminal) would only
     // scroll garbage. Asked before anything on the terminal is changed.
     const char* term = std::getenv("TERM");
-    const std::string termName = term && *term ? term : "(TERM is not set)";
+    // Shown as glyphs: the value may hold escape sequences of its own.
+    const std::string termName = term && *term ? HostTextForMessage(term) : "(TERM is not set)";
     int setupError = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
         reason = "this terminal type is not known: " + termName;
@@ -498,19 +444,13 @@ bool TerminalStart(std::string& reason, bool colours) {
     keypad(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    curs_set(0);
 
     const char* codeset = nl_langinfo(CODESET);
     g_t.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
 
-    if (has_colors() && colours) {
-        start_color();
-        g_t.colours = true;
-        g_t.colours16 = COLORS >= 16 && COLOR_PAIRS >= 64;
-    }
-
-    g_t.setCursorStyle = Cap("Ss");
-    g_t.resetCursorStyle = Cap("Se");
+    g_t.colours = has_colors() && colours;
+    LoadCaps(g_t.caps, g_t.utf8, g_t.colours);
+    g_t.paint = PaintState{};   // on the program's screen: newterm has entered it
 
     int escDelay = 25;
     if (const char* e = std::getenv("ESCDELAY")) {
@@ -519,7 +459,8 @@ bool TerminalStart(std::string& reason, bool colours) {
     }
     DecoderInit(g_t.decoder, BuildTerminfoKeyTable(), escDelay);
 
-    AppendRestore(g_t.resetCursorStyle);
+    // After the cancel that ArmRestore put first.
+    AppendRestore(Cap("Se"));
     AppendRestore(Cap("sgr0"));
     AppendRestore(Cap("cnorm"));
     AppendRestore(Cap("rmcup"));
@@ -539,9 +480,6 @@ bool TerminalStart(std::string& reason, bool colours) {
     }
 
     g_t.active = true;
-    g_t.shownValid = false;
-    g_t.cursorValid = false;
-    g_t.cursorShape = -1;
     g_t.away = false;
     g_t.suspendKey = false;
     std::set_terminate(TerminateHandler);
@@ -559,11 +497,7 @@ void TerminalStop() {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &mask);
-    if (g_t.resetCursorStyle) {
-        tputs(g_t.resetCursorStyle, 1, OutChar);
-        fflush(stdout);
-    }
-    curs_set(1);
+    Leave();
     endwin();
     g_t.active = false;
     SetKeyBackend(nullptr);
@@ -583,10 +517,7 @@ void TerminalStop() {
 bool TerminalActive() { return g_t.active; }
 bool TerminalHasColours() { return g_t.colours; }
 
-void TerminalInvalidate() {
-    g_t.shownValid = false;
-    g_t.cursorValid = false;
-}
+void TerminalInvalidate() { g_t.paint.shownValid = false; }
 
 void TerminalPresent() {
     if (!g_t.active) return;
@@ -594,33 +525,9 @@ void TerminalPresent() {
         CheckSize();
         if (g_t.small) return;
     }
-    const VideoState& v = Video();
-    bool changed = false;
-    for (int i = 0; i < ScreenCells; ++i) {
-        const VideoCell& c = v.cells[i];
-        if (g_t.shownValid && c.ch == g_t.shown[i].ch && c.attr == g_t.shown[i].attr) continue;
-        DrawCell(i, c);
-        g_t.shown[i] = c;
-        changed = true;
-    }
-    g_t.shownValid = true;
-    const CursorState& cur = v.cursor;
-    bool cursorChanged = !g_t.cursorValid || cur.row != g_t.shownCursor.row ||
-                         cur.col != g_t.shownCursor.col || cur.visible != g_t.shownCursor.visible ||
-                         cur.firstLine != g_t.shownCursor.firstLine;
-    if (!changed && !cursorChanged) return;
-    bool halfBlock = cur.firstLine <= 4;
-    if (cur.visible) {
-        move(cur.row - 1, cur.col - 1);
-        curs_set(g_t.setCursorStyle ? 1 : (halfBlock ? 2 : 1));
-    } else {
-        curs_set(0);
-    }
-    g_t.shownCursor = cur;
-    g_t.cursorValid = true;
-    refresh();
-    // A steady block for insert mode, a steady underline for overwrite mode.
-    if (cur.visible) SendCursorShape(halfBlock ? 2 : 4);
+    std::string out;
+    PaintUpdate(g_t.paint, g_t.caps, Video(), out);
+    WriteOut(out);
 }
 
 int WaitForAnyKeyRaw() {
