@@ -9,17 +9,6 @@ SRC="${QS_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 CHECK="$SRC/tests/fixtures/check"
 DUMP="$SRC/tests/fixtures/dump"
 
-# expect "description" command...: like check, without a screen to show.
-expect() {
-    local what="$1"
-    shift
-    if "$@"; then
-        PASSES=$((PASSES + 1))
-    else
-        FAILS=$((FAILS + 1))
-        echo "FAIL: $what"
-    fi
-}
 
 # same_text "description" expected-file actual-file
 same_text() {

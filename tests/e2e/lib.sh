@@ -84,7 +84,8 @@ wait_gone() {
     return 1
 }
 
-check() {   # check "description" command...
+# expect "description" command...: a check with no screen to show.
+expect() {
     local what="$1"
     shift
     if "$@"; then
@@ -92,6 +93,13 @@ check() {   # check "description" command...
     else
         FAILS=$((FAILS + 1))
         echo "FAIL: $what"
+    fi
+}
+
+check() {   # check "description" command...
+    local what="$1"
+    shift
+    if expect "$what" "$@"; then :; else
         echo "----- screen -----"
         screen
         echo "------------------"
