@@ -20,11 +20,6 @@ namespace {
 
 ScriptLevels g_levels;
 
-constexpr int ScriptFieldMask = 0x8C;
-constexpr int ScriptFieldFlags = 0x84;
-constexpr int CodedField = 0x50;
-constexpr int FileNameRecord = 8;
-constexpr int CommandLineSlot = 232;   // the rest-of-line value of C, S and E
 
 std::string SameFileKey(const std::string& name) {
     const std::string host = HostPath(name);
@@ -131,7 +126,7 @@ void ChangeLine(EditLevel& level, int step) {
 // F2: a nested level for a script name, a jump for a bracketed value.
 void FollowField(EditLevel& level, const FieldView& view) {
     Store(level);
-    if ((view.flags & ScriptFieldMask) != ScriptFieldFlags) {
+    if (!IsScriptField(view.flags)) {
         Beep();
         return;
     }
@@ -199,7 +194,7 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
     visit.rules.firstCharSet = record == LineTypeRecord ? LineTypeChars
                                : form.question          ? InputTypeLetters
                                                         : std::string_view();
-    if (view.flags == CodedField) visit.rules.rangeHigh = GetHelpEntry(view.help).byte0;
+    if (IsCodedField(view.flags)) visit.rules.rangeHigh = GetHelpEntry(view.help).byte0;
     visit.rules.rangeLow = (flags & LineFlag::MinusOne) ? -1 : 0;
     // Every value of a line stands between ";" separators, except the free
     // text and the command line of C, S and E, which run to the line's end.
@@ -273,7 +268,7 @@ void EditLoop(EditLevel& level) {
                 continue;
             }
         } else {
-            if (view.flags == 0x8C) ShowValueDisplay(view, Forms().line);
+            if (IsValueDisplay(view)) ShowValueDisplay(view, Forms().line);
             // Only a movement carries the cursor over a place without input.
             if (!IsMovement(last)) last = Key::Tab;
         }

@@ -14,7 +14,6 @@ constexpr char EndOfFile = '\x1A';
 constexpr std::string_view LineEnd = "\r\n";
 
 constexpr int LastForm = 34;
-constexpr int FileNameRecord = 8;   // the record "R" leaves out of its line
 // The command line of "C", "S" and "E" starts after this many ";".
 constexpr int CommandLineSeparators = 5;
 
@@ -26,7 +25,7 @@ int ClampForm(int formIndex) { return formIndex < 0 || formIndex > LastForm ? 0 
 
 // Start-up copies the flags; a caller that skipped it (a tool, a test) would
 // otherwise split every free-text line as if it held fields.
-int LineFlagsOf(int formIndex) {
+int LineFlagsOfForm(int formIndex) {
     StartTables& t = Started();
     if (t.lineTypeFlags[1] == 0) LoadStartArray(3, t);
     return t.lineTypeFlags[ClampForm(formIndex)] & 0xFF;
@@ -34,11 +33,7 @@ int LineFlagsOf(int formIndex) {
 
 bool IsChoiceRecord(const FieldDef& d) { return (d.flags & 0x03) != 0; }
 
-// The records whose values stand in the line, in line order.
-bool TakesValue(int record, int lineFlags) {
-    if (ScriptFieldTable[record].width == 0) return false;
-    return !((lineFlags & LineFlag::SkipRecord8) && record == FileNameRecord);
-}
+bool TakesValue(int record, int lineFlags) { return RecordInLine(record, lineFlags); }
 
 // One text line from pos: up to the next CR, past an LF right after it.
 std::string_view NextTextLine(std::string_view text, size_t& pos, bool& bareLf) {
@@ -94,6 +89,13 @@ void OneEmptyLine(ScriptBuffer& buffer) {
 }
 
 }  // namespace
+
+int FormFlags(int formIndex) { return LineFlagsOfForm(formIndex); }
+
+bool RecordInLine(int record, int lineFlags) {
+    if (record < 1 || record > ScriptFieldCount || ScriptFieldTable[record].width == 0) return false;
+    return !((lineFlags & LineFlag::SkipRecord8) && record == FileNameRecord);
+}
 
 // ---------------------------------------------------------------------------
 // The file
@@ -185,7 +187,7 @@ std::string FreeTextOf(const ScriptLine& line) {
 void SplitLineValues(const ScriptLine& line, int formIndex, std::span<uint8_t> lineForm,
                      std::span<uint8_t> questionForm) {
     const FormDef form = GetForm(formIndex);
-    const int flags = LineFlagsOf(formIndex);
+    const int flags = LineFlagsOfForm(formIndex);
     const std::span<uint8_t> buffer = form.question ? questionForm : lineForm;
     std::fill(buffer.begin(), buffer.end(), uint8_t{0});
     if (!form.question && (flags & LineFlag::FreeText)) return;
@@ -217,7 +219,7 @@ void SplitLineValues(const ScriptLine& line, int formIndex, std::span<uint8_t> l
 ScriptLine JoinLineValues(std::string_view typeChar, std::string_view freeText, int formIndex,
                           std::span<const uint8_t> lineForm, std::span<const uint8_t> questionForm) {
     const FormDef form = GetForm(formIndex);
-    const int flags = LineFlagsOf(formIndex);
+    const int flags = LineFlagsOfForm(formIndex);
     const std::span<const uint8_t> buffer = form.question ? questionForm : lineForm;
     ScriptLine line;
     line.first = typeChar;

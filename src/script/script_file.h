@@ -73,6 +73,16 @@ ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string
 // Replaces (or creates) the file through the safe write of the file layer.
 WriteResult WriteScript(std::string_view name, const ScriptBuffer& buffer);
 
+// The LineTypeFlags of a form (0..34).
+int FormFlags(int formIndex);
+// The record the "R" line leaves out, and whether a record's value stands
+// in a line of a form with these flags (records of width 0 take none).
+constexpr int FileNameRecord = 8;
+bool RecordInLine(int record, int lineFlags);
+// Where the rest-of-line value (the command line of C, S and E) is kept.
+constexpr int CommandLineSlot = 232;
+constexpr int CommandLineWidth = 76;
+
 // The form (0..34) of a line: its type number, or for a question 24 + the
 // position of its input type letter (24 when there is none).
 int FormIndexOfLine(const ScriptLine& line);

@@ -12,24 +12,14 @@ namespace qs {
 
 namespace {
 
-constexpr int StaticMask = 0x8C;
-constexpr int StaticText = 0x80;
-constexpr int ValueDisplay = 0x8C;
 constexpr int NoColonBit = 0x08;
-constexpr int FileNameRecord = 8;       // the "R" line leaves it out
 constexpr int WriteUserDataField = 42;  // configuration fields the Message form shows
 constexpr int MessageFileField = 43;
 constexpr int FreeTextWidth = 76;
-constexpr std::ptrdiff_t CommandLineSlot = 232;   // the rest-of-line value of C, S and E
-constexpr std::ptrdiff_t CommandLineWidth = 76;
 
 std::string TwoColumns(int n) {
     std::string s = std::to_string(n);
     return s.size() < 2 ? std::string(2 - s.size(), ' ') + s : s;
-}
-
-std::string FreeTextFromLine(const ScriptLine& line) {
-    return line.first.size() > 1 ? line.first.substr(1) : std::string();
 }
 
 // The value as the form shows it: the full width written, NUL bytes blank.
@@ -40,11 +30,6 @@ std::string ShownValue(std::string text, int width) {
 }
 
 }  // namespace
-
-int FormFlags(int formIndex) {
-    if (formIndex < 0 || formIndex > 34) return 0;
-    return Started().lineTypeFlags[formIndex];
-}
 
 void ShowLineForm(EditLevel& level, RedrawMode mode) {
     ScriptLevels& s = Levels();
@@ -72,7 +57,7 @@ void ShowLineForm(EditLevel& level, RedrawMode mode) {
     // The free text is taken from the line as stored, except after a change
     // of input type: the question typed just before it must not be lost.
     if ((flags & LineFlag::FreeText) && mode != RedrawMode::InputTypeChanged)
-        level.freeText = FreeTextFromLine(line);
+        level.freeText = FreeTextOf(line);
     if (mode == RedrawMode::Fresh) {
         forms.line.fill(0);
         forms.question.fill(0);
@@ -93,15 +78,15 @@ void ShowLineForm(EditLevel& level, RedrawMode mode) {
     const std::span<const uint8_t> buffer =
         form.question ? std::span<const uint8_t>(forms.question) : std::span<const uint8_t>(forms.line);
     for (int n = form.first; n <= form.last(); ++n) {
-        if ((flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;
+        if ((flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;   // not part of the line
         FieldView view;
         const std::string label = GetFormField(n, view);
-        if ((view.flags & StaticMask) == StaticText) {
+        if (IsStaticText(view.flags)) {
             int row = view.row;
             PrintLines(label, row, view.col, Color(14));
             continue;
         }
-        if (view.flags == ValueDisplay && view.width == 0) {
+        if (IsValueDisplay(view)) {
             ShowValueDisplay(view, forms.line);
             continue;
         }

@@ -15,7 +15,4 @@ void ShowLineForm(EditLevel& level, RedrawMode mode);
 // was rebuilt. An untouched line stays exactly as it was read.
 bool StoreLineForm(EditLevel& level);
 
-// The LineTypeFlags of a form (0..34).
-int FormFlags(int formIndex);
-
 }  // namespace qs

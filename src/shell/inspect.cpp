@@ -32,13 +32,6 @@ const char InspectUsage[] =
 namespace {
 
 // Record kinds, by their flags, as the form drawing tells them apart.
-constexpr int StaticMask = 0x8C;
-constexpr int StaticText = 0x80;
-constexpr int ValueDisplay = 0x8C;
-constexpr int ScriptFieldMask = 0x8C;
-constexpr int ScriptFieldFlags = 0x84;   // names a script file or a bracketed action
-constexpr int CodedField = 0x50;         // a number from a list, range-checked on input
-constexpr int FileNameRecord = 8;        // not part of an "R" line
 
 constexpr int ScriptFileField = 3;
 constexpr int SearchFromStartField = 28;
@@ -144,7 +137,7 @@ int CodedLow(int lineFlags) { return (lineFlags & LineFlag::MinusOne) ? -1 : 0; 
 int CodedHigh(const FieldView& view) { return GetHelpEntry(view.help).byte0; }
 
 bool InCodedRange(const FormValue& v, int lineFlags) {
-    if (v.view.flags != CodedField) return true;
+    if (!IsCodedField(v.view.flags)) return true;
     const int n = RangeValue(v.raw);
     return n >= CodedLow(lineFlags) && n <= CodedHigh(v.view);
 }
@@ -163,8 +156,8 @@ LineForm ReadLineForm(const ScriptLine& line) {
         if ((f.flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;
         FieldView view;
         const std::string label = GetFormField(n, view);
-        if ((view.flags & StaticMask) == StaticText) continue;
-        if (view.flags == ValueDisplay && view.width == 0) {
+        if (IsStaticText(view.flags)) continue;
+        if (IsValueDisplay(view)) {
             // A value display describes the coded value in the first slot.
             // Past the end of its list it would show whatever entry comes
             // next, so a value outside the field's range gets no text.
@@ -364,8 +357,8 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         }
         const int valueLine = f.form.question ? secondText : firstText;
         for (const FormValue& v : f.values) {
-            if (v.view.flags == CodedField) CheckCodedValue(run, v, f.flags, file, valueLine);
-            if ((v.view.flags & ScriptFieldMask) == ScriptFieldFlags)
+            if (IsCodedField(v.view.flags)) CheckCodedValue(run, v, f.flags, file, valueLine);
+            if (IsScriptField(v.view.flags))
                 CheckScriptValue(run, lines, number, v, file, valueLine);
         }
     }

@@ -53,7 +53,6 @@ constexpr int InputFlagBitsHelp = 224;
 constexpr int SpecialActionsHelp = 217;
 
 constexpr int ScriptFieldFlags = 0x84;   // names a script file or a special action
-constexpr int ScriptFieldMask = 0x8C;
 constexpr int ShortCodeListsBit = 0x08;  // LineTypeFlags: short codes, no closing note
 
 // The text of help entry n from character position `from` on (1-based).
@@ -149,7 +148,7 @@ void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context, FieldView& field)
         }
     } else {
         ClearBlock(figureRow, 23, figureRow, 56, Color(11));
-        if ((field.flags & ScriptFieldMask) == ScriptFieldFlags) {
+        if (IsScriptField(field.flags)) {
             if (context == '[')
                 PrintAt(figureRow, 25, " Press F2 to Jump to the Label ", Color(15));
             else

@@ -118,6 +118,14 @@ struct FieldView {
 
 enum class FieldTableKind { Script, Config };
 
+// The kinds of script form records, told by their flags.
+constexpr bool IsStaticText(int flags) { return (flags & 0x8C) == 0x80; }
+constexpr bool IsValueDisplay(const FieldView& v) { return v.flags == 0x8C && v.width == 0; }
+// Names a script file or a bracketed special action (F2 acts on it).
+constexpr bool IsScriptField(int flags) { return (flags & 0x8C) == 0x84; }
+// A number chosen from a value list, range-checked on input.
+constexpr bool IsCodedField(int flags) { return flags == 0x50; }
+
 // Fills the view from ScriptFieldTable record n and returns its label text.
 // A number outside 1..201 gives an empty text and a zero view.
 std::string GetFormField(int n, FieldView& view);
