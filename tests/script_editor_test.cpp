@@ -341,6 +341,16 @@ TEST_F(ScriptEditorTest, AScriptReplacedOnDiskIsOverwrittenOnlyAfterAsking) {
     EXPECT_EQ(File("BOTH.DAT"), "#Xheirs\r\n");
 }
 
+TEST_F(ScriptEditorTest, AFileThatCannotBeReadWholeIsNotOpened) {
+    // Its first read fails with an I/O error, for root too.
+    if (!qs::FileExists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
+    EXPECT_FALSE(Run("/proc/self/mem", {}));
+    EXPECT_NE(ScreenText(20, 6, 70).find("Cannot read"), std::string::npos);
+    EXPECT_TRUE(Run("/proc/self/mem", {Key::Space})) << "the level ends after the message";
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(Levels().level, 0);
+}
+
 TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
     EXPECT_TRUE(Run("FRESH.DAT", {Key::Esc}));
     EXPECT_FALSE(qs::FileExists(dir / "FRESH.DAT"));
