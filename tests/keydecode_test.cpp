@@ -271,6 +271,44 @@ TEST(KeyDecoder, AltLetterOrEscThenLetterByTiming) {
     }
 }
 
+TEST(KeyDecoder, TimeSpentOnQueuedKeysDoesNotCutASequence) {
+    // Keys piled up: a full read ends inside a sequence, the reader acts on
+    // the keys before it for a while, then reads the rest, which had long
+    // been waiting in the terminal.
+    struct Busy {
+        const char* what;
+        std::string first, rest;
+        int64_t busyMs;
+        Keys keys;
+    };
+    const Busy cases[] = {
+        {"ESC ends the read", "x\x1b", "[C", 300, {C('x'), K(Key::Right)}},
+        {"ESC [ ends the read", "x\x1b[", "C", 300, {C('x'), K(Key::Right)}},
+        {"Alt-letter cut", "\x1b", "r", 300, {K(Key::AltR)}},
+        {"cut UTF-8", "\xc3", "\xa9", 300, {C(U'\u00e9')}},
+    };
+    for (const Busy& c : cases) {
+        qs::KeyDecoder d;
+        qs::DecoderInit(d, {}, 25);
+        Keys out;
+        qs::DecoderFeed(d, c.first.data(), c.first.size(), 0, out);
+        qs::DecoderWatchFrom(d, c.busyMs);
+        qs::DecoderFeed(d, c.rest.data(), c.rest.size(), c.busyMs + 1, out);
+        EXPECT_EQ(out, c.keys) << c.what;
+    }
+    // Watched from then on, a lone Esc is still Esc once its delay is up,
+    // counted from when the reader looked again; a second look changes nothing.
+    qs::KeyDecoder d;
+    qs::DecoderInit(d, {}, 25);
+    Keys out;
+    qs::DecoderFeed(d, "x\x1b", 2, 0, out);
+    qs::DecoderWatchFrom(d, 300);
+    qs::DecoderWatchFrom(d, 310);
+    EXPECT_EQ(qs::DecoderWaitMs(d, 310), 15);
+    qs::DecoderTimeout(d, 325, out);
+    EXPECT_EQ(out, (Keys{C('x'), K(Key::Esc)}));
+}
+
 TEST(KeyDecoder, UnfinishedSequencesAtTheTimeout) {
     const Case cases[] = {
         {"CSI with parameters is dropped", "\x1b[1;5", {}},

@@ -447,6 +447,7 @@ void DecoderInit(KeyDecoder& d, std::vector<KeySequence> terminfoTable, int escD
     d.table = std::move(terminfoTable);
     d.pending.clear();
     d.pendingSinceMs = 0;
+    d.unwatchedSinceMs = -1;
     d.escDelayMs = escDelayMs < 0 ? DefaultEscDelayMs : std::min(escDelayMs, MaxDelayMs);
 }
 
@@ -460,6 +461,7 @@ void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs,
     const size_t used = ParsePending(d, false, out);
     d.pending.erase(0, used);
     if (!d.pending.empty() && !(waiting && used == 0)) d.pendingSinceMs = nowMs;
+    d.unwatchedSinceMs = d.pending.empty() ? -1 : nowMs;
     if (d.pending.size() > MaxPending) {
         // Only an unfinished CSI gets this long. Keep it a CSI that can never
         // be a key, so that the rest of it is still swallowed when it comes.
@@ -471,6 +473,12 @@ void DecoderTimeout(KeyDecoder& d, int64_t nowMs, std::vector<DecodedKey>& out) 
     if (d.pending.empty() || nowMs < PendingDeadline(d)) return;
     const size_t used = ParsePending(d, true, out);
     d.pending.erase(0, used);
+}
+
+void DecoderWatchFrom(KeyDecoder& d, int64_t nowMs) {
+    if (d.unwatchedSinceMs >= 0 && !d.pending.empty())
+        d.pendingSinceMs += std::max<int64_t>(0, nowMs - d.unwatchedSinceMs);
+    d.unwatchedSinceMs = -1;
 }
 
 int DecoderWaitMs(const KeyDecoder& d, int64_t nowMs) {

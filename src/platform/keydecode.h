@@ -41,6 +41,7 @@ struct KeyDecoder {
     std::vector<KeySequence> table;   // terminfo sequences, tried first
     std::string pending;              // bytes of an incomplete sequence
     int64_t pendingSinceMs = 0;       // arrival time of pending's first byte
+    int64_t unwatchedSinceMs = -1;    // the last feed, until the reader looks again
     int escDelayMs = 25;              // a lone Esc is Esc after this long
 };
 
@@ -49,6 +50,12 @@ void DecoderInit(KeyDecoder& d, std::vector<KeySequence> terminfoTable, int escD
 // Feeds bytes that arrived at nowMs; appends every key that is complete.
 void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs,
                  std::vector<DecodedKey>& out);
+
+// The reader looks at the input again at nowMs, after keys of the last
+// feed were acted on. The time spent on them does not count against what is
+// pending: bytes that come next may have been waiting all along, and an
+// escape sequence cut by a full read must not become a lone Esc.
+void DecoderWatchFrom(KeyDecoder& d, int64_t nowMs);
 
 // Called when no byte arrived; resolves a pending prefix whose time is up
 // (a lone Esc becomes Esc, an unknown sequence is dropped or split sensibly).

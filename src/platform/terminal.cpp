@@ -303,6 +303,7 @@ KeyCode TerminalReadKey() {
         clock_gettime(CLOCK_REALTIME, &now);
         int timeout = 1000 - static_cast<int>(now.tv_nsec / 1000000) + 5;
         int64_t mono = MonotonicMs();
+        DecoderWatchFrom(g_t.decoder, mono);
         int dw = DecoderWaitMs(g_t.decoder, mono);
         if (dw >= 0 && dw < timeout) timeout = dw;
         if (g_t.linuxConsole && timeout > 200) timeout = 200;
