@@ -81,6 +81,41 @@ TEST_F(ScreenTest, SaveAndRestoreGiveTheCellsBack) {
     EXPECT_EQ(buffer[51], static_cast<SavedCell>(('A' + 6) | (6 << 8)));
 }
 
+TEST_F(ScreenTest, PopupCheckFindsWhatAPopupLeftBehind) {
+    // Each case opens a pop-up over rows 5..12 (and one inside it), draws,
+    // and closes them; the check counts a screen that did not come back.
+    struct Case {
+        const char* what;
+        int drawRow, drawCol;   // one cell drawn while the pop-ups are open
+        bool inner;             // a second pop-up opened and closed inside the first
+        int faults;
+    };
+    const Case cases[] = {
+        {"inside the pop-up", 6, 20, false, 0},
+        {"outside it", 3, 3, false, 1},
+        {"on the status line", 25, 40, false, 0},
+        {"inside a nested pop-up", 7, 30, true, 0},
+        {"under a nested pop-up: the nested one sees it", 10, 50, true, 1},
+        {"outside both: each sees it", 4, 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        PopupChecks() = PopupCheck{};
+        PopupChecks().on = true;
+        const SavedBlock outer = SaveCells(5, 10, 12, 60);
+        ClearBlock(5, 10, 12, 60, 0x70);
+        SavedBlock inner;
+        if (c.inner) inner = SaveCells(6, 15, 8, 40);
+        PrintAt(c.drawRow, c.drawCol, "!", -1);
+        if (c.inner) RestoreCells(inner);
+        RestoreCells(outer);
+        EXPECT_EQ(PopupChecks().faults, c.faults) << c.what;
+        EXPECT_TRUE(PopupChecks().screensAtOpen.empty()) << c.what;
+        ClearBlock(1, 1, 25, 80, 0x07);
+    }
+    PopupChecks() = PopupCheck{};
+    PopupChecks().on = true;
+}
+
 TEST_F(ScreenTest, DefaultColourSets) {
     std::string mono = DefaultColors(true), colour = DefaultColors(false);
     ASSERT_EQ(mono.size(), 23u);

@@ -470,6 +470,21 @@ RANDOM_TEXT = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-+$
 POLL_CALLS = {"7", "271", "73"}   # poll and ppoll on x86-64, ppoll on arm64
 
 
+def polls_on_stdin(pid, call):
+    """The program waits on its input and its wake-up pipe (two descriptors);
+    a beep's wait polls the pipe alone, with the input slot set to -1. The
+    first pollfd tells them apart; where its memory cannot be read, the
+    count of descriptors has to do."""
+    if int(call[2], 16) != 2:
+        return False
+    try:
+        with open(f"/proc/{pid}/mem", "rb") as f:
+            f.seek(int(call[1], 16))
+            return int.from_bytes(f.read(4), "little", signed=True) == 0
+    except (OSError, ValueError, OverflowError):
+        return True
+
+
 def wait_for_key_wait(pid, limit=5.0):
     """Until the program sits in poll() on its one input descriptor, that is,
     has taken every key sent so far: it must not fall behind, or keys pile up
@@ -481,7 +496,7 @@ def wait_for_key_wait(pid, limit=5.0):
                 call = f.read().split()
         except OSError:
             return False
-        if len(call) > 2 and call[0] in POLL_CALLS and int(call[2], 16) == 1:
+        if len(call) > 2 and call[0] in POLL_CALLS and polls_on_stdin(pid, call):
             return True
         time.sleep(0.002)
     return False

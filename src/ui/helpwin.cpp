@@ -296,6 +296,7 @@ void PromptBox(int top, int left, int bottom, int right, int titleCol, std::stri
     }
 
     RestoreCells(save);
+    if (ui.answerText == "Y") ++ui.yesAnswers;
     ui.promptText.clear();
     title.clear();
 }

@@ -86,7 +86,16 @@ void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedC
         }
 }
 
+PopupCheck& PopupChecks() {
+    static PopupCheck check;
+    return check;
+}
+
 SavedBlock SaveCells(int row1, int col1, int row2, int col2) {
+    if (PopupCheck& check = PopupChecks(); check.on) {
+        const VideoCell* all = Video().cells;
+        check.screensAtOpen.emplace_back(all, all + ScreenCells);
+    }
     SavedBlock b{row1, col1, row2, col2, {}};
     if (row2 >= row1 && col2 >= col1)
         b.cells.resize(static_cast<size_t>((row2 - row1 + 1) * (col2 - col1 + 1)));
@@ -94,7 +103,23 @@ SavedBlock SaveCells(int row1, int col1, int row2, int col2) {
     return b;
 }
 
-void RestoreCells(const SavedBlock& b) { RestoreBlock(b.row1, b.col1, b.row2, b.col2, b.cells); }
+void RestoreCells(const SavedBlock& b) {
+    RestoreBlock(b.row1, b.col1, b.row2, b.col2, b.cells);
+    PopupCheck& check = PopupChecks();
+    if (!check.on || check.screensAtOpen.empty()) return;
+    const std::vector<VideoCell> before = std::move(check.screensAtOpen.back());
+    check.screensAtOpen.pop_back();
+    for (int i = 0; i < CellIndex(ScreenRows, 1); ++i) {
+        const VideoCell& now = Video().cells[i];
+        if (now.ch == before[static_cast<size_t>(i)].ch && now.attr == before[static_cast<size_t>(i)].attr)
+            continue;
+        if (check.faults++ == 0) {
+            check.firstFaultRow = i / ScreenCols + 1;
+            check.firstFaultCol = i % ScreenCols + 1;
+        }
+        return;
+    }
+}
 
 void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr) {
     struct Style { uint8_t h, v, tl, tr, bl, br; };

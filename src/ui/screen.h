@@ -28,6 +28,19 @@ struct SavedBlock {
 };
 SavedBlock SaveCells(int row1, int col1, int row2, int col2);
 void RestoreCells(const SavedBlock& block);
+
+// A check for tests and fuzzers: switched on, every pop-up must leave the
+// screen as it found it when it closes. What a pop-up draws outside the cells
+// it keeps, or what is drawn under it while it is open, then counts as a
+// fault. The status line (row 25) is left out: its clock and lock indicators
+// run on their own.
+struct PopupCheck {
+    bool on = false;
+    int faults = 0;
+    int firstFaultRow = 0, firstFaultCol = 0;
+    std::vector<std::vector<VideoCell>> screensAtOpen;
+};
+PopupCheck& PopupChecks();
 void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr);
 int LongestItem(const std::vector<std::string>& items);
 void SetCursor(int row, int col, bool visible, int firstLine, int lastLine);

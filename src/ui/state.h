@@ -17,6 +17,7 @@ struct UiState {
     // Shared texts of the answer prompt.
     std::string promptText;
     std::string answerText;
+    int yesAnswers = 0;       // prompts closed with "Y": what may write a file
 };
 UiState& Ui();
 

@@ -1,11 +1,13 @@
 // The whole editor driven by arbitrary keys, from the main menu through the
 // configuration pages, the file list, help windows, prompts and nested
 // script levels, on files in a scratch directory. Beyond the sanitizers:
-// no file changes unless a save prompt could have been answered "Yes", and
-// every configuration it wrote reads back.
+// every pop-up gives back the screen it covered; no more files change than
+// prompts were answered "Y"; every configuration and script it wrote reads
+// back.
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +18,7 @@
 #include "fuzz_support.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
+#include "script/script_file.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
 #include "ui/paths.h"
@@ -64,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::Shell().browseDir = "\\";
     const auto keys = qsfuzz::DecodeKeys(data, size);
     qs::ScriptKeys(keys);
+    qs::PopupChecks() = qs::PopupCheck{};
+    qs::PopupChecks().on = true;
     try {
         for (;;) qs::MainLoop();
     } catch (const qs::KeysExhausted&) {
@@ -71,22 +76,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::StatusIndicators(false);
     qs::ClearScriptedKeys();
 
-    const bool couldSave = std::any_of(keys.begin(), keys.end(), [](qs::KeyCode k) {
-        return k == qs::Key::Enter || k == 'Y' || k == 'y';
-    });
+    const qs::PopupCheck& popups = qs::PopupChecks();
+    if (popups.faults) std::fprintf(stderr, "first changed cell: row %d, column %d\n", popups.firstFaultRow,
+                                    popups.firstFaultCol);
+    qsfuzz::Require(popups.faults == 0, "every pop-up gives back the screen it covered");
+    qs::PopupChecks() = qs::PopupCheck{};
+
+    int changed = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
         const auto known = Files.find(name);
         const std::string now = Slurp(entry.path());
         if (known != Files.end() && known->second == now) continue;
-        qsfuzz::Require(couldSave, "a file changes only after a save prompt was answered");
+        ++changed;
+        std::string path = dir + "/" + name;
         if (name.size() > 4 && name.substr(name.size() - 4) == ".CNF" && now.find("QUERIOSCAN") != std::string::npos) {
-            std::string path = dir + "/" + name;
             qs::ConfigRecord back = qs::BlankConfigRecord();
             qs::CnfState state = qs::CnfState::None;
             qsfuzz::Require(qs::ReadCnf(path, state, back) == qs::CnfReadOutcome::Read, "a saved configuration reads back");
+        } else if (name.size() > 4 && name.substr(name.size() - 4) == ".DAT") {
+            qs::ScriptBuffer back;
+            qs::ParseScriptText(now, back);
+            qsfuzz::Require(qs::BuildScriptText(back) == now, "a saved script reads back as it was written");
         }
     }
+    qsfuzz::Require(changed <= qs::Ui().yesAnswers, "a file changes only after a prompt was answered Y");
     return 0;
 }

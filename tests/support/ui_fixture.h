@@ -25,8 +25,20 @@ inline void ResetProgramState() {
 
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetProgramState(); }
-    void TearDown() override { ClearScriptedKeys(); }
+    void SetUp() override {
+        ResetProgramState();
+        PopupChecks() = PopupCheck{};
+        PopupChecks().on = true;
+    }
+    // Every test through the screens also checks that each pop-up it opened
+    // gave back the screen it covered.
+    void TearDown() override {
+        ClearScriptedKeys();
+        const PopupCheck& check = PopupChecks();
+        EXPECT_EQ(check.faults, 0) << "a pop-up left the screen changed, first at row "
+                                   << check.firstFaultRow << ", column " << check.firstFaultCol;
+        PopupChecks() = PopupCheck{};
+    }
 };
 
 }  // namespace qs::testing
