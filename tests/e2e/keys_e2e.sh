@@ -56,4 +56,24 @@ for term in tmux-256color screen xterm-256color; do
     check "$term: ended" wait_gone 'Main Menu' 2
 done
 
+# Keys that pile up arrive 512 bytes to a read. Here the read ends just after
+# the Esc of a Home key, and a refused Left beeps for 55 ms before that Esc is
+# looked at: the rest of its sequence was in the terminal all that time, so
+# the key is Home, not a lone Esc that would leave the page for the save prompt.
+TERM_NAME=tmux-256color
+start_shell
+type_line "QSEDIT_HOME=$WORK $BIN"
+wait_for 'Main Menu' 5
+send b
+wait_for 'Editing:' 3
+send -l piled
+send Enter
+check "piled keys: page 1" wait_for 'Page 1 of 3' 3
+burst="x"$'\e[D\e[D'
+for ((i = 0; i < 172; i++)); do burst+=$'\e[H'; done
+send -l "$burst"
+sleep 1.5
+check "piled keys: no Esc made of a cut Home key" wait_gone 'Save the changes made' 1
+check "piled keys: still on page 1 with the typed x" eval 'row 10 | grep -q "^║ X "'
+
 finish
