@@ -293,8 +293,9 @@ class TmuxProgram:
 
     def cells(self):
         lines = self.tmux("capture-pane", "-p", "-e", "-N", "-t", "b").split("\n")[:ROWS]
-        x, y = self.tmux("display", "-p", "-t", "b", "#{cursor_x} #{cursor_y}").split()
-        return parse_screen(lines), (int(y), int(x))
+        x, y, shown = self.tmux("display", "-p", "-t", "b", "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        # Where a hidden cursor stands is nobody's concern.
+        return parse_screen(lines), ((int(y), int(x)) if shown == "1" else None)
 
     def close(self):
         subprocess.run(["tmux", "-L", self.sock, "kill-server"], capture_output=True)
@@ -387,6 +388,25 @@ def cup_cost(row, col):
     return len(f"\x1b[{row + 1};{col + 1}H")
 
 
+def move_cost(cursor, row, col):
+    """The shortest of the moves an xterm-like terminal offers: absolute,
+    row or column alone, relative, backspace, carriage return."""
+    r0, c0 = cursor
+    costs = [cup_cost(row, col)]
+    if r0 == row:
+        costs.append(len(f"\x1b[{col + 1}G"))
+        if col > c0:
+            costs.append(len(f"\x1b[{col - c0}C"))
+        elif col < c0:
+            costs.append(1 if c0 - col == 1 else len(f"\x1b[{c0 - col}D"))
+        if col == 0:
+            costs.append(1)
+    elif c0 == col:
+        costs.append(len(f"\x1b[{row + 1}d"))
+        costs.append(abs(row - r0) if row > r0 and row - r0 <= 2 else len(f"\x1b[{abs(row - r0)}A"))
+    return min(costs)
+
+
 def fewest_bytes(before, after):
     """A lower bound on the bytes any program must write to turn one screen
     into the other: every changed cell's character and the attribute changes
@@ -394,7 +414,7 @@ def fewest_bytes(before, after):
     writing the unchanged cells between them again is cheaper; then the
     cursor to where it ends."""
     (old, cur0), (new, cur1) = before, after
-    total, attr, cursor = 0, (), cur0
+    total, attr, cursor = 0, (), cur0 if cur0 is not None else (-1, -1)
     for r in range(ROWS):
         changed = [c for c in range(COLS) if old[r][c] != new[r][c]]
         if not changed:
@@ -409,9 +429,7 @@ def fewest_bytes(before, after):
                         gap_cost += sgr_cost(a, new[r][k][1]) + len(new[r][k][0].encode())
                         a = new[r][k][1]
                     gap_cost += sgr_cost(a, new[r][c][1]) - sgr_cost(attr, new[r][c][1])
-                move = cup_cost(r, c)
-                if cursor[0] == r and c > cursor[1]:
-                    move = min(move, len(f"\x1b[{c - cursor[1]}C"))
+                move = move_cost(cursor, r, c)
                 if gap_cost is not None and gap_cost < move:
                     for k in range(cursor[1], c):
                         attr = new[r][k][1]
@@ -423,8 +441,8 @@ def fewest_bytes(before, after):
             if not later:
                 break
             c = later[0]
-    if cursor != cur1:
-        total += cup_cost(*cur1)
+    if cur1 is not None and cursor != cur1:
+        total += move_cost(cursor, *cur1)
     return total
 
 
@@ -835,7 +853,9 @@ def main():
     print()
     print("Start-up and idle CPU under a pseudo-terminal (TERM=xterm-256color); bytes in tmux 80x25 "
           "(TERM=tmux-256color), the median of several presses, each right after a clock tick; "
-          "\"fewest\" is the least any program could write for the cells that changed.")
+          "\"fewest\" is the least any program could write for the cells that changed, setting "
+          "the colours afresh at the first of them (a program that knows the colours the terminal "
+          "already has can go a few bytes below it).")
     for n in notes:
         print("Note: " + n)
 
