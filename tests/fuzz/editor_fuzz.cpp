@@ -33,7 +33,11 @@ const std::map<std::string, std::string> Files = {
     {"TOP.DAT", "R;129;20;;30;;;;;1-10;1\r\n?Age\r\nN;13;99;;;;SUB.DAT;[L]\r\nB;0;;;SUB.DAT;[SKIP]\r\n"
                 "M;1;;;;;;0;0;\r\nC;0;;;X.PPE;a;b\r\n:L\r\n$\r\n\xA8Kw\r\nt\r\n"},
     {"SUB.DAT", "T;3;;TOP.DAT;SUB2.DAT\r\n?Y\r\nY;;;;;;SUB2.DAT;\r\n"},
-    {"SUB2.DAT", "#x\r\nD;-1;1;5\r\n"},
+    {"SUB2.DAT", "#x\r\nD;-1;1;5\r\nB;0;;;SUB3.DAT;\r\n"},
+    // deep enough for the five-level limit
+    {"SUB3.DAT", "B;0;;;SUB4.DAT;\r\n"},
+    {"SUB4.DAT", "B;0;;;SUB5.DAT;\r\n"},
+    {"SUB5.DAT", "#five\r\n"},
 };
 
 std::string Slurp(const fs::path& p) {
