@@ -245,6 +245,19 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     EXPECT_FALSE(Run("SELF.DAT", Cat({toScript, {Key::F2}})));
     EXPECT_EQ(Levels().level, 1);
     EXPECT_NE(ScreenText(20, 6, 70).find("is open at level 1 already"), std::string::npos);
+
+    // Nor is the configuration file the configuration editor has open,
+    // however its name is spelt.
+    dir.Put("MY.CNF", "one\r\n");
+    dir.Put("TOCNF.DAT", "B;0;;;my.cnf;\r\n");
+    Forms().configName = Paths().programDir + "MY.CNF";
+    Forms().configOpen = true;
+    EXPECT_FALSE(Run("TOCNF.DAT", Cat({toScript, {Key::F2}})));
+    EXPECT_EQ(Levels().level, 1);
+    EXPECT_NE(ScreenText(20, 6, 70).find("is the configuration being edited"), std::string::npos);
+    Forms().configOpen = false;
+    EXPECT_FALSE(Run("TOCNF.DAT", Cat({toScript, {Key::F2}})));
+    EXPECT_EQ(Levels().level, 2);
 }
 
 TEST_F(ScriptEditorTest, HostileBytesShowAsGlyphsAndStayInTheFile) {

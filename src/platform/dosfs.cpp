@@ -1058,9 +1058,9 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
     return WriteResult{true, {}};
 }
 
-}  // namespace
+SavedFileHook g_savedFileHook = nullptr;
 
-WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
+WriteResult WriteFile(std::string_view path, std::string_view bytes) {
     if (path.empty()) return Failed("no file name was given");
     if (HasNul(path)) return Failed("the name is not valid");
     if (path.size() > MaxNameLength) return Failed("the name is too long");
@@ -1135,6 +1135,16 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
     if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
     SyncDir(dir);
     return WriteResult{true, {}};
+}
+
+}  // namespace
+
+void SetSavedFileHook(SavedFileHook hook) { g_savedFileHook = hook; }
+
+WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
+    WriteResult r = WriteFile(path, bytes);
+    if (r.ok && g_savedFileHook) g_savedFileHook(path, bytes);
+    return r;
 }
 
 int RemoveStaleTemporaries(std::string_view dir) {

@@ -212,6 +212,11 @@ struct WriteResult {
 // own file whose process is gone; see RemoveStaleTemporaries.
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes);
 
+// Told of every save that succeeded, with the name as given and the bytes;
+// for tests and fuzzers that check who wrote what, and when. None by default.
+using SavedFileHook = void (*)(std::string_view path, std::string_view bytes);
+void SetSavedFileHook(SavedFileHook hook);
+
 // Removes from the directory (DOS or host name) the temporaries of saves
 // whose process no longer exists: plain files named ".NAME.qs<pid>-<n>" as
 // WriteFileSafely names them. A temporary whose process still runs, this

@@ -20,7 +20,6 @@ namespace {
 
 ScriptLevels g_levels;
 
-
 std::string SameFileKey(const std::string& name) {
     const std::string host = HostPath(name);
     return host.empty() ? UpperAscii(name) : host;
@@ -35,6 +34,18 @@ int LevelHolding(const std::string& name) {
     for (int n = 1; n <= g_levels.level; ++n)
         if (SameFileKey(g_levels.levels[static_cast<size_t>(n)].fileName) == key) return n;
     return 0;
+}
+
+// Whether the name is the configuration file the editor below the script
+// levels has open: a script level saving over it would leave script lines
+// where the engine reads its settings.
+bool HoldsOpenConfiguration(const std::string& name) {
+    const FormBuffers& forms = Forms();
+    if (!forms.configOpen) return false;
+    std::string found = name;
+    const SharedPaths& paths = Paths();
+    FindFile(found, 2, paths.programDir, paths.scriptPath);
+    return SameFileKey(found) == SameFileKey(forms.configName);
 }
 
 // Tells the user what was found on opening; false when the level cannot be
@@ -140,6 +151,11 @@ void FollowField(EditLevel& level, const FieldView& view) {
         return;
     }
     if (!IsValidPath(value)) return;
+    if (HoldsOpenConfiguration(value)) {
+        MessageBox(" " + value + " is the configuration being edited.",
+                   " Saved as a script it would no longer be one; it is not opened.");
+        return;
+    }
     if (const int holder = LevelHolding(value)) {
         MessageBox(" " + value + " is open at level " + std::to_string(holder) + " already.",
                    " Leave that level first; two levels must not save the same file.");

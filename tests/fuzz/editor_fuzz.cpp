@@ -1,12 +1,12 @@
 // The whole editor driven by arbitrary keys, from the main menu through the
 // configuration pages, the file list, help windows, prompts and nested
 // script levels, on files in a scratch directory. Beyond the sanitizers:
-// every pop-up gives back the screen it covered; no more files change than
-// prompts were answered "Y"; every configuration and script it wrote reads
-// back.
+// every pop-up gives back the screen it covered; each save comes after a
+// prompt answered "Y" of its own, and no file changes but through a save;
+// every configuration and script it wrote reads back as what it was saved as.
 #include <stdlib.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +45,24 @@ std::string Slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Who saved each file last (the configuration editor or a script level), and
+// whether each save came after a prompt answered "Y" that no earlier save used.
+std::map<std::string, bool> g_savedAsScript;   // upper-case base name
+int g_yesUsed = 0;
+
+std::string UpperBase(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/:");
+    std::string base(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return base;
+}
+
+void Saved(std::string_view path, std::string_view) {
+    qsfuzz::Require(qs::Ui().yesAnswers > g_yesUsed, "a file is saved only after a prompt was answered Y");
+    g_yesUsed = qs::Ui().yesAnswers;
+    g_savedAsScript[UpperBase(path)] = qs::Levels().level > 0;
+}
+
 const std::string& Scratch() {
     static const std::string dir = [] {
         std::string t = (fs::temp_directory_path() / "qsfuzz-XXXXXX").string();
@@ -73,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::ScriptKeys(keys);
     qs::PopupChecks() = qs::PopupCheck{};
     qs::PopupChecks().on = true;
+    g_savedAsScript.clear();
+    g_yesUsed = 0;
+    qs::SetSavedFileHook(Saved);
     try {
         for (;;) qs::MainLoop();
     } catch (const qs::KeysExhausted&) {
@@ -86,25 +107,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qsfuzz::Require(popups.faults == 0, "every pop-up gives back the screen it covered");
     qs::PopupChecks() = qs::PopupCheck{};
 
-    int changed = 0;
+    qs::SetSavedFileHook(nullptr);
     for (const auto& entry : fs::directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
         const auto known = Files.find(name);
         const std::string now = Slurp(entry.path());
         if (known != Files.end() && known->second == now) continue;
-        ++changed;
+        const auto saved = g_savedAsScript.find(UpperBase(name));
+        qsfuzz::Require(saved != g_savedAsScript.end(), "a file changes only through a save");
         std::string path = dir + "/" + name;
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".CNF" && now.find("QUERIOSCAN") != std::string::npos) {
+        if (!saved->second) {
             qs::ConfigRecord back = qs::BlankConfigRecord();
             qs::CnfState state = qs::CnfState::None;
             qsfuzz::Require(qs::ReadCnf(path, state, back) == qs::CnfReadOutcome::Read, "a saved configuration reads back");
-        } else if (name.size() > 4 && name.substr(name.size() - 4) == ".DAT") {
+        } else {
             qs::ScriptBuffer back;
             qs::ParseScriptText(now, back);
             qsfuzz::Require(qs::BuildScriptText(back) == now, "a saved script reads back as it was written");
         }
     }
-    qsfuzz::Require(changed <= qs::Ui().yesAnswers, "a file changes only after a prompt was answered Y");
     return 0;
 }
