@@ -34,11 +34,15 @@ given_back() {
         cmp -s "$WORK/$1.before" "$WORK/$1.after"
 }
 
-# gone_within PID SECONDS: the process ended within that time.
+# gone_within PID SECONDS: the process ended within that time. An ended
+# process that its parent (tmux, on a loaded machine) has not reaped yet is a
+# zombie, and counts as ended.
 gone_within() {
     local i
     for ((i = 0; i < $2 * 20; i++)); do
-        kill -0 "$1" 2>/dev/null || return 0
+        case "$(ps -o stat= -p "$1" 2>/dev/null)" in
+        "" | Z*) return 0 ;;
+        esac
         sleep 0.05
     done
     return 1
@@ -256,7 +260,6 @@ sleep 0.7
 pid=$(tmux -L "$SOCK" display -p -t t:gone '#{pane_pid}')
 check "started in a second window" test -n "$pid"
 tmux -L "$SOCK" kill-window -t t:gone
-for i in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-check "ended when its terminal went away" bash -c "! kill -0 $pid 2>/dev/null"
+check "ended when its terminal went away" gone_within "$pid" 2
 
 finish
