@@ -45,6 +45,7 @@ gone_within() {
         esac
         sleep 0.05
     done
+    ps -o pid,stat,wchan:24,cmd -p "$1" >&2
     return 1
 }
 
