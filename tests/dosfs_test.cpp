@@ -106,6 +106,34 @@ TEST_F(DosFs, DrivesThatAreNotReadyOrNotMapped) {
     EXPECT_EQ(qs::CurrentDrive(), 'C');
 }
 
+TEST_F(DosFs, KeptToTheDrivesAHostPathOutsideThemIsRefused) {
+    TempDir outside;
+    const std::string there = outside.Put("THERE.CNF", "x");
+    MapC();
+    tmp.Put("CNF/HERE.CNF", "y");
+    qs::KeepToDrives(true);
+    struct Case {
+        std::string path;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {there, false},
+        {outside / "NEW.CNF", false},
+        {tmp.path + "/../" + std::filesystem::path(outside.path).filename().string() + "/THERE.CNF", false},
+        {tmp / "CNF/HERE.CNF", true},
+        {"C:\\CNF\\HERE.CNF", true},
+        {"../../../HERE.CNF", true},   // ".." stops at the drive's root
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qs::HostPath(c.path).empty(), !c.reachable) << c.path;
+        EXPECT_EQ(qs::WriteFileSafely(c.path, "z").ok, c.reachable) << c.path;
+    }
+    EXPECT_EQ(qstest::Slurp(there), "x");
+    EXPECT_FALSE(std::filesystem::exists(outside / "NEW.CNF"));
+    qs::KeepToDrives(false);
+    EXPECT_EQ(qs::HostPath(there), there);
+}
+
 TEST_F(DosFs, DosInitReadsTheEnvironment) {
     const char* old = std::getenv("QSEDIT_DRIVES");
     std::string saved = old ? old : "";

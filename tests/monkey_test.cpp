@@ -47,6 +47,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         qs::testing::ResetProgramState();
         ResetShellState();
         DosInitWith("C=" + dir.path, dir.path);
+        KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
         Paths().programDir = "C:\\";
         Forms().blank = BlankConfigRecord();
         Shell().browseDrive = "C:";
@@ -71,6 +72,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         qs::testing::ResetProgramState();
         ResetScriptLevels();
         DosInitWith("C=" + dir.path, dir.path);
+        KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
         Paths().programDir = "C:\\";
         Forms().blank = BlankConfigRecord();
         Forms().config = Forms().blank;
@@ -93,6 +95,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         ClearScriptedKeys();
     }
     ResetScriptLevels();
+    KeepToDrives(false);
     DosInit();
     SUCCEED();
 }

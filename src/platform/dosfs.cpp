@@ -31,6 +31,7 @@ struct DosState {
 };
 
 DosState g_dos;
+bool g_keepToDrives = false;
 
 DosState& State() {
     if (!g_dos.ready) DosInit();
@@ -151,6 +152,8 @@ bool Resolve(std::string_view path, Resolved& out) {
     if (!path.empty() && path[0] == '/') {
         out.root = "/";
         AppendComponents(out.comps, 0, path);
+        std::vector<std::string> below;
+        if (g_keepToDrives && ContainingDrive(st, JoinHost(out.root, out.comps), below) < 0) return false;
         return true;
     }
     int drive = st.current;
@@ -389,6 +392,8 @@ void DosInit() {
     if (getcwd(buf.data(), buf.size())) cwd = buf.data();
     DosInitWith(spec ? spec : "", cwd);
 }
+
+void KeepToDrives(bool on) { g_keepToDrives = on; }
 
 void DosInitWith(std::string driveSpec, std::string cwd) {
     DosState st;

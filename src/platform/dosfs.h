@@ -31,6 +31,11 @@ void DosInit();
 // (a letter given twice keeps its first directory) and remembered for
 // CheckDriveMap.
 void DosInitWith(std::string driveSpec, std::string cwd);
+// For fuzzers and tests that type arbitrary names: a host path that lies
+// outside every drive ("/etc/...") is then refused like a drive that does
+// not exist, so nothing typed can read or write the rest of the disk. Off by
+// default: a sysop may name any host file.
+void KeepToDrives(bool on);
 // Whether the drive map of the last DosInit can be worked with, so that the
 // start-up code can turn away a mistyped QSEDIT_DRIVES instead of silently
 // losing drives. False, with the problem in plain words, when

@@ -82,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qsfuzz::ResetState();
     qs::ResetShellState();
     qs::ResetScriptLevels();
+    qsfuzz::Require(dir.size() > 1 && dir[0] == '/', "the scratch directory exists");
     qs::DosInitWith("C=" + dir, dir);
+    // Typed names are arbitrary bytes; as root, "/etc/..." must not be writable.
+    qs::KeepToDrives(true);
     qs::Paths().programDir = "C:\\";
     qs::Forms().blank = qs::BlankConfigRecord();
     qs::Shell().browseDrive = "C:";
