@@ -1,8 +1,11 @@
 // Edits in progress when the program is ended from outside.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "config/config_editor.h"
 #include "platform/dosfs.h"
+#include "platform/terminal.h"
 #include "script/script_editor.h"
 #include "shell/rescue.h"
 #include "support/dos_tempdir.h"
@@ -10,6 +13,8 @@
 #include "ui/paths.h"
 
 using namespace qs;
+using qs::testing::Cat;
+using qs::testing::Text;
 
 namespace {
 
@@ -52,6 +57,48 @@ TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     EXPECT_EQ(qstest::Slurp(dir / "MAIN.CNF"), cnf);
     EXPECT_EQ(qstest::Slurp(dir / "SUB.DAT"), "#sub\r\n");
     EXPECT_EQ(qstest::Slurp(dir / "SUB.DAT.save"), "taken");
+}
+
+TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
+    // Typed into a field, never left: the window is closed on it.
+    const std::string cnf = "\r\n\r\n;QUERIOSCAN\r\nOLD\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nTOP.DAT\r\n";
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        const char* file;      // the rescue expected
+        std::string bytes;     // its bytes, or a part of them for the configuration
+    };
+    const std::vector<KeyCode> toLevel1{Key::Enter, Key::Enter, Key::F2};
+    const std::vector<KeyCode> toLevel2 = Cat({toLevel1, {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}});
+    const Case cases[] = {
+        {"a configuration field", Text("TYPED"), "MAIN.CNF.save", "\r\nTYPED\r\n"},
+        {"a value of a script line", Cat({toLevel1, {Key::Enter}, Text("5")}), "TOP.DAT.save",
+         "B;5;;;SUB.DAT;\r\n#two\r\n"},
+        {"the free text of a nested level", Cat({toLevel2, {Key::Enter}, Text("typed")}), "SUB.DAT.save",
+         "#typed\r\n"},
+    };
+    for (const Case& c : cases) {
+        dir.Put("MAIN.CNF", cnf);
+        dir.Put("TOP.DAT", "B;0;;;SUB.DAT;\r\n#two\r\n");
+        dir.Put("SUB.DAT", "#sub\r\n");
+        for (const char* f : {"MAIN.CNF.save", "TOP.DAT.save", "SUB.DAT.save"}) std::remove((dir / f).c_str());
+        ResetScriptLevels();
+        ClearScriptedKeys();
+        Forms().config = Forms().blank;
+        std::string name = "MAIN.CNF";
+        CnfState state = CnfState::Loaded;
+        ScriptKeys(c.keys);
+        ScriptEndBySignal(1);
+        EXPECT_THROW(ConfigEditor(name, state), TerminalGone) << c.what;
+        ScriptEndBySignal(0);
+        const auto report = RescueUnsavedEdits();
+        ASSERT_EQ(report.size(), 1u) << c.what;
+        const std::string saved = qstest::Slurp(dir / c.file);
+        if (std::string_view(c.file).starts_with("MAIN"))
+            EXPECT_NE(saved.find(c.bytes), std::string::npos) << c.what;
+        else
+            EXPECT_EQ(saved, c.bytes) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/terminal.h"
+
 namespace qs {
 
 namespace {
@@ -15,6 +17,7 @@ struct KeyboardState {
     KeyBackend backend = nullptr;
     LockReader lockReader = nullptr;
     bool insToggle = false;
+    int endSignal = 0;   // the script ends as if this signal had arrived
 };
 
 KeyboardState& K() {
@@ -35,7 +38,10 @@ KeyCode ReadKey() {
     KeyboardState& k = K();
     KeyCode key = Key::None;
     if (k.scriptMode || !k.backend) {
-        if (k.script.empty()) throw KeysExhausted{};
+        if (k.script.empty()) {
+            if (k.endSignal) throw TerminalGone{k.endSignal};
+            throw KeysExhausted{};
+        }
         RunIdleHooks();
         key = k.script.front();
         k.script.pop_front();
@@ -58,6 +64,7 @@ void ScriptText(std::string_view cp437) {
 }
 
 void ClearScriptedKeys() { K().script.clear(); }
+void ScriptEndBySignal(int signal) { K().endSignal = signal; }
 size_t ScriptedKeysLeft() { return K().script.size(); }
 
 void AddIdleHook(Hook hook) { AddHook(K().idleHooks, hook); }
@@ -86,6 +93,7 @@ LockStates CurrentLockStates() {
 void ResetKeyboardState() {
     KeyboardState& k = K();
     k.script.clear();
+    k.endSignal = 0;
     k.idleHooks.clear();
     k.keyHooks.clear();
     k.insToggle = false;

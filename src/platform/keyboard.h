@@ -20,6 +20,9 @@ void SetScriptMode(bool on);
 void ScriptKeys(const std::vector<KeyCode>& keys);
 void ScriptText(std::string_view cp437);   // each byte one character key
 void ClearScriptedKeys();
+// From now on a script that runs dry ends the program from outside, as that
+// signal would (TerminalGone), instead of throwing KeysExhausted.
+void ScriptEndBySignal(int signal);
 size_t ScriptedKeysLeft();
 
 using Hook = void (*)();

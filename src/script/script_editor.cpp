@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dosfs.h"
+#include "platform/terminal.h"
 #include "script/labels.h"
 #include "script/script_forms.h"
 #include "ui/fieldedit.h"
@@ -232,7 +233,18 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[(8 + view.value) & 15]);
     }
-    VisitField(visit);
+    // A new input type reshapes the form; left half-done by an end from
+    // outside it is not stored.
+    visit.storeWhenEnded = !(form.question && level.cursor == form.first);
+    try {
+        VisitField(visit);
+    } catch (const TerminalGone&) {
+        if (visit.changed && record == FreeTextRecord) {
+            level.freeText = visit.text;
+            level.force = true;
+        }
+        throw;
+    }
     last = visit.key;
     if (!visit.changed) return true;
 

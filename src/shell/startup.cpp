@@ -157,15 +157,17 @@ int RunProgram(int argc, char** argv) {
         exitSignal = gone.signal;
         endedFromOutside = true;
     }
+    // Ended from outside (a signal, or the terminal gone): what the user had
+    // not saved goes beside its file. While the signals are still caught: a
+    // closed window sends its hang-up more than once, and the next one would
+    // otherwise end the program before anything is written.
+    std::vector<std::string> rescued;
+    if (endedFromOutside) rescued = RescueUnsavedEdits();
     StatusIndicators(false);
     RestoreBlock(1, 1, 25, 80, sh.screenSave);
     SetCursor(sh.savedCursorRow, Video().cursor.col, true, 6, 7);
     TerminalStop();
-    // Ended from outside (a signal, or the terminal gone): what the user had
-    // not saved goes beside its file.
-    if (endedFromOutside)
-        for (const std::string& line : RescueUnsavedEdits())
-            std::fprintf(stderr, "%s\n", Cp437ToUtf8(line).c_str());
+    for (const std::string& line : rescued) std::fprintf(stderr, "%s\n", Cp437ToUtf8(line).c_str());
     if (exitSignal) EndBySignal(exitSignal);
     return 0;
 }

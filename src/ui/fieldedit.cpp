@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/terminal.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 #include "ui/tables.h"
@@ -136,7 +137,12 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         else
             ShowOverwriteCursor(row, cellCol());
 
-        key = GetKey();
+        try {
+            key = GetKey();
+        } catch (const TerminalGone&) {
+            value = TrimTrailing(f.work);   // what the field shows, for the rescue
+            throw;
+        }
         bool refusedByRange = false;
         if (KeyInSet(key, exitKeys)) {
             if (!(mode & InputMode::RangeCheck) || InRange(f.work, rules)) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/terminal.h"
 #include "ui/helpwin.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -42,24 +43,40 @@ void VisitField(FieldVisit& v) {
     KeyBar(accept, exitKeys, v.keyBarContext, v.field);
     PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(13));
     v.changed = false;
+    // Ended from outside in the middle of the input, what the field shows
+    // counts as it would with Esc, so that the rescue of unsaved edits has it.
+    auto keepChoice = [&](int16_t value, bool store) {
+        if (value == v.choiceValue) return;
+        v.changed = true;
+        v.choiceValue = value;
+        if (store && !v.buffer.empty()) StoreFieldValue(v.table, f.record, value, v.buffer, "");
+    };
+    auto keepText = [&](const std::string& text, bool store) {
+        if (text == UntouchedResult(v.text, f.width, v.mode)) return;
+        v.changed = true;
+        v.text = text;
+        if (store && !v.buffer.empty()) StoreFieldValue(v.table, f.record, 0, v.buffer, text);
+    };
     if (v.choiceSelector != 0) {
         int16_t value = v.choiceValue;
-        ChoiceInput(v.choiceSelector, value, v.key, f.fieldRow, f.fieldCol, exitKeys);
-        v.accepted = KeyInSet(v.key, exitKeys);
-        if (v.accepted && value != v.choiceValue) {
-            v.changed = true;
-            v.choiceValue = value;
-            if (!v.buffer.empty()) StoreFieldValue(v.table, f.record, value, v.buffer, "");
+        try {
+            ChoiceInput(v.choiceSelector, value, v.key, f.fieldRow, f.fieldCol, exitKeys);
+        } catch (const TerminalGone&) {
+            keepChoice(value, v.storeWhenEnded);
+            throw;
         }
+        v.accepted = KeyInSet(v.key, exitKeys);
+        if (v.accepted) keepChoice(value, true);
     } else {
         std::string text = v.text;
-        EditField(text, f.width, v.key, f.fieldRow, f.fieldCol, exitKeys, exitKeys, v.mode, v.rules);
-        v.accepted = KeyInSet(v.key, exitKeys);
-        if (v.accepted && text != UntouchedResult(v.text, f.width, v.mode)) {
-            v.changed = true;
-            v.text = text;
-            if (!v.buffer.empty()) StoreFieldValue(v.table, f.record, 0, v.buffer, text);
+        try {
+            EditField(text, f.width, v.key, f.fieldRow, f.fieldCol, exitKeys, exitKeys, v.mode, v.rules);
+        } catch (const TerminalGone&) {
+            keepText(text, v.storeWhenEnded);
+            throw;
         }
+        v.accepted = KeyInSet(v.key, exitKeys);
+        if (v.accepted) keepText(text, true);
     }
     PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(12));
 }

@@ -37,6 +37,9 @@ struct FieldVisit {
     // of a script line live outside the form buffers).
     FieldTableKind table = FieldTableKind::Script;
     std::span<uint8_t> buffer;
+    // Whether a value left in the field when the program is ended from
+    // outside is stored too (not for a field whose change reshapes the form).
+    bool storeWhenEnded = true;
 
     // Results.
     KeyCode key = 0;        // the key that ended the input

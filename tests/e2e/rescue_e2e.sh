@@ -87,4 +87,36 @@ check "ended by SIGTERM under the limit" wait_for '^STATUS=143$' 3
 check "the rescue says it could not be saved, and why" bash -c "tmux -L $SOCK capture-pane -p -J -t t | grep -q 'MAIN.CNF could not be saved in .*MAIN.CNF.save: the file would be too large'"
 check "nor left a partial rescue" bash -c '! test -s MAIN.CNF.save'
 check "the original still intact" cmp MAIN.CNF main.orig
+
+# --- the window closed -------------------------------------------------------
+# The whole tmux server goes, with text typed into fields and never left: in
+# the configuration, and in a nested script level. The hang-up comes more
+# than once; the rescue is written all the same.
+rm -f MAIN.CNF.save* TOP.DAT.save* SUB.DAT.save*
+for place in configuration script; do
+    start_shell
+    type_line "cd $WORK; QSEDIT_HOME=$WORK exec $BIN MAIN"
+    check "closed window, $place: running" wait_for 'Page 1 of 3' 5
+    if [ $place = configuration ]; then
+        send -l CLOSED
+    else
+        send Enter Enter F2
+        check "closed window: level 1" wait_for 'Level: 1' 3
+        send Enter Enter Enter Enter F2
+        check "closed window: level 2" wait_for 'Level: 2' 3
+        send Enter
+        send -l closed
+        check "closed window: typed" wait_for '#?closed' 2
+    fi
+    sleep 0.2
+    tmux -L "$SOCK" kill-server
+    for ((i = 0; i < 40; i++)); do ls ./*.save >/dev/null 2>&1 && break; sleep 0.05; done
+    sleep 0.2
+    if [ $place = configuration ]; then
+        check "closed window: the typed field rescued" grep -q CLOSED MAIN.CNF.save
+    else
+        check "closed window: the nested level's typed field rescued" cmp SUB.DAT.save <(printf '#closed\r\n')
+    fi
+done
+check "closed window: the originals untouched" bash -c 'cmp MAIN.CNF main.orig && cmp SUB.DAT sub.orig'
 finish
