@@ -10,6 +10,7 @@
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
 #include "ui/paths.h"
+#include "ui/text.h"
 
 using namespace qs;
 
@@ -207,6 +208,8 @@ TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
     ScriptKeys({Key::Esc, 'Y', Key::Enter});
     EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message waits
     EXPECT_NE(ScreenText(20, 6, 70).find("Caller ID Search Text 2 is empty"), std::string::npos);
+    EXPECT_EQ(TrimRightBlanksNuls(ScreenText(21, 6, 70)), " so the later texts would be lost. Fill it in or clear the later ones.")
+        << "the whole sentence, not cut to fit";
     ClearScriptedKeys();
     ScriptText("X");
     ScriptKeys({Key::Esc, 'Y', Key::Enter, ' '});

@@ -108,7 +108,7 @@ int ReportSearchTextGap() {
         for (int j = i + 1; j < count; ++j) {
             if (FieldText(SearchTextFields[j]).empty()) continue;
             MessageBox(" Caller ID Search Text " + std::to_string(i + 2) + " is empty; the file ends there,",
-                       " so the texts after it would be lost. Fill it in or clear the later ones.");
+                       " so the later texts would be lost. Fill it in or clear the later ones.");
             return SearchTextFields[i];
         }
         return 0;
