@@ -160,7 +160,32 @@ TEST_F(ScriptFile, TextLinesAndQuestionPairs) {
         const ScriptReadResult r = ParseScriptText(bytes, buffer);
         EXPECT_EQ(r.outcome, ScriptReadOutcome::Empty) << Printable(bytes);
         EXPECT_EQ(r.fileLines, 0);
-        EXPECT_EQ(buffer, (ScriptBuffer{{{"", ""}}, ""})) << Printable(bytes);
+        EXPECT_EQ(buffer, (ScriptBuffer{{{"", ""}}, "", bytes})) << Printable(bytes);
+    }
+}
+
+TEST_F(ScriptFile, WhatFollowsACtrlZIsKeptAndWrittenBackLast) {
+    // The engine stops at the Ctrl-Z; what comes after it (a sysop's notes,
+    // the padding of an old editor) is not shown, and not lost on a save.
+    struct Case {
+        std::string bytes, tail, written;
+    };
+    const Case cases[] = {
+        {"#a\r\n\x1A", "\x1A", "#a\r\n\x1A"},
+        {"#a\r\n>after\r\n\x1A#after ctrlz\r\n", "\x1A#after ctrlz\r\n", "#a\r\n>after\r\n\x1A#after ctrlz\r\n"},
+        {"#a\x1A#b\r\n", "\x1A#b\r\n", "#a\r\n\x1A#b\r\n"},   // the cut line gets its line end
+        {"#a\r\n\x1A\x1A\x1A", "\x1A\x1A\x1A", "#a\r\n\x1A\x1A\x1A"},
+        {"#a\r\n", "", "#a\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Printable(c.bytes));
+        ScriptBuffer buffer;
+        ParseScriptText(c.bytes, buffer);
+        EXPECT_EQ(buffer.tail, c.tail);
+        EXPECT_EQ(BuildScriptText(buffer), c.written);
+        // Edited, the lines change and the tail stays last.
+        buffer.lines[0].first = "#edited";
+        EXPECT_TRUE(BuildScriptText(buffer).ends_with(c.tail));
     }
 }
 
@@ -227,7 +252,7 @@ TEST_F(ScriptFile, FixturesReadAndWrittenBack) {
         // The question's second line is written, even though the file lacked it.
         {"question_at_end.dat", ScriptReadOutcome::Read, 2, false,
          "#the last line is a question\r\n?Are you done?\r\n\r\n"},
-        {"ctrl_z.dat", ScriptReadOutcome::Read, 2, false, "#before\r\n?Q\r\nT;1\r\n"},
+        {"ctrl_z.dat", ScriptReadOutcome::Read, 2, false, ""},   // what follows the Ctrl-Z comes back too
         {"empty.dat", ScriptReadOutcome::Empty, 0, false, "\r\n"},
     };
     for (const Case& c : cases) {

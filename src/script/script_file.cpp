@@ -105,7 +105,9 @@ ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer) {
     result.outcome = ScriptReadOutcome::Read;
     buffer.lines.clear();
     buffer.rest.clear();
-    const std::string_view text = bytes.substr(0, bytes.find(EndOfFile));
+    const size_t end = std::min(bytes.find(EndOfFile), bytes.size());
+    const std::string_view text = bytes.substr(0, end);
+    buffer.tail = std::string(bytes.substr(end));
     size_t pos = 0;
     size_t restStart = text.size();
     bool lfInRest = false;
@@ -143,6 +145,7 @@ std::string BuildScriptText(const ScriptBuffer& buffer) {
         }
     }
     out += buffer.rest;
+    out += buffer.tail;
     return out;
 }
 

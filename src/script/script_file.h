@@ -43,6 +43,9 @@ struct ScriptBuffer {
     // The bytes of the file after line MaxScriptLines, exactly as read; they
     // are written back after the last line, so nothing of a long file is lost.
     std::string rest;
+    // A Ctrl-Z (1Ah) ends the script for the engine; it and the bytes after
+    // it are kept as read and written back last, unseen but not lost.
+    std::string tail = {};
     bool operator==(const ScriptBuffer&) const = default;
 };
 

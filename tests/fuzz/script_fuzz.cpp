@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::ParseScriptText(written, again);
     qsfuzz::Require(again.lines == read.lines, "unedited lines come back as they were read");
     qsfuzz::Require(again.rest == read.rest, "the lines past 99 come back byte for byte");
+    qsfuzz::Require(again.tail == read.tail, "what follows a Ctrl-Z comes back byte for byte");
     if (bytes == written) qsfuzz::Require(qs::BuildScriptText(again) == bytes, "a clean file is written byte for byte");
 
     for (const qs::ScriptLine& line : read.lines) {
