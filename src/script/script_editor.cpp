@@ -26,27 +26,22 @@ std::string SameFileKey(const std::string& name) {
     return host.empty() ? UpperAscii(name) : host;
 }
 
-// The level (1..current) that already has the file open, or 0.
-int LevelHolding(const std::string& name) {
+constexpr int ConfigurationHolder = 0;
+constexpr int NoHolder = -1;
+
+// What already has the file open: a level (1..current); the configuration
+// editor below the levels (a script level saving over it would leave script
+// lines where the engine reads its settings); or nothing.
+int FileHolder(const std::string& name) {
     std::string found = name;
     const SharedPaths& paths = Paths();
     FindFile(found, 2, paths.programDir, paths.scriptPath);   // a new file: where it would go
     const std::string key = SameFileKey(found);
     for (int n = 1; n <= g_levels.level; ++n)
         if (SameFileKey(g_levels.levels[static_cast<size_t>(n)].fileName) == key) return n;
-    return 0;
-}
-
-// Whether the name is the configuration file the editor below the script
-// levels has open: a script level saving over it would leave script lines
-// where the engine reads its settings.
-bool HoldsOpenConfiguration(const std::string& name) {
     const FormBuffers& forms = Forms();
-    if (!forms.configOpen) return false;
-    std::string found = name;
-    const SharedPaths& paths = Paths();
-    FindFile(found, 2, paths.programDir, paths.scriptPath);
-    return SameFileKey(found) == SameFileKey(forms.configName);
+    if (forms.configOpen && SameFileKey(forms.configName) == key) return ConfigurationHolder;
+    return NoHolder;
 }
 
 // Tells the user what was found on opening; false when the level cannot be
@@ -152,12 +147,11 @@ void FollowField(EditLevel& level, const FieldView& view) {
         return;
     }
     if (!IsValidPath(value)) return;
-    if (HoldsOpenConfiguration(value)) {
+    if (const int holder = FileHolder(value); holder == ConfigurationHolder) {
         MessageBox(" " + value + " is the configuration being edited.",
                    " Saved as a script it would no longer be one; it is not opened.");
         return;
-    }
-    if (const int holder = LevelHolding(value)) {
+    } else if (holder != NoHolder) {
         MessageBox(" " + value + " is open at level " + std::to_string(holder) + " already.",
                    " Leave that level first; two levels must not save the same file.");
         return;
