@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "config/cnf_file.h"
 #include "config/config_editor.h"
 #include "platform/dosfs.h"
 #include "platform/terminal.h"
@@ -99,6 +100,26 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
         else
             EXPECT_EQ(saved, c.bytes) << c.what;
     }
+
+    // A choice stepped to another value and not left: "Clear Alias" (the
+    // last field of page 2) set to Yes.
+    dir.Put("MAIN.CNF", cnf);
+    std::remove((dir / "MAIN.CNF.save").c_str());
+    ResetScriptLevels();
+    Forms().config = Forms().blank;
+    std::string name = "MAIN.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys({Key::PgDn, Key::ShiftTab, 'Y'});
+    ScriptEndBySignal(1);
+    EXPECT_THROW(ConfigEditor(name, state), TerminalGone);
+    ScriptEndBySignal(0);
+    ASSERT_EQ(RescueUnsavedEdits().size(), 1u);
+    ConfigRecord back = BlankConfigRecord();
+    CnfState backState = CnfState::None;
+    std::string saved = dir / "MAIN.CNF.save";
+    ASSERT_EQ(ReadCnf(saved, backState, back), CnfReadOutcome::Read);
+    FieldView v;
+    EXPECT_EQ(GetConfigField(20, v, back), "Yes");
 }
 
 }  // namespace
