@@ -694,6 +694,24 @@ TEST_F(DosFs, AFailedInPlaceWriteLeavesTheFileWhole) {
     }
 }
 
+TEST_F(DosFs, AnEarlierBackupIsNeverReplaced) {
+    // The backup of a save that could not be finished holds the good bytes;
+    // the next in-place save leaves it, and the file, as they are.
+    MapC();
+    const std::string file = tmp.Put("CNF/LINKED.CNF", "damaged");
+    ASSERT_EQ(link(file.c_str(), (tmp / "CNF/TWIN.CNF").c_str()), 0);
+    const std::string backup = tmp.Put("CNF/.LINKED.CNF.qsbak", "the good old bytes");
+    const qs::WriteResult r = qs::WriteFileSafely("C:\\CNF\\LINKED.CNF", "new");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, "an earlier .qsbak backup is in the way");
+    EXPECT_EQ(qstest::Slurp(backup), "the good old bytes");
+    EXPECT_EQ(qstest::Slurp(file), "damaged");
+    // Once the sysop has dealt with it, the save goes through.
+    std::filesystem::remove(backup);
+    EXPECT_TRUE(qs::WriteFileSafely("C:\\CNF\\LINKED.CNF", "new").ok);
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/TWIN.CNF"), "new");
+}
+
 TEST_F(DosFs, ReadOnlyFilesAreNotOverwrittenEvenByRoot) {
     MapC();
     struct Case { std::string name; mode_t mode; };

@@ -1032,7 +1032,14 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
         close(fd);
         return Failed(ReadReasonOf(err));
     }
+    // A backup left by an earlier save that could not be finished may hold
+    // the only whole copy: it is never replaced, nor removed by this save.
     const std::string backup = JoinOne(dir, "." + stem + ".qsbak");
+    struct stat kept;
+    if (lstat(backup.c_str(), &kept) == 0 || errno != ENOENT) {
+        close(fd);
+        return Failed("an earlier .qsbak backup is in the way");
+    }
     if (const int err = WriteBackup(dir, stem, old, previous, backup)) {
         close(fd);
         return WriteResult{false, std::string("no backup could be made: ") + ReasonOf(err)};
