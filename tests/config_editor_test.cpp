@@ -198,6 +198,18 @@ TEST_F(ConfigEditorTest, ValuesBetweenSeparatorsRefuseTheSeparator) {
     EXPECT_NE(qstest::Slurp(dir / "NEWONE.CNF").find("\r\nA;B\r\n"), std::string::npos);
 }
 
+TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {
+    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nself.cnf\r\n";
+    dir.Put("SELF.CNF", file);
+    std::string cnf = "SELF.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys({Key::Enter, Key::Enter, Key::F2});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message waits
+    EXPECT_EQ(Levels().level, 0);
+    EXPECT_NE(ScreenText(20, 6, 70).find("is the configuration being edited"), std::string::npos);
+    EXPECT_EQ(qstest::Slurp(dir / "SELF.CNF"), file);
+}
+
 TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
     const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
                              "LOG;416;P;O;A;0;;0;CID:;1\r\n";

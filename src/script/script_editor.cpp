@@ -44,6 +44,18 @@ int FileHolder(const std::string& name) {
     return NoHolder;
 }
 
+// True, after telling the user, when something else has the file open.
+bool HeldElsewhere(const std::string& name) {
+    const int holder = FileHolder(name);
+    if (holder == ConfigurationHolder)
+        MessageBox(" " + name + " is the configuration being edited.",
+                   " Saved as a script it would no longer be one; it is not opened.");
+    else if (holder != NoHolder)
+        MessageBox(" " + name + " is open at level " + std::to_string(holder) + " already.",
+                   " Leave that level first; two levels must not save the same file.");
+    return holder != NoHolder;
+}
+
 // Tells the user what was found on opening; false when the level cannot be
 // edited (a file that could not be read whole is never saved over).
 bool ReportOpening(const EditLevel& level) {
@@ -147,15 +159,6 @@ void FollowField(EditLevel& level, const FieldView& view) {
         return;
     }
     if (!IsValidPath(value)) return;
-    if (const int holder = FileHolder(value); holder == ConfigurationHolder) {
-        MessageBox(" " + value + " is the configuration being edited.",
-                   " Saved as a script it would no longer be one; it is not opened.");
-        return;
-    } else if (holder != NoHolder) {
-        MessageBox(" " + value + " is open at level " + std::to_string(holder) + " already.",
-                   " Leave that level first; two levels must not save the same file.");
-        return;
-    }
     const auto lineCopy = forms.line;
     const auto questionCopy = forms.question;
     ScriptEditor(value, g_levels.settings);
@@ -359,6 +362,9 @@ void ResetScriptLevels() { g_levels = ScriptLevels{}; }
 
 void ScriptEditor(std::string& name, const ScriptSettings& settings) {
     if (g_levels.level >= MaxEditLevels) return;
+    // Both ways in (F2 in a script, F2 on the configuration's beginning
+    // script) pass here.
+    if (HeldElsewhere(name)) return;
     ++g_levels.level;
     g_levels.settings = settings;
     EditLevel& level = g_levels.levels[static_cast<size_t>(g_levels.level)];
