@@ -812,6 +812,28 @@ std::string ReadBytesAt(std::string_view path, std::uint64_t offset, std::size_t
     return out;
 }
 
+namespace {
+
+// The whole file from its start, read until read() says it ended: the size
+// from fstat is only a hint (some files report 0 and still have bytes).
+// 0, or the error.
+int ReadAll(int fd, std::string& bytes) {
+    bytes.clear();
+    std::size_t got = 0;
+    for (;;) {
+        if (bytes.size() - got < ReadChunk) bytes.resize(got + ReadChunk);
+        const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return 0;
+}
+
+}  // namespace
+
 bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reason) {
     bytes.clear();
     reason.clear();
@@ -834,20 +856,10 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
     if (fstat(fd, &sb) != 0) why = ReadReasonOf(errno);
     else if (S_ISDIR(sb.st_mode)) why = "the name is a directory";
     else if (!S_ISREG(sb.st_mode)) why = "the name is not a plain file";
-    // The size from fstat is only a hint: some files report 0 and still
-    // have bytes to give, so the file is read until read() says it ended.
-    std::size_t got = 0;
-    while (!why) {
-        if (bytes.size() - got < ReadChunk) bytes.resize(got + ReadChunk);
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) why = ReadReasonOf(errno);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    if (!why)
+        if (const int err = ReadAll(fd, bytes)) why = ReadReasonOf(err);
     close(fd);
     if (why) return fail(why);
-    bytes.resize(got);
     return true;
 }
 
@@ -957,21 +969,6 @@ int WriteAllAt(int fd, std::string_view bytes, std::size_t offset) {
         if (n == 0) return ENOSPC;
         done += static_cast<std::size_t>(n);
     }
-    return 0;
-}
-
-int ReadAll(int fd, std::string& bytes) {
-    bytes.clear();
-    std::size_t got = 0;
-    for (;;) {
-        if (bytes.size() - got < ReadChunk) bytes.resize(got + ReadChunk);
-        const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
     return 0;
 }
 

@@ -202,8 +202,6 @@ void HandleResize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resize_term(ws.ws_row, ws.ws_col);
-    clearok(curscr, TRUE);
-    erase();
     TerminalInvalidate();
     CheckSize();
 }
@@ -235,7 +233,7 @@ void Resume() {
     // Stopped from outside, the screen was never left; leaving it now lets
     // the next update take it up from a known state (alternate screen,
     // cursor), as after Ctrl-Z.
-    if (!isendwin()) LeaveScreen();
+    if (g_t.paint.onScreen) LeaveScreen();
     reset_prog_mode();
     HandleResize();
 }

@@ -90,7 +90,8 @@ int RunProgram(int argc, char** argv) {
     // them; better to say which entry is wrong and not start.
     std::string problem;
     if (!CheckDriveMap(problem)) {
-        std::fprintf(stderr, "qsedit: %s\n", Cp437ToUtf8(problem).c_str());
+        // The problem quotes the environment and the working directory: host bytes.
+        std::fprintf(stderr, "qsedit: %s\n", HostTextForMessage(problem).c_str());
         return 2;
     }
     InitialiseTables();
@@ -100,7 +101,7 @@ int RunProgram(int argc, char** argv) {
     Paths().programDir = ProgramDir();
     if (Paths().programDir.find('/') != std::string::npos) {
         std::fprintf(stderr, "qsedit: the program's directory %s lies outside every drive of QSEDIT_DRIVES\n",
-                     Cp437ToUtf8(Paths().programDir).c_str());
+                     HostTextForMessage(Paths().programDir).c_str());
         return 2;
     }
     Paths().scriptPath = EnsureTrailing(Paths().programDir, "\\");

@@ -148,6 +148,9 @@ mkdir -p "$WORK/c"
 type_line "clear; QSEDIT_DRIVES='C=$WORK/nosuch' $BIN; echo EXIT=\$?"
 check "a drive whose directory is missing is named" wait_for "QSEDIT_DRIVES.*nosuch" 5
 check "bad drive map: exit status 2" wait_for '^EXIT=2$' 2
+# The entry is quoted as the host wrote it: UTF-8 stays readable.
+type_line "clear; QSEDIT_DRIVES='C=$WORK/Bücher' $BIN; echo EXIT=\$?"
+check "a UTF-8 directory name is shown as itself" wait_for "QSEDIT_DRIVES.*/Bücher\"" 5
 type_line "clear; QSEDIT_DRIVES='C=$WORK/c' $BIN; echo EXIT=\$?"
 check "a current directory outside every drive is refused" wait_for 'outside' 5
 check "outside the drives: exit status 2" wait_for '^EXIT=2$' 2
