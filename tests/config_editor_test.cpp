@@ -210,6 +210,59 @@ TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {
     EXPECT_EQ(qstest::Slurp(dir / "SELF.CNF"), file);
 }
 
+// Another program rewrites the file while the editor has it open (at the
+// first key the editor waits for).
+namespace {
+std::string g_rewritePath;
+void RewriteOnce() {
+    if (g_rewritePath.empty()) return;
+    std::ofstream(g_rewritePath, std::ios::binary) << "\r\n\r\n;QUERIOSCAN\r\nFROM ANOTHER PROGRAM\r\n";
+    g_rewritePath.clear();
+}
+}  // namespace
+
+TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
+    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n";
+    const std::string theirs = "\r\n\r\n;QUERIOSCAN\r\nFROM ANOTHER PROGRAM\r\n";
+    struct Case {
+        KeyCode answer;   // to "Overwrite it anyway"
+        bool overwritten;
+    };
+    for (const Case c : {Case{Key::Enter, false}, Case{'N', false}, Case{Key::Esc, false}, Case{'Y', true}}) {
+        dir.Put("DISK.CNF", file);
+        g_rewritePath = dir / "DISK.CNF";
+        AddIdleHook(RewriteOnce);
+        std::string cnf = "DISK.CNF";
+        CnfState state = CnfState::Loaded;
+        ScriptText("MINE");
+        ScriptKeys({Key::Esc, 'Y', Key::Enter, c.answer});
+        if (c.answer != Key::Enter) ScriptKeys({Key::Enter});
+        try {
+            ConfigEditor(cnf, state);
+        } catch (const KeysExhausted&) {
+        }
+        RemoveIdleHook(RewriteOnce);
+        const std::string now = qstest::Slurp(dir / "DISK.CNF");
+        EXPECT_EQ(now == theirs, !c.overwritten) << c.answer;
+        if (c.overwritten) {
+            EXPECT_NE(now.find("\r\nMINE\r\n"), std::string::npos);
+        }
+        ClearScriptedKeys();
+    }
+    // The question names the file.
+    dir.Put("DISK.CNF", file);
+    g_rewritePath = dir / "DISK.CNF";
+    AddIdleHook(RewriteOnce);
+    std::string cnf = "DISK.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptText("MINE");
+    ScriptKeys({Key::Esc, 'Y', Key::Enter});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    RemoveIdleHook(RewriteOnce);
+    EXPECT_NE(ScreenText(19, 3, 70).find("DISK.CNF"), std::string::npos);
+    EXPECT_NE(ScreenText(21, 3, 70).find("Overwrite it anyway"), std::string::npos);
+}
+
 TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
     const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
                              "LOG;416;P;O;A;0;;0;CID:;1\r\n";

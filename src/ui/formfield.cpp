@@ -65,8 +65,7 @@ void VisitField(FieldVisit& v) {
             keepChoice(value, v.storeWhenEnded);
             throw;
         }
-        v.accepted = KeyInSet(v.key, exitKeys);
-        if (v.accepted) keepChoice(value, true);
+        if (KeyInSet(v.key, exitKeys)) keepChoice(value, true);
     } else {
         std::string text = v.text;
         try {
@@ -75,8 +74,7 @@ void VisitField(FieldVisit& v) {
             keepText(text, v.storeWhenEnded);
             throw;
         }
-        v.accepted = KeyInSet(v.key, exitKeys);
-        if (v.accepted) keepText(text, true);
+        if (KeyInSet(v.key, exitKeys)) keepText(text, true);
     }
     PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(12));
 }

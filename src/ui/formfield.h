@@ -43,8 +43,7 @@ struct FieldVisit {
 
     // Results.
     KeyCode key = 0;        // the key that ended the input
-    bool accepted = false;  // the value as the field shows it counts (Esc too)
-    bool changed = false;   // accepted, and the user changed what the field showed
+    bool changed = false;   // the field ended as it counts (Esc too), changed by the user
 };
 
 // Runs the visit. A value the user did not change is never stored back, so

@@ -313,12 +313,10 @@ int SavePrompt(std::string_view editorKind) {
 }
 
 bool ConfirmOverwriteChanged(std::string_view fileName) {
-    std::string name(fileName);
-    constexpr size_t room = 60;
-    if (name.size() > room) name = "\xAE" + name.substr(name.size() - (room - 1));
     Ui().promptText = "It was changed on disk since it was read. Overwrite it anyway ";
     Ui().answerText = "N";
-    std::string title = name;
+    // Shown as the header shows it: host names in their glyphs, the end kept.
+    std::string title = CutKeepingEnd(Utf8ToCp437Display(fileName), 60);
     PromptBox(17, 1, 23, 80, 3, title, 3);
     return Ui().answerText == "Y";
 }
