@@ -313,7 +313,9 @@ TEST_F(Dump, ScriptLines) {
     } cases[] = {
         {"", "(no lines)\n"},
         {"\r\n", "Line 1: (empty line)\n"},
-        {"#a\r\n\x1A#b\r\n", "Line 1: # = Comment Display\n  Text: a\n"},
+        {"#a\r\n\x1A#b\r\n", "Line 1: # = Comment Display\n  Text: a\nAfter the end mark (1Ah)\n  Line 1: #b\n"},
+        {"#a\r\n\x1A\x1A#b\r\n#c", "Line 1: # = Comment Display\n  Text: a\nAfter the end mark (1Ah)\n"
+                                       "  Line 1: \u2192#b\n  Line 2: #c\n"},
         {"-x\r\n", "Line 1: Undefined\n  As stored: -x\n"},
         {"%\r\n", "Line 1: % = File Display\n  Text:\n"},
         {"J;5\r\n", "Line 1: J = Join Conference\n  Conference: 5\n"},

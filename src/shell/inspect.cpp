@@ -63,10 +63,8 @@ std::string CleanLabel(std::string_view label) {
     return out;
 }
 
-// The lines of a text file as the file layer reads them: CR ends a line,
-// an LF right after it is skipped, byte 1Ah ends the file.
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-    const std::string_view text = bytes.substr(0, bytes.find(EndOfFile));
+// CR ends a line, an LF right after it is skipped.
+std::vector<std::string> SplitAtLineEnds(std::string_view text) {
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -78,6 +76,11 @@ std::vector<std::string> SplitTextLines(std::string_view bytes) {
         if (pos < text.size() && text[pos] == '\n') ++pos;
     }
     return lines;
+}
+
+// The lines of a text file as the file layer reads them: byte 1Ah ends it.
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+    return SplitAtLineEnds(bytes.substr(0, bytes.find(EndOfFile)));
 }
 
 bool EndsWithCnf(std::string_view name) {
@@ -595,7 +598,8 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
 }
 
 void DumpScriptText(std::string_view bytes, std::ostream& out) {
-    std::string rest(bytes.substr(0, bytes.find(EndOfFile)));
+    const size_t end = std::min(bytes.find(EndOfFile), bytes.size());
+    std::string rest(bytes.substr(0, end));
     int number = 0;
     bool firstPart = true;
     // The editor holds 99 lines and keeps the rest aside; the dump goes on
@@ -611,6 +615,13 @@ void DumpScriptText(std::string_view bytes, std::ostream& out) {
         for (const ScriptLine& line : buffer.lines) DumpScriptLine(out, ++number, line);
         rest = std::move(buffer.rest);
     } while (!rest.empty());
+    // Not part of the script, but kept and written back: a change there
+    // must show in a diff too.
+    if (end < bytes.size()) {
+        out << "After the end mark (1Ah)\n";
+        const std::vector<std::string> lines = SplitAtLineEnds(bytes.substr(end + 1));
+        DumpNumberedLines(out, lines, 0);
+    }
 }
 
 int DumpFile(const std::string& name, std::ostream& out, std::ostream& err) {
