@@ -458,11 +458,9 @@ bool TerminalStart(std::string& reason, bool colours) {
     }
     DecoderInit(g_t.decoder, BuildTerminfoKeyTable(), escDelay);
 
-    // After the cancel that ArmRestore put first.
-    AppendRestore(Cap("Se"));
-    AppendRestore(Cap("sgr0"));
-    AppendRestore(Cap("cnorm"));
-    AppendRestore(Cap("rmcup"));
+    // After the cancel that ArmRestore put first; without their padding,
+    // which a terminal would show as text.
+    for (const char* name : {"Se", "sgr0", "cnorm", "rmcup"}) AppendRestore(CapString(name).c_str());
 
     LockStates probe;
     g_t.linuxConsole = ReadLocks(probe);

@@ -227,6 +227,13 @@ check "screen back after SIGSEGV" wait_for 'FATAL-TEST' 3
 type_line "stty -a > $WORK/stty.fatal; echo FATAL-DONE"
 wait_for FATAL-DONE 3
 check "stty as before after SIGSEGV" cmp -s "$WORK/stty.before" "$WORK/stty.fatal"
+# vt100's strings carry padding ("$<2>"); the emergency path sends none.
+type_line "clear; echo FATAL-VT100; TERM=vt100 $BIN"
+check "vt100: running for the fatal signal" wait_for 'Main Menu' 5
+kill -SEGV "$(app_pid)"
+# No alternate screen on a vt100: the program's screen stays, the shell follows.
+check "vt100: the shell back after SIGSEGV" wait_for 'Segmentation fault' 3
+check "vt100: no padding shown as text" wait_gone '\$<' 1
 
 # Ctrl-Z suspends with the shell's screen back; fg redraws everything.
 type_line "clear; echo SUSPEND-TEST; $BIN"
