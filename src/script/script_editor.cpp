@@ -197,6 +197,12 @@ void DeleteLine(EditLevel& level) {
 
 // One visit of the record at the cursor. Returns false when the line's form
 // must be drawn anew before any key is acted on (its type changed).
+// The free text lives outside the form buffers; the line is joined anew.
+void KeepFreeText(EditLevel& level, const std::string& text) {
+    level.freeText = text;
+    level.force = true;
+}
+
 bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags, KeyCode& last) {
     const FormDef& form = g_levels.form;
     FormBuffers& forms = Forms();
@@ -236,10 +242,7 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
     try {
         VisitField(visit);
     } catch (const TerminalGone&) {
-        if (visit.changed && record == FreeTextRecord) {
-            level.freeText = visit.text;
-            level.force = true;
-        }
+        if (visit.changed && record == FreeTextRecord) KeepFreeText(level, visit.text);
         throw;
     }
     last = visit.key;
@@ -257,8 +260,7 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
         return false;
     }
     if (record == FreeTextRecord) {
-        level.freeText = visit.text;
-        level.force = true;
+        KeepFreeText(level, visit.text);
         return true;
     }
     if (form.question && level.cursor == form.first && forms.question[0] != level.inputTypeCode) {
@@ -358,6 +360,14 @@ void EditLoop(EditLevel& level) {
 }  // namespace
 
 ScriptLevels& Levels() { return g_levels; }
+
+void StoreShownLine() {
+    if (g_levels.level < 1 || g_levels.level > MaxEditLevels) return;
+    EditLevel& top = g_levels.levels[static_cast<size_t>(g_levels.level)];
+    if (top.displayed == top.current && top.current >= 1 &&
+        top.current <= static_cast<int>(top.buffer.lines.size()))
+        Store(top);
+}
 void ResetScriptLevels() { g_levels = ScriptLevels{}; }
 
 void ScriptEditor(std::string& name, const ScriptSettings& settings) {

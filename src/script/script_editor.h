@@ -49,6 +49,10 @@ struct ScriptLevels {
 };
 ScriptLevels& Levels();
 void ResetScriptLevels();
+// Joins the form on screen into the innermost level's line, as leaving the
+// line would: for an end from outside, whose rescue must have what the form
+// shows. Nothing when no level shows a line.
+void StoreShownLine();
 
 // Opens `name` in the next level (nothing at level 5) and edits it until Esc
 // ends the level. `name` may be replaced by the path found.

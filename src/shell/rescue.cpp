@@ -4,7 +4,6 @@
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
 #include "script/script_file.h"
-#include "script/script_forms.h"
 #include "ui/state.h"
 
 namespace qs {
@@ -37,14 +36,9 @@ std::string RescueName(const std::string& hostPath) {
 
 std::vector<std::string> RescueUnsavedEdits() {
     std::vector<std::string> report;
-    ScriptLevels& levels = Levels();
     // The line on screen may hold edits not yet joined back into it.
-    if (levels.level >= 1 && levels.level <= MaxEditLevels) {
-        EditLevel& top = levels.levels[static_cast<size_t>(levels.level)];
-        if (top.displayed == top.current && top.current >= 1 &&
-            top.current <= static_cast<int>(top.buffer.lines.size()) && StoreLineForm(top))
-            top.changed = true;
-    }
+    StoreShownLine();
+    const ScriptLevels& levels = Levels();
     for (int n = 1; n <= levels.level && n <= MaxEditLevels; ++n) {
         const EditLevel& level = levels.levels[static_cast<size_t>(n)];
         if (level.changed) Rescue(level.fileName, BuildScriptText(level.buffer), report);
