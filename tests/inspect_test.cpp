@@ -423,6 +423,10 @@ TEST_F(Dump, TheContentDecidesWhatAFileIs) {
     EXPECT_EQ(DumpFile(dir / "none.dat", out, err), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(err.str().starts_with("qsedit: " + (dir / "none.dat") + ": ")) << err.str();
+    // A name holding an escape sequence is quoted as glyphs, never sent raw.
+    std::ostringstream out2, err2;
+    EXPECT_EQ(DumpFile(dir / "\x1b[2Jx.dat", out2, err2), 2);
+    EXPECT_EQ(err2.str().find('\x1b'), std::string::npos) << err2.str();
     DosInit();
 }
 

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs.h"
+
 namespace qs {
 
-// Longest name the command line takes. Far beyond any real path; it only
+// Longest name the command line takes: the longest the file layer takes. It
 // keeps a runaway argument from being carried round the program.
-constexpr std::size_t MaxCommandLineName = 4096;
+constexpr std::size_t MaxCommandLineName = MaxNameLength;
 
 struct CommandLine {
     std::string name;        // the first word that is not a switch, leading blanks dropped

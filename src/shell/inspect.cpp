@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <set>
 #include <span>
@@ -629,14 +627,9 @@ int DumpFile(const std::string& name, std::ostream& out, std::ostream& err) {
     std::string bytes;
     std::string reason;
     if (!ReadWholeFile(name, bytes, reason)) {
-        // The file layer takes DOS-length names only; a longer host path
-        // (a deep working tree) is read as it stands.
-        std::ifstream in(name, std::ios::binary);
-        if (name.size() <= MaxNameLength || !in) {
-            err << "qsedit: " << name << ": " << (reason.empty() ? "cannot be read" : reason) << '\n';
-            return InspectCannotRead;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        err << "qsedit: " << HostTextForMessage(name) << ": " << (reason.empty() ? "cannot be read" : reason)
+            << '\n';
+        return InspectCannotRead;
     }
     if (IsConfigurationText(bytes) || EndsWithCnf(name))
         DumpConfigText(bytes, out);

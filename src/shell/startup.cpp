@@ -1,6 +1,5 @@
 #include "shell/startup.h"
 
-#include <climits>
 #include <unistd.h>
 
 #include <cstdio>
