@@ -210,6 +210,16 @@ TEST_F(Check, EveryScriptOnceEveryMissingOneWhereNamed) {
                           dir.path + "/HOME/P.DAT:1: warning: \"-\" is not a line type; the line is undefined\n");
 }
 
+TEST_F(Check, AScriptNameFromAFileReachesTheReportAsGlyphs) {
+    // The name comes from the script's own bytes, and the report may go to a
+    // terminal: a byte that an 8-bit terminal takes for CSI goes out as its
+    // glyph, never raw.
+    dir.Put("\x9b" "2J.DAT", Lines({"-odd"}));
+    std::string report;
+    EXPECT_EQ(Run(Lines({"B;0;;;\x9b" "2J.DAT;"}), report), 0);
+    EXPECT_EQ(report, "\u00a22J.DAT:1: warning: \"-\" is not a line type; the line is undefined\n");
+}
+
 TEST_F(Check, TheConfigurationItself) {
     struct Case {
         std::string name;

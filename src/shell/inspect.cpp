@@ -225,7 +225,9 @@ std::string ReportName(const std::string& resolved) {
         const std::string prefix = here.ends_with('/') ? here : here + "/";
         if (!here.empty() && host.starts_with(prefix)) host.erase(0, prefix.size());
     }
-    return host;
+    // The name may come from a file's own bytes (a script named in a field):
+    // shown as glyphs, it cannot move a terminal's cursor or change its colours.
+    return HostTextForMessage(host);
 }
 
 // The file identity that makes every script checked once.
