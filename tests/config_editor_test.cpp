@@ -224,43 +224,43 @@ void RewriteOnce() {
 TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
     const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n";
     const std::string theirs = "\r\n\r\n;QUERIOSCAN\r\nFROM ANOTHER PROGRAM\r\n";
-    struct Case {
-        KeyCode answer;   // to "Overwrite it anyway"
-        bool overwritten;
-    };
-    for (const Case c : {Case{Key::Enter, false}, Case{'N', false}, Case{Key::Esc, false}, Case{'Y', true}}) {
+    // "MINE" typed, then Esc and "Y" to the save prompt while the file has
+    // been rewritten; then the given keys.
+    auto edit = [&](const std::vector<KeyCode>& then) {
         dir.Put("DISK.CNF", file);
         g_rewritePath = dir / "DISK.CNF";
         AddIdleHook(RewriteOnce);
         std::string cnf = "DISK.CNF";
         CnfState state = CnfState::Loaded;
         ScriptText("MINE");
-        ScriptKeys({Key::Esc, 'Y', Key::Enter, c.answer});
-        if (c.answer != Key::Enter) ScriptKeys({Key::Enter});
+        ScriptKeys({Key::Esc, 'Y', Key::Enter});
+        ScriptKeys(then);
         try {
-            ConfigEditor(cnf, state);
+            ConfigEditor(cnf, state);   // saved: it returns; otherwise it waits for keys
         } catch (const KeysExhausted&) {
         }
         RemoveIdleHook(RewriteOnce);
+        ClearScriptedKeys();
+    };
+    // The question names the file.
+    edit({});
+    EXPECT_NE(ScreenText(19, 3, 70).find("DISK.CNF"), std::string::npos);
+    EXPECT_NE(ScreenText(21, 3, 70).find("Overwrite it anyway"), std::string::npos);
+
+    struct Case {
+        std::vector<KeyCode> answer;   // to "Overwrite it anyway"
+        bool overwritten;
+    };
+    const Case cases[] = {
+        {{Key::Enter}, false}, {{'N', Key::Enter}, false}, {{Key::Esc}, false}, {{'Y', Key::Enter}, true}};
+    for (const Case& c : cases) {
+        edit(c.answer);
         const std::string now = qstest::Slurp(dir / "DISK.CNF");
-        EXPECT_EQ(now == theirs, !c.overwritten) << c.answer;
+        EXPECT_EQ(now == theirs, !c.overwritten) << c.answer[0];
         if (c.overwritten) {
             EXPECT_NE(now.find("\r\nMINE\r\n"), std::string::npos);
         }
-        ClearScriptedKeys();
     }
-    // The question names the file.
-    dir.Put("DISK.CNF", file);
-    g_rewritePath = dir / "DISK.CNF";
-    AddIdleHook(RewriteOnce);
-    std::string cnf = "DISK.CNF";
-    CnfState state = CnfState::Loaded;
-    ScriptText("MINE");
-    ScriptKeys({Key::Esc, 'Y', Key::Enter});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
-    RemoveIdleHook(RewriteOnce);
-    EXPECT_NE(ScreenText(19, 3, 70).find("DISK.CNF"), std::string::npos);
-    EXPECT_NE(ScreenText(21, 3, 70).find("Overwrite it anyway"), std::string::npos);
 }
 
 TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
