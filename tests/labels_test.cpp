@@ -57,7 +57,9 @@ TEST(LabelTarget, WhereAValueLeads) {
         {"[SKIP]", 3, false, K::Found, 7, ""},
         {"[skipall]", 1, false, K::Found, 2, ""},
         {"[SkipAll]", 8, false, K::NotFound, 0, "$"},
-        {"[SKIP]", 8, true, K::Found, 2, ""},
+        // Skipping runs forward whatever the label setting says.
+        {"[SKIP]", 8, true, K::NotFound, 0, "$"},
+        {"[skipall]", 3, true, K::Found, 7, ""},
         {"[here]", 3, false, K::NotFound, 0, "HERE"},   // above: not found ...
         {"[here]", 3, true, K::Found, 1, ""},           // ... unless searched from the start
         {"[N#]", 3, false, K::Found, 8, ""},

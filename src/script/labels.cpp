@@ -39,7 +39,9 @@ LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current,
     }
     const bool toDollar = name == "SKIP" || name == "SKIPALL";
     const int count = static_cast<int>(lines.size());
-    for (int n = fromStart ? 1 : std::max(current, 1); n <= count; ++n) {
+    // Skipping only ever runs forward: the setting is about labels.
+    const int start = fromStart && !toDollar ? 1 : std::max(current, 1);
+    for (int n = start; n <= count; ++n) {
         const ScriptLine& line = lines[static_cast<size_t>(n - 1)];
         const bool hit = toDollar ? StartsWith(line, StopSkippingType)
                                   : StartsWith(line, LabelType) && LabelNameOf(line) == name;
