@@ -277,7 +277,7 @@ TEST_F(CnfFileTest, ValuesAreConvertedAsTheyAreRead) {
         {53, "Yes"},   {57, "No "},
     };
     for (const Want& w : wants) EXPECT_EQ(Field(c, w.field), w.text) << "field " << w.field;
-    EXPECT_EQ(Paths().scriptPath, "C:\\PCB\\QS\\");
+    EXPECT_EQ(ScriptPathOf(c), "C:\\PCB\\QS\\");
 }
 
 TEST_F(CnfFileTest, ChoiceTextsByTheirNumericValue) {
@@ -362,22 +362,20 @@ TEST_F(CnfFileTest, WrongTagIsReportedAndLeavesTheRest) {
     rest.reserved[0] = before.reserved[0];
     rest.reserved[1] = before.reserved[1];
     EXPECT_EQ(rest, before);
-    EXPECT_EQ(Paths().scriptPath, "C:\\OLD\\");   // follows field 2 all the same
+    EXPECT_EQ(ScriptPathOf(c), "C:\\OLD\\");   // follows field 2 all the same
 }
 
 // ---------------------------------------------------------------------------
 // New files and name resolution.
 
 TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
-    Paths().scriptPath = "C:\\BBS\\";
-    Paths().programDir = "C:\\PROG\\";
+    Paths().programDir = "C:\\BBS\\";
     CnfState state = CnfState::None;
     std::string name = "NEW.CNF";
     ConfigRecord c = BlankRecord();
     ReadCnf(name, state, c);   // no key scripted: a message would throw
     EXPECT_EQ(state, CnfState::Loaded);
     EXPECT_EQ(name, "C:\\BBS\\NEW.CNF");
-    EXPECT_EQ(Paths().scriptPath, "C:\\BBS\\");
     ASSERT_TRUE(WriteCnf("C:\\NEW.CNF", c).ok);
     EXPECT_EQ(Get("NEW.CNF"), FixtureBytes("new.out"));
 
@@ -410,20 +408,19 @@ TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
     }
 }
 
-TEST_F(CnfFileTest, FileIsLookedForHereThenInProgramDirThenInScriptPath) {
+TEST_F(CnfFileTest, FileIsLookedForHereThenInProgramDir) {
     DosInitWith("C=" + root_, root_ + "/CUR");
     fs::create_directories(root_ + "/CUR");
-    // The file goes to one place; the places searched after it hold a file
+    // The file goes to one place; the place searched after it holds a file
     // without the tag, which must not be the one read.
-    const char* places[] = {"CUR/A.CNF", "PROG/A.CNF", "SCR/A.CNF"};
-    const char* resolved[] = {"A.CNF", "C:\\PROG\\A.CNF", "C:\\SCR\\A.CNF"};
-    for (int k = 0; k < 3; ++k) {
+    const char* places[] = {"CUR/A.CNF", "PROG/A.CNF"};
+    const char* resolved[] = {"A.CNF", "C:\\PROG\\A.CNF"};
+    for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(places[k]);
         for (const char* p : places) fs::remove(root_ + "/" + p);
         Put(places[k], FixtureBytes("full.cnf"));
-        for (int later = k + 1; later < 3; ++later) Put(places[later], FixtureBytes("wrongtag.cnf"));
+        for (int later = k + 1; later < 2; ++later) Put(places[later], FixtureBytes("wrongtag.cnf"));
         Paths().programDir = "C:\\PROG\\";
-        Paths().scriptPath = "C:\\SCR\\";
         CnfState state = CnfState::None;
         std::string name = "A.CNF";
         ConfigRecord c = BlankRecord();
@@ -431,7 +428,7 @@ TEST_F(CnfFileTest, FileIsLookedForHereThenInProgramDirThenInScriptPath) {
         EXPECT_EQ(name, resolved[k]);
         EXPECT_EQ(state, CnfState::Loaded);
         EXPECT_EQ(Field(c, 3), "START.DAT");
-        EXPECT_EQ(Paths().scriptPath, "C:\\PCB\\QS\\");
+        EXPECT_EQ(ScriptPathOf(c), "C:\\PCB\\QS\\");
     }
 }
 

@@ -31,7 +31,7 @@ protected:
         ScriptKeys({Key::Enter});
         ScriptKeys(keys);
         try {
-            ConfigEditor(cnf, state);
+            ConfigEditor(session, cnf, state);
         } catch (const KeysExhausted&) {
             return false;
         }
@@ -67,23 +67,40 @@ TEST_F(ConfigEditorTest, NavigationFollowsTheLinksAndPages) {
     for (const Case& c : cases) {
         ResetVideo();
         ClearScriptedKeys();
-        Forms().config = Forms().blank;
+        
         EXPECT_FALSE(RunNew(c.keys)) << c.what;
         EXPECT_EQ(ScreenText(2, 73, 1), std::string(1, c.page)) << c.what;
         EXPECT_TRUE(Highlighted(c.row, c.col)) << c.what;
     }
 }
 
-TEST_F(ConfigEditorTest, EscWithoutChangeLeavesWithoutPrompt) {
-    EXPECT_TRUE(RunNew({Key::Esc}));
+TEST_F(ConfigEditorTest, EscWithoutChangeLeavesAFileWithoutPrompt) {
+    dir.Put("OLD.CNF", "\r\n\r\n;QUERIOSCAN\r\n\r\n");
+    std::string cnf = "OLD.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys({Key::Esc});
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
-}
-
-TEST_F(ConfigEditorTest, ChangeAndChangeBackLeavesWithoutPrompt) {
     // Type into field 1, then clear it again: the record equals its snapshot.
     // (Up and Down between fields 1 and 5 keep away from the path field,
     // whose upper-case mode would change a lower-case path just by passing.)
-    EXPECT_TRUE(RunNew({'x', Key::Up, Key::Down, Key::CtrlX, Key::Up, Key::Esc}));
+    ScriptKeys({'x', Key::Up, Key::Down, Key::CtrlX, Key::Up, Key::Esc});
+    ConfigEditor(session, cnf, state);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+}
+
+TEST_F(ConfigEditorTest, ANewConfigurationIsWrittenOnlyByASaveAndAlwaysAsks) {
+    // Its defaults unchanged, a script made and saved through F2: Esc asks.
+    EXPECT_FALSE(RunNew({Key::Esc}));
+    EXPECT_NE(ScreenText(19, 29, 18).find("Exit Config Editor"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEWONE.CNF"));
+    EXPECT_TRUE(RunNew({Key::Enter, Key::Enter, Key::F2, Key::PgUp, '#', Key::Esc, 'Y', Key::Enter,   // the script
+                        Key::Esc, 'Y', Key::Enter}));
+    EXPECT_EQ(qstest::Slurp(dir / "NEWONE.DAT"), "#\r\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "NEWONE.CNF"));
+    // "A" leaves a new file unwritten.
+    EXPECT_TRUE(RunNew({Key::Esc, 'A', Key::Enter}, "OTHER"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "OTHER.CNF"));
 }
 
 TEST_F(ConfigEditorTest, AChangeAsksBeforeLeaving) {
@@ -95,10 +112,10 @@ TEST_F(ConfigEditorTest, EmptyNameOrEscLeavesTheNamePrompt) {
     std::string cnf;
     CnfState state = CnfState::None;
     ScriptKeys({Key::Enter});
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(state, CnfState::None);
     ScriptKeys({'a', Key::Esc});
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(state, CnfState::None);
     EXPECT_TRUE(cnf.empty());
 }
@@ -107,8 +124,8 @@ TEST_F(ConfigEditorTest, NamesAreUpperCasedAndGetTheirExtension) {
     std::string cnf;
     CnfState state = CnfState::None;
     ScriptText("lower");
-    ScriptKeys({Key::Enter, Key::Esc});
-    ConfigEditor(cnf, state);
+    ScriptKeys({Key::Enter, Key::Esc, 'A', Key::Enter});
+    ConfigEditor(session, cnf, state);
     EXPECT_NE(cnf.find("LOWER.CNF"), std::string::npos) << cnf;
 }
 
@@ -121,9 +138,9 @@ TEST_F(ConfigEditorTest, ANewFileStartsFromTheBlankRecord) {
     EXPECT_EQ(ScreenText(16, 3, 11), std::string("FRESH.DAT\0\0", 11));
     EXPECT_EQ(ScreenText(10, 3, 3), "   ") << "the field being edited shows its padding as blanks";
     FieldView v;
-    EXPECT_EQ(GetConfigField(30, v, Forms().config), "   ") << "three-state choices start not set";
-    EXPECT_EQ(GetConfigField(32, v, Forms().config), "   ");
-    EXPECT_EQ(GetConfigField(27, v, Forms().config), "No ");
+    EXPECT_EQ(GetConfigField(30, v, session.config), "   ") << "three-state choices start not set";
+    EXPECT_EQ(GetConfigField(32, v, session.config), "   ");
+    EXPECT_EQ(GetConfigField(27, v, session.config), "No ");
 }
 
 TEST_F(ConfigEditorTest, PassingOverAFieldKeepsWhatTheFileHeld) {
@@ -133,16 +150,16 @@ TEST_F(ConfigEditorTest, PassingOverAFieldKeepsWhatTheFileHeld) {
     std::string cnf = "TRAIL.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({Key::Enter, Key::Enter, Key::Esc});
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(ScriptedKeysLeft(), 0u) << "no prompt after only moving";
     // A real change asks, and the untouched upper-case field keeps its case.
     ScriptKeys({Key::Enter, Key::Enter});
     ScriptText("X");
     ScriptKeys({Key::Enter, Key::Esc, 'Y', Key::Enter});
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(ScriptedKeysLeft(), 0u) << "the prompt took Y and Enter";
     const std::string saved = qstest::Slurp(dir / "TRAIL.CNF");
-    EXPECT_NE(saved.find("\r\nWELCOME\r\n"), std::string::npos);   // the writer trims
+    EXPECT_NE(saved.find("\r\nWELCOME  \r\n"), std::string::npos);   // untouched: as the file had it
     EXPECT_NE(saved.find("\r\nc:\\lower\r\n"), std::string::npos);
 }
 
@@ -153,7 +170,7 @@ TEST_F(ConfigEditorTest, SaveWritesTheFileAndAFailedSaveKeepsEditing) {
     ScriptText("kept");
     // Save fails (the name is a directory): the message, then still editing.
     ScriptKeys({Key::Enter, Key::Esc, 'Y', Key::Enter, ' '});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
     EXPECT_EQ(ScreenText(10, 3, 4), "KEPT") << "the edit is still there";
     EXPECT_EQ(Speaker().lastTicks, 10) << "the message box sounded its warning";
     EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/BLOCKED.CNF"));
@@ -163,14 +180,14 @@ TEST_F(ConfigEditorTest, F1AtTheNamePromptShowsItsHelp) {
     std::string cnf;
     CnfState state = CnfState::None;
     ScriptKeys({Key::F1});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // waiting in the help window
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // waiting in the help window
     EXPECT_NE(ScreenText(1, 1, ScreenCells).find("Enter the filename of the .CNF to create."),
               std::string::npos);
     ClearScriptedKeys();
     ResetVideo();
     // Any key closes the window and the prompt asks again; Esc then leaves.
     ScriptKeys({Key::F1, 'x', Key::Esc});
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(state, CnfState::None);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
 }
@@ -186,7 +203,7 @@ TEST_F(ConfigEditorTest, EscKeepsWhatTheFieldShows) {
     CnfState state = CnfState::Loaded;
     ScriptText("NEW");
     ScriptKeys({Key::CtrlD, Key::Esc});
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
 }
 
@@ -204,8 +221,8 @@ TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {
     std::string cnf = "SELF.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({Key::Enter, Key::Enter, Key::F2});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message waits
-    EXPECT_EQ(Levels().level, 0);
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message waits
+    EXPECT_EQ(Scripts().level, 0);
     EXPECT_NE(ScreenText(20, 6, 70).find("is the configuration being edited"), std::string::npos);
     EXPECT_EQ(qstest::Slurp(dir / "SELF.CNF"), file);
 }
@@ -236,7 +253,7 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
         ScriptKeys({Key::Esc, 'Y', Key::Enter});
         ScriptKeys(then);
         try {
-            ConfigEditor(cnf, state);   // saved: it returns; otherwise it waits for keys
+            ConfigEditor(session, cnf, state);   // saved: it returns; otherwise it waits for keys
         } catch (const KeysExhausted&) {
         }
         RemoveIdleHook(RewriteOnce);
@@ -264,23 +281,35 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
 }
 
 TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
-    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-                             "LOG;416;P;O;A;0;;0;CID:;1\r\n";
+    // The file's last line ends at the first empty search text a save writes.
+    const std::string head = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+    const std::string file = head + "LOG;416;P;O;A;0;T2;0;CID:;1\r\n";
     dir.Put("GAP.CNF", file);
     std::string cnf = "GAP.CNF";
     CnfState state = CnfState::Loaded;
-    ScriptText("X");
-    ScriptKeys({Key::Esc, 'Y', Key::Enter});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message waits
+    std::vector<KeyCode> toText2{Key::PgUp};
+    toText2.insert(toText2.end(), 27, Key::Enter);   // the hidden 22 and the heading 44 are passed over
+    ScriptKeys(Cat({toText2, {Key::CtrlX, Key::Esc, 'Y', Key::Enter}}));
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message waits
     EXPECT_NE(ScreenText(20, 6, 70).find("Caller ID Search Text 2 is empty"), std::string::npos);
     EXPECT_EQ(TrimRightBlanksNuls(ScreenText(21, 6, 70)), " so the later texts would be lost. Fill it in or clear the later ones.")
         << "the whole sentence, not cut to fit";
     ClearScriptedKeys();
-    ScriptText("X");
-    ScriptKeys({Key::Esc, 'Y', Key::Enter, ' '});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    ScriptKeys(Cat({toText2, {Key::CtrlX, Key::Esc, 'Y', Key::Enter, ' '}}));
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
     EXPECT_EQ(qstest::Slurp(dir / "GAP.CNF"), file) << "nothing written";
     EXPECT_TRUE(Highlighted(18, 45)) << "back on the empty search text";
+
+    // An empty text the file already had stays in its place: nothing after
+    // it is lost, so the save goes ahead.
+    const std::string kept = head + "LOG;416;P;O;A;0;;0;CID:;1\r\n";
+    dir.Put("GAP.CNF", kept);
+    ClearScriptedKeys();
+    ScriptText("X");
+    ScriptKeys({Key::Esc, 'Y', Key::Enter});
+    ConfigEditor(session, cnf, state);
+    EXPECT_EQ(qstest::Slurp(dir / "GAP.CNF").substr(qstest::Slurp(dir / "GAP.CNF").rfind("\r\nLOG")),
+              "\r\nLOG;416;P;O;A;0;;0;CID:;1\r\n");
 }
 
 TEST_F(ConfigEditorTest, TheNamePromptShowsTheForcedNameWithNothingLeftOver) {
@@ -306,7 +335,7 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAsking) {
     AddIdleHook(&ChangeOnDisk);
     ScriptText("X");
     ScriptKeys({Key::Tab, Key::Esc, 'Y', Key::Enter, Key::Enter});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
     EXPECT_NE(qstest::Slurp(path).find("THEIRS"), std::string::npos) << "their version kept";
     EXPECT_TRUE(Highlighted(13, 3)) << "still editing";
     // Answered "Y", the user's version is written.
@@ -315,7 +344,7 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAsking) {
     g_changeOnDisk = &path;
     ScriptText("X");
     ScriptKeys({Key::Tab, Key::Esc, 'Y', Key::Enter, 'Y', Key::Enter});
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     RemoveIdleHook(&ChangeOnDisk);
     EXPECT_NE(qstest::Slurp(path).find("\r\nXINE\r\n"), std::string::npos);
 }

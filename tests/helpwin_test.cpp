@@ -598,7 +598,7 @@ TEST_F(HelpWin, UserFieldAndLogOptionListPlaces) {
         SCOPED_TRACE(c.name);
         SetUp();
         if (c.configView) {
-            GetConfigField(21, field, Forms().config);
+            GetConfigField(21, field, ConfigRecord{});
         } else {
             ValueAt(c.valueRow, c.valueCol);
         }
@@ -638,8 +638,6 @@ TEST_F(HelpWin, SavePromptAnswers) {
         ScriptKeys(c.keys);
         EXPECT_EQ(SavePrompt("Script"), c.result);
         EXPECT_EQ(ScriptedKeysLeft(), 0u);
-        EXPECT_EQ(Ui().answerText, c.answer);
-        EXPECT_TRUE(Ui().promptText.empty());
         EXPECT_TRUE(SameScreen(before, Snapshot()));
     }
 }
@@ -668,12 +666,9 @@ TEST_F(HelpWin, SavePromptBoxShowsTitlePromptAndAnswer) {
 
 TEST_F(HelpWin, PromptBoxWithoutFramesAndWithoutTitle) {
     Ui().framesOn = false;
-    Ui().promptText = "Name";
-    Ui().answerText = "";
-    std::string title;
     Screen before = Snapshot();
     ScriptKeys({Key::Enter});
-    PromptBox(5, 10, 11, 60, 20, title, 12);
+    EXPECT_EQ(PromptBox(5, 10, 11, 60, 20, "", 12, "Name", ""), "");
     const Screen& s = g_shots[0];
     EXPECT_EQ(CharIn(s, 5, 10), ' ');
     EXPECT_EQ(AttrIn(s, 5, 10), Color(11));
@@ -713,9 +708,6 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.base) + " " + c.value);
         SetUp();
-        Forms().line.fill(0);
-        std::memcpy(Forms().line.data(), c.value, std::strlen(c.value));
-        std::memcpy(Forms().line.data() + 4, "99", 2);   // the next slot must not count
         FieldView record;
         record.row = 7;
         record.col = 18;
@@ -723,7 +715,7 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
         record.help = static_cast<int16_t>(c.help);
         record.flags = 0x8C;
         Screen before = Snapshot();
-        ShowValueDisplay(record, Forms().line);
+        ShowValueDisplay(record, c.value);
         Screen s = Snapshot();
         EXPECT_EQ(TextIn(s, 7, 18, 61), Padded(c.shown, 61));
         EXPECT_EQ(AttrIn(s, 7, 18), Color(14));
@@ -745,10 +737,8 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
     for (const Real& r : reals) {
         SCOPED_TRACE(r.record);
         SetUp();
-        Forms().line.fill(0);
-        std::memcpy(Forms().line.data(), r.value, std::strlen(r.value));
         GetFormField(r.record, field);
-        ShowValueDisplay(field, Forms().line);
+        ShowValueDisplay(field, r.value);
         HelpInfo e = GetHelpEntry(r.entry);
         std::string shown = r.lead + e.text.substr(static_cast<size_t>(e.byte1 - 1), 31);
         EXPECT_EQ(ScreenText(7, r.col, static_cast<int>(shown.size())), shown);
@@ -756,14 +746,15 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
 }
 
 TEST_F(HelpWin, ConfigFieldShownReadOnly) {
-    auto& cfg = Forms().config.bytes;
+    ConfigRecord config;
+    auto& cfg = config.bytes;
     StoreFieldValue(FieldTableKind::Config, 42, -1, cfg, "");
     StoreFieldValue(FieldTableKind::Config, 43, 0, cfg, "ANSWERS.MSG");
     Screen before = Snapshot();
 
-    ShowConfigField(42, true);   // label 14,39 and value 14,68, four rows down
-    ShowConfigField(43, false);  // label 14,3, value below it
-    ShowConfigField(44, false);  // a heading label without a value
+    ShowConfigField(42, true, config);   // label 14,39 and value 14,68, four rows down
+    ShowConfigField(43, false, config);  // label 14,3, value below it
+    ShowConfigField(44, false, config);  // a heading label without a value
     Screen s = Snapshot();
 
     EXPECT_EQ(TextIn(s, 18, 39, 28), "Write User Data to Message :");

@@ -175,7 +175,8 @@ TEST_F(Check, LabelsAreSearchedLikeTheEditorsJump) {
         {{":A", "B;0;;;[a];"}, true, ""},
         {{"$", "B;0;;;[SKIPALL];"}, false,
          "S.DAT:2: error: [SKIPALL] has no \"$\" line below this line to stop the skipping\n"},
-        {{"$", "B;0;;;[SKIPALL];"}, true, ""},
+        {{"$", "B;0;;;[SKIPALL];"}, true,   // skipping runs forward whatever the setting
+         "S.DAT:2: error: [SKIPALL] has no \"$\" line below this line to stop the skipping\n"},
         {{"B;0;;;[skip];", "$"}, false, ""},
         {{"B;0;;;[Start];", ": START"}, false, "S.DAT:1: error: label \"START\" not found below this line\n"},
         {{"B;0;;;[Start];", ": START"}, true, "S.DAT:1: error: label \"START\" not found in this file\n"},
@@ -295,14 +296,22 @@ TEST(ValueDisplayText, TheTextTheFormShows) {
         {64, "3", "= Verify PSA Field" + std::string(13, ' ')},   // the list's "Len=" column is cut off
         {79, "-1", "= Caller ID Data"},
         {91, "2", "= Do not Log Caller ID at all"},
+        // A value its list does not name shows no description, never the
+        // entry after the list or one of another list.
+        {91, "-1", "= "},
+        {91, "3", "= "},
+        {91, "130", "= "},   // a condition's long code, moved into a Log field
+        {35, "7", "= "},
+        {35, "135", "= "},
+        {64, "-1", ""},     // only D and T name -1
+        {79, "21", ""},
+        {79, "-2", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.record) + " " + c.value);
-        std::array<uint8_t, LineFormSize> form{};
-        std::copy(c.value.begin(), c.value.end(), form.begin());
         FieldView view;
         GetFormField(c.record, view);
-        EXPECT_EQ(ValueDisplayText(view, form), c.text);
+        EXPECT_EQ(ValueDisplayText(view, c.value), c.text);
     }
 }
 

@@ -31,6 +31,7 @@ constexpr KeyCode Interesting[] = {
 }  // namespace
 
 TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
+    ConfigSession session;
     qstest::TempDir dir;
     dir.Put("GOOD.CNF", "one\r\ntwo\r\nx;QUERIOSCAN\r\nWELCOME\r\n1;2;3\r\n");
     dir.Put("BAD.CNF", "not a configuration\r\n");
@@ -49,7 +50,6 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         DosInitWith("C=" + dir.path, dir.path);
         KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
         Paths().programDir = "C:\\";
-        Forms().blank = BlankConfigRecord();
         Shell().browseDrive = "C:";
         Shell().browseDir = "\\";
         std::mt19937 rng(seed);
@@ -61,7 +61,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         ScriptKeys(keys);
         // Esc on the menu ends the program; start it again until the keys run out.
         try {
-            for (;;) MainLoop();
+            for (;;) MainLoop(session);
         } catch (const KeysExhausted&) {
         }
         StatusIndicators(false);
@@ -70,12 +70,10 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
     // The same straight into the script levels of DEEP.CNF.
     for (unsigned seed = 1; seed <= 60; ++seed) {
         qs::testing::ResetProgramState();
-        ResetScriptLevels();
+        session = ConfigSession{};
         DosInitWith("C=" + dir.path, dir.path);
         KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
         Paths().programDir = "C:\\";
-        Forms().blank = BlankConfigRecord();
-        Forms().config = Forms().blank;
         std::mt19937 rng(seed);
         std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
         std::vector<KeyCode> keys{Key::Enter, Key::Enter, Key::F2};
@@ -86,15 +84,14 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         CnfState state = CnfState::Loaded;
         try {
             for (;;) {
-                ConfigEditor(name, state);
+                ConfigEditor(session, name, state);
                 state = CnfState::Loaded;
             }
         } catch (const KeysExhausted&) {
         }
-        EXPECT_LE(Levels().level, MaxEditLevels);
+        EXPECT_LE(session.script.level, MaxEditLevels);
         ClearScriptedKeys();
     }
-    ResetScriptLevels();
     KeepToDrives(false);
     DosInit();
     SUCCEED();

@@ -32,13 +32,13 @@ TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     std::string name = "MAIN.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({Key::Enter, Key::Enter, Key::F2});
-    EXPECT_THROW(ConfigEditor(name, state), KeysExhausted);
-    EXPECT_EQ(Levels().level, 1);
-    EXPECT_TRUE(RescueUnsavedEdits().empty());
+    EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
+    EXPECT_EQ(Scripts().level, 1);
+    EXPECT_TRUE(RescueUnsavedEdits(session).empty());
 
     // A changed configuration, a changed line in level 1 (stored when F2
     // opened level 2), and a field typed in level 2 but not yet joined.
-    ResetScriptLevels();
+    ResetSessions();
     ClearScriptedKeys();
     ScriptText("NEW");
     ScriptKeys({Key::Enter, Key::Enter, Key::F2, Key::Enter});
@@ -46,9 +46,9 @@ TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     ScriptKeys({Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Enter});
     ScriptText("changed");
     ScriptKeys({Key::Tab});
-    EXPECT_THROW(ConfigEditor(name, state), KeysExhausted);
-    ASSERT_EQ(Levels().level, 2);
-    const auto report = RescueUnsavedEdits();
+    EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
+    ASSERT_EQ(Scripts().level, 2);
+    const auto report = RescueUnsavedEdits(session);
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(qstest::Slurp(dir / "SUB.DAT.save.1"), "#changed\r\n");
     EXPECT_EQ(qstest::Slurp(dir / "TOP.DAT.save"), "B;5;;;SUB.DAT;\r\n#two\r\n");
@@ -83,16 +83,16 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
         dir.Put("TOP.DAT", "B;0;;;SUB.DAT;\r\n#two\r\n");
         dir.Put("SUB.DAT", "#sub\r\n");
         for (const char* f : {"MAIN.CNF.save", "TOP.DAT.save", "SUB.DAT.save"}) std::remove((dir / f).c_str());
-        ResetScriptLevels();
+        ResetSessions();
         ClearScriptedKeys();
-        Forms().config = Forms().blank;
+        
         std::string name = "MAIN.CNF";
         CnfState state = CnfState::Loaded;
         ScriptKeys(c.keys);
         ScriptEndBySignal(1);
-        EXPECT_THROW(ConfigEditor(name, state), TerminalGone) << c.what;
+        EXPECT_THROW(ConfigEditor(session, name, state), TerminalGone) << c.what;
         ScriptEndBySignal(0);
-        const auto report = RescueUnsavedEdits();
+        const auto report = RescueUnsavedEdits(session);
         ASSERT_EQ(report.size(), 1u) << c.what;
         const std::string saved = qstest::Slurp(dir / c.file);
         if (std::string_view(c.file).starts_with("MAIN"))
@@ -105,15 +105,15 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
     // last field of page 2) set to Yes.
     dir.Put("MAIN.CNF", cnf);
     std::remove((dir / "MAIN.CNF.save").c_str());
-    ResetScriptLevels();
-    Forms().config = Forms().blank;
+    ResetSessions();
+    
     std::string name = "MAIN.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({Key::PgDn, Key::ShiftTab, 'Y'});
     ScriptEndBySignal(1);
-    EXPECT_THROW(ConfigEditor(name, state), TerminalGone);
+    EXPECT_THROW(ConfigEditor(session, name, state), TerminalGone);
     ScriptEndBySignal(0);
-    ASSERT_EQ(RescueUnsavedEdits().size(), 1u);
+    ASSERT_EQ(RescueUnsavedEdits(session).size(), 1u);
     ConfigRecord back = BlankConfigRecord();
     CnfState backState = CnfState::None;
     std::string saved = dir / "MAIN.CNF.save";

@@ -31,19 +31,22 @@ protected:
     // Runs the editor on the file with the keys; true when it returned by
     // itself, false when it was still waiting for a key (its levels are then
     // left as they stood, for the test to look at).
-    bool Run(const std::string& file, const std::vector<KeyCode>& keys, ScriptSettings settings = {}) {
-        ResetScriptLevels();
+    bool Run(const std::string& file, const std::vector<KeyCode>& keys, bool labelsFromStart = false) {
+        ResetSessions();
+        Scripts().settings.searchLabelsFromStart = labelsFromStart;
+        Scripts().settings.configName = openConfig;
         ScriptKeys(keys);
         std::string name = file;
         try {
-            ScriptEditor(name, settings);
+            ScriptEditor(Scripts(), name);
         } catch (const KeysExhausted&) {
             return false;
         }
         return true;
     }
-    static EditLevel& Level(int n = 1) { return Levels().levels[static_cast<size_t>(n)]; }
+    EditLevel& Level(int n = 1) { return Scripts().levels[static_cast<size_t>(n)]; }
     std::string File(const std::string& name) { return qstest::Slurp(dir / name); }
+    std::string openConfig;   // the configuration the editor is started from
 };
 
 const std::string Main =
@@ -73,7 +76,7 @@ TEST_F(ScriptEditorTest, OpensWithItsHeaderAndLeavesQuietlyWhenNothingChanged) {
     EXPECT_TRUE(Run("MAIN.DAT", keys));
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
     EXPECT_EQ(File("MAIN.DAT"), Main);
-    EXPECT_EQ(Levels().level, 0);
+    EXPECT_EQ(Scripts().level, 0);
 }
 
 TEST_F(ScriptEditorTest, CursorMovesThroughTheFormsAndTheirWrapRules) {
@@ -216,7 +219,7 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     dir.Put("SUB.DAT", "#sub\r\n");
     const std::vector<KeyCode> toScript{Key::Enter, Key::Enter, Key::Enter, Key::Enter};
     EXPECT_FALSE(Run("TOP.DAT", Cat({toScript, {Key::F2}})));
-    EXPECT_EQ(Levels().level, 2);
+    EXPECT_EQ(Scripts().level, 2);
     EXPECT_EQ(ScreenText(2, 3, 8), "Level: 2");
     EXPECT_EQ(ScreenText(3, 3, 16), "Editing: SUB.DAT");
 
@@ -225,7 +228,7 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     const auto editThenNest =
         Cat({{Key::Enter}, Text("3"), {Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc}});
     EXPECT_FALSE(Run("TOP.DAT", editThenNest));
-    EXPECT_EQ(Levels().level, 1);
+    EXPECT_EQ(Scripts().level, 1);
     EXPECT_EQ(ScreenText(2, 3, 8), "Level: 1");
     EXPECT_EQ(ScreenText(3, 3, 16), "Editing: TOP.DAT");
     EXPECT_EQ(ScreenText(7, 14, 3), "3  ");
@@ -243,21 +246,20 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     // A script that is open in an outer level is not opened again.
     dir.Put("SELF.DAT", "B;0;;;SELF.DAT;\r\n");
     EXPECT_FALSE(Run("SELF.DAT", Cat({toScript, {Key::F2}})));
-    EXPECT_EQ(Levels().level, 1);
+    EXPECT_EQ(Scripts().level, 1);
     EXPECT_NE(ScreenText(20, 6, 70).find("is open at level 1 already"), std::string::npos);
 
     // Nor is the configuration file the configuration editor has open,
     // however its name is spelt.
     dir.Put("MY.CNF", "one\r\n");
     dir.Put("TOCNF.DAT", "B;0;;;my.cnf;\r\n");
-    Forms().configName = Paths().programDir + "MY.CNF";
-    Forms().configOpen = true;
+    openConfig = Paths().programDir + "MY.CNF";
     EXPECT_FALSE(Run("TOCNF.DAT", Cat({toScript, {Key::F2}})));
-    EXPECT_EQ(Levels().level, 1);
+    EXPECT_EQ(Scripts().level, 1);
     EXPECT_NE(ScreenText(20, 6, 70).find("is the configuration being edited"), std::string::npos);
-    Forms().configOpen = false;
+    openConfig.clear();
     EXPECT_FALSE(Run("TOCNF.DAT", Cat({toScript, {Key::F2}})));
-    EXPECT_EQ(Levels().level, 2);
+    EXPECT_EQ(Scripts().level, 2);
 }
 
 TEST_F(ScriptEditorTest, HostileBytesShowAsGlyphsAndStayInTheFile) {
@@ -286,7 +288,7 @@ TEST_F(ScriptEditorTest, EscAtTheSavePromptLeavesWithoutWriting) {
     EXPECT_EQ(File("KEEP.DAT"), "#keep\r\n");
     // "N" resumes editing on the same field.
     EXPECT_FALSE(Run("KEEP.DAT", Cat({{Key::Enter}, Text("gone"), {Key::Tab, Key::Esc, 'N', Key::Enter}})));
-    EXPECT_EQ(Levels().level, 1);
+    EXPECT_EQ(Scripts().level, 1);
     EXPECT_TRUE(Highlighted(5, 14));
 }
 
@@ -312,7 +314,7 @@ TEST_F(ScriptEditorTest, FiveLevelsAtMostAndLabelsFromTheStartWhenTheConfigurati
     std::vector<KeyCode> keys;
     for (int n = 0; n < 5; ++n) keys.insert(keys.end(), toScript.begin(), toScript.end()), keys.push_back(Key::F2);
     EXPECT_FALSE(Run("L1.DAT", keys));
-    EXPECT_EQ(Levels().level, 5);
+    EXPECT_EQ(Scripts().level, 5);
     EXPECT_EQ(ScreenText(3, 3, 15), "Editing: L5.DAT");
     EXPECT_TRUE(Highlighted(7, 14)) << "F2 at level 5 only draws the line again";
 
@@ -320,9 +322,7 @@ TEST_F(ScriptEditorTest, FiveLevelsAtMostAndLabelsFromTheStartWhenTheConfigurati
     const auto jump = Cat({{Key::PgDn}, toScript, {Key::Enter, Key::F2}});
     EXPECT_FALSE(Run("UP.DAT", Cat({jump, {Key::Space}})));
     EXPECT_EQ(Level().current, 2) << "searching from the current line finds nothing above it";
-    ScriptSettings fromStart;
-    fromStart.searchLabelsFromStart = true;
-    EXPECT_FALSE(Run("UP.DAT", jump, fromStart));
+    EXPECT_FALSE(Run("UP.DAT", jump, true));
     EXPECT_EQ(Level().current, 1);
 }
 
@@ -346,7 +346,7 @@ TEST_F(ScriptEditorTest, AScriptReplacedOnDiskIsOverwrittenOnlyAfterAsking) {
     g_replaceOnDisk = &path;
     EXPECT_FALSE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'N', Key::Enter}})));
     EXPECT_EQ(File("BOTH.DAT"), "#theirs\r\n");
-    EXPECT_EQ(Levels().level, 1) << "still editing";
+    EXPECT_EQ(Scripts().level, 1) << "still editing";
     g_replaceOnDisk = &path;
     EXPECT_TRUE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'Y', Key::Enter}})));
     RemoveIdleHook(&ReplaceOnDisk);
@@ -361,7 +361,7 @@ TEST_F(ScriptEditorTest, AFileThatCannotBeReadWholeIsNotOpened) {
     EXPECT_NE(ScreenText(20, 6, 70).find("Cannot read"), std::string::npos);
     EXPECT_TRUE(Run("/proc/self/mem", {Key::Space})) << "the level ends after the message";
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
-    EXPECT_EQ(Levels().level, 0);
+    EXPECT_EQ(Scripts().level, 0);
 }
 
 TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
@@ -376,7 +376,7 @@ TEST_F(ScriptEditorTest, AFailedSaveSaysSoAndKeepsTheLevelOpen) {
     // The name is a directory: it reads as a new file, and saving fails.
     EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_NE(ScreenText(20, 6, 70).find("Cannot save"), std::string::npos);
-    EXPECT_EQ(Levels().level, 1);
+    EXPECT_EQ(Scripts().level, 1);
     // After the message the level is still there, edits and all.
     EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter, Key::Space}})));
     EXPECT_EQ(Level().buffer.lines[0].first, ">");
@@ -398,8 +398,6 @@ TEST_F(ScriptEditorTest, ConfigurationRangesSurviveATripThroughAScript) {
     // script; fields 21 and 24 of the configuration still take 0..20 only.
     dir.Put("START.DAT", "B;1;;;;\r\nD;-1;1;5\r\n");
     dir.Put("TRIP.CNF", "\r\n\r\n;QUERIOSCAN\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nSTART.DAT\r\n");
-    Forms().blank = BlankConfigRecord();
-    Forms().config = Forms().blank;
     std::string cnf = dir / "TRIP.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({Key::Enter, Key::Enter, Key::F2, Key::Enter, Key::Enter, Key::PgDn, Key::Enter,
@@ -407,11 +405,11 @@ TEST_F(ScriptEditorTest, ConfigurationRangesSurviveATripThroughAScript) {
     ScriptText("15");
     ScriptKeys({Key::Enter});
     try {
-        ConfigEditor(cnf, state);
+        ConfigEditor(session, cnf, state);
     } catch (const KeysExhausted&) {
     }
     FieldView v;
-    EXPECT_EQ(TrimRightBlanksNuls(GetConfigField(21, v, Forms().config)), "15");
+    EXPECT_EQ(TrimRightBlanksNuls(GetConfigField(21, v, session.config)), "15");
 }
 
 }  // namespace

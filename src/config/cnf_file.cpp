@@ -24,7 +24,6 @@ enum CnfFlag : unsigned {
 
 // The order table ends with one extra entry whose only job is to start a
 // (never written) line after the last value.
-constexpr int CnfPlaceCount = 60;
 
 constexpr char FfByte = '\xFF';
 constexpr std::string_view CnfTag = "QUERIOSCAN";
@@ -61,13 +60,29 @@ void Replace(std::string& text, char from, char to) { std::replace(text.begin(),
 
 // The next value of a split line: leading blanks and tabs skipped, up to the
 // next ";" or the end of the line; the position moves past the ";".
-std::string NextToken(const std::string& line, size_t& pos) {
+std::string NextToken(const std::string& line, size_t& pos, bool* separated = nullptr) {
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
     size_t end = line.find(';', pos);
     if (end == std::string::npos) end = line.size();
     std::string token = line.substr(pos, end - pos);
+    if (separated) *separated = end < line.size();
     pos = end < line.size() ? end + 1 : line.size();
     return token;
+}
+
+// The bytes a field's value occupies in the record (a choice: its 16-bit value).
+std::string_view FieldBytes(const ConfigRecord& config, int field) {
+    const ConfigFieldDef& d = ConfigFieldTable[field];
+    const size_t width = (d.flags & 0x03) ? 2 : d.width;
+    if (d.slot + width > config.bytes.size()) return {};
+    return {reinterpret_cast<const char*>(config.bytes.data() + d.slot), width};
+}
+
+bool PlaceAsRead(int place, const ConfigRecord& config, const CnfSource& source) {
+    if (IsReservedPlace(place))
+        return config.reserved[place - ReservedPlace1] == source.asRead.reserved[place - ReservedPlace1];
+    if (place < 1 || place > ConfigFieldCount || IsHiddenPlace(place)) return true;
+    return FieldBytes(config, place) == FieldBytes(source.asRead, place);
 }
 
 void StorePlace(int place, ConfigRecord& config, const std::string& text, int choice) {
@@ -106,17 +121,13 @@ PlaceValue FetchPlace(int place, const ConfigRecord& config) {
 // The first lines of the file, as far as they carry values. A file that
 // cannot be opened, or whose reading fails part way, gives no lines at all:
 // half a configuration must not pass for a whole one.
-bool ReadCnfLines(std::string_view name, std::vector<std::string>& lines) {
+bool ReadCnfLines(std::string_view name, std::vector<std::string>& lines, CnfSource* source) {
     lines.clear();
-    TextReader reader;
-    if (!OpenTextReader(reader, name)) return false;
-    std::string line;
-    while (static_cast<int>(lines.size()) < CnfLineCount && ReadNextLine(reader, line))
-        lines.push_back(std::move(line));
-    const bool whole = !reader.failed;
-    if (!whole) lines.clear();
-    CloseTextReader(reader);
-    return whole;
+    std::string bytes;
+    std::string reason;
+    if (!ReadWholeFile(name, bytes, reason)) return false;
+    lines = SplitCnfText(bytes, source);
+    return true;
 }
 
 }  // namespace
@@ -144,26 +155,60 @@ bool CnfValueIsSeparated(int field) {
     return false;
 }
 
-bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config) {
+std::vector<std::string> SplitCnfText(std::string_view bytes, CnfSource* source) {
+    const size_t endMark = std::min(bytes.find('\x1A'), bytes.size());
+    const std::string_view text = bytes.substr(0, endMark);
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size() && static_cast<int>(lines.size()) < CnfLineCount) {
+        size_t end = std::min(text.find('\r', pos), text.size());
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size()) ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    if (source) {
+        source->after = std::string(text.substr(pos));
+        source->tail = std::string(bytes.substr(endMark));
+    }
+    return lines;
+}
+
+bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config, CnfSource* source) {
     const StartTables& t = CnfTables();
     size_t next = 0;
     std::string line;
+    std::string_view raw;   // the line as the file has it, blanks unconverted
     size_t pos = 0;
+    bool separated = false;  // the last value read was followed by ";"
+    int lineIndex = -1;
     for (int i = 0; i < CnfPlaceCount; ++i) {
         const int place = t.cnfFieldOrder[i];
         const unsigned flags = FlagsAt(t, i);
         if (flags & NewLine) {
-            line = next < lines.size() ? lines[next] : std::string();
+            if (source && lineIndex >= 0 && lineIndex < CnfLineCount && separated)
+                source->lineExtras[lineIndex] = ";" + line.substr(pos);
+            ++lineIndex;
+            const bool present = next < lines.size();
+            line = present ? lines[next] : std::string();
+            raw = present ? std::string_view(lines[next]) : std::string_view();
             ++next;
             pos = 0;
+            separated = false;
             if (flags & LineFf) Replace(line, ' ', FfByte);
+            if (source) source->hasSegment[i] = present;
+        } else if (source) {
+            source->hasSegment[i] = separated;
         }
+        const size_t from = pos;
         std::string value;
         int choice = 0;
         if (flags & WholeLine) {
             value = line;
+            pos = line.size();
+            separated = false;
         } else {
-            value = NextToken(line, pos);
+            value = NextToken(line, pos, &separated);
             if (flags & DropFf) {
                 std::erase(value, FfByte);
             } else if (flags & ValueFf) {
@@ -172,54 +217,92 @@ bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config) 
                 if ((flags & Special) && value.empty()) choice = 1;
                 else choice = NumericValue(value) != 0 ? -1 : 0;
             } else if (flags & Special) {
-                if (UpperAscii(NextToken(line, pos)) != CnfTag) return false;
+                if (UpperAscii(NextToken(line, pos, &separated)) != CnfTag) return false;
             }
         }
+        if (source) {
+            const size_t to = separated ? pos - 1 : pos;
+            source->segments[i] = std::string(raw.substr(std::min(from, raw.size()), to > from ? to - from : 0));
+            if (place >= 1 && place <= ConfigFieldCount && !(flags & Choice))
+                source->overflows[place] = TrimRightBlanksNuls(value).size() > ConfigFieldTable[place].width;
+        }
         StorePlace(place, config, value, choice);
+    }
+    if (source) {
+        source->present = true;
+        source->asRead = config;
     }
     return true;
 }
 
-std::string BuildCnfText(const ConfigRecord& config) {
+std::string BuildCnfText(const ConfigRecord& config, const CnfSource* source) {
     const StartTables& t = CnfTables();
+    const bool known = source && source->present;
     std::string out;
     std::string line;
     unsigned lineFlags = 0;
+    int lineIndex = 0;
     for (int i = 0; i < CnfPlaceCount; ++i) {
         const unsigned flags = FlagsAt(t, i);
         const unsigned nextFlags = FlagsAt(t, i + 1);
-        PlaceValue v = FetchPlace(t.cnfFieldOrder[i], config);
+        const int place = t.cnfFieldOrder[i];
+        // A value the user did not change goes back as the file had it.
+        const bool asRead = known && source->hasSegment[i] && PlaceAsRead(place, config, *source);
+        PlaceValue v = FetchPlace(place, config);
         bool last = false;
         if (flags & WholeLine) {
-            line = v.text;
+            line = asRead ? source->segments[i] : v.text;
+            if (!asRead && (lineFlags & LineFf)) Replace(line, ' ', FfByte);
         } else {
-            std::string value = v.text;
-            if (flags & ValueFf) Replace(value, ' ', FfByte);
-            else if (flags & Choice) value = ChoiceFileText(v.choice);
-            else if (flags & Special) value += ";" + std::string(CnfTag);
-            // A value written empty keeps its place on the line (";;"), so
-            // every later value stays where the engine looks for it.
-            if ((flags & Choice) && (flags & EndMark)) value.clear();
-            else if (value.empty() && (flags & EndMark)) last = true;
+            std::string value;
+            if (asRead) {
+                value = source->segments[i];
+            } else {
+                value = v.text;
+                if (flags & ValueFf) Replace(value, ' ', FfByte);
+                else if (flags & Choice) value = ChoiceFileText(v.choice);
+                else if (flags & Special) value += ";" + std::string(CnfTag);
+                // A value written empty keeps its place on the line (";;"), so
+                // every later value stays where the engine looks for it.
+                if ((flags & Choice) && (flags & EndMark)) value.clear();
+                else if (value.empty() && (flags & EndMark)) last = true;
+                if (lineFlags & LineFf) Replace(value, ' ', FfByte);
+            }
             if (!last && !(flags & NewLine)) line += ';';
             line += value;
         }
         if ((nextFlags & NewLine) || last) {
-            if (lineFlags & LineFf) Replace(line, ' ', FfByte);
+            if (!last && known && lineIndex < CnfLineCount) line += source->lineExtras[lineIndex];
             out += line;
             out += "\r\n";
             line.clear();
             lineFlags = nextFlags;
+            ++lineIndex;
             if (last) break;
         }
+    }
+    if (known) {
+        out += source->after;
+        out += source->tail;
     }
     return out;
 }
 
-CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config) {
+bool CnfFieldAsRead(int field, const ConfigRecord& config, const CnfSource& source) {
+    return source.present && PlaceAsRead(field, config, source);
+}
+
+bool CnfFieldOverflows(int field, const ConfigRecord& config, const CnfSource& source) {
+    return field >= 1 && field <= ConfigFieldCount && source.overflows[field] &&
+           CnfFieldAsRead(field, config, source);
+}
+
+CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config, CnfSource* source) {
+    if (source) *source = CnfSource{};
     state = CnfState::Loaded;
-    SharedPaths& paths = Paths();
-    if (!FindFile(name, 1, paths.programDir, paths.scriptPath)) {
+    const std::string& programDir = Paths().programDir;
+    const std::string home = EnsureTrailing(programDir, "\\");
+    if (!FindFile(name, 1, programDir, home)) {
         // Whatever was open before must not show up under the new name.
         config = BlankConfigRecord();
         // A new configuration starts a script of its own base name. A drive
@@ -227,17 +310,15 @@ CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config)
         const size_t cut = name.find_last_of("\\/:");
         const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
         StoreFieldValue(FieldTableKind::Config, ScriptFileField, 0, config.bytes, ForceExtension(base, "DAT"));
-        StoreFieldValue(FieldTableKind::Config, ScriptPathField, 0, config.bytes, paths.scriptPath);
+        StoreFieldValue(FieldTableKind::Config, ScriptPathField, 0, config.bytes, home);
         return CnfReadOutcome::New;
     }
     std::vector<std::string> lines;
-    if (!ReadCnfLines(name, lines)) {
+    if (!ReadCnfLines(name, lines, source)) {
         state = CnfState::None;
         return CnfReadOutcome::Unreadable;
     }
-    const bool tagged = ParseCnfLines(lines, config);
-    FieldView view;
-    paths.scriptPath = EnsureTrailing(GetConfigField(ScriptPathField, view, config), "\\");
+    const bool tagged = ParseCnfLines(lines, config, source);
     if (!tagged) {
         state = CnfState::None;
         return CnfReadOutcome::WrongTag;
@@ -245,8 +326,13 @@ CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config)
     return CnfReadOutcome::Read;
 }
 
-WriteResult WriteCnf(std::string_view name, const ConfigRecord& config) {
-    return WriteFileSafely(name, BuildCnfText(config));
+std::string ScriptPathOf(const ConfigRecord& config) {
+    FieldView view;
+    return EnsureTrailing(TrimRightBlanksNuls(GetConfigField(ScriptPathField, view, config)), "\\");
+}
+
+WriteResult WriteCnf(std::string_view name, const ConfigRecord& config, const CnfSource* source) {
+    return WriteFileSafely(name, BuildCnfText(config, source));
 }
 
 }  // namespace qs

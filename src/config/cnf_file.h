@@ -39,14 +39,46 @@ ConfigRecord BlankConfigRecord();
 // file (false for a value that is a whole line, and for hidden places).
 bool CnfValueIsSeparated(int field);
 
+// Places in the order the file holds them (the order table's length).
+constexpr int CnfPlaceCount = 60;
+
+// The file as it was read, so that a save writes every value the user did
+// not change exactly as the file had it: each value's bytes between its
+// separators, what follows a line's last value, the lines after the 16th
+// and everything from a Ctrl-Z on.
+struct CnfSource {
+    bool present = false;                 // false: a new configuration, written by the rules alone
+    ConfigRecord asRead;                  // what the values were when read
+    std::string segments[CnfPlaceCount];  // each place's bytes as the file had them
+    bool hasSegment[CnfPlaceCount] = {};  // the file reached that place
+    std::string lineExtras[CnfLineCount]; // after a line's last value, from its ";" on
+    std::string after;                    // the lines after the 16th
+    std::string tail;                     // from a Ctrl-Z (1Ah) on
+    bool overflows[ConfigFieldCount + 1] = {};   // a value longer than its field
+};
+
 // Fills the record from the lines of a file (missing lines read as empty,
 // lines past the 16th are not looked at). False when line 3 lacks the tag:
 // reading stops there, so only the places before it (the first two reserved
-// lines) have been replaced and everything else is left as it was.
-bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config);
+// lines) have been replaced and everything else is left as it was. With a
+// source, also keeps the bytes of every place.
+bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config, CnfSource* source = nullptr);
+
+// The first 16 lines of a file's bytes (CR ends a line, an LF right after it
+// belongs to the end, a Ctrl-Z ends the text); the rest goes to the source.
+std::vector<std::string> SplitCnfText(std::string_view bytes, CnfSource* source = nullptr);
 
 // The bytes of the file for the record: CR LF after every line, no EOF byte.
-std::string BuildCnfText(const ConfigRecord& config);
+// With the source it was read from, every value the record still holds as
+// read is written as the file had it, and so is all the file held past its
+// values.
+std::string BuildCnfText(const ConfigRecord& config, const CnfSource* source = nullptr);
+
+// Whether the field still holds the value the source read (its bytes are
+// then what a save writes).
+bool CnfFieldAsRead(int field, const ConfigRecord& config, const CnfSource& source);
+// The field shows a stored value that does not fit it.
+bool CnfFieldOverflows(int field, const ConfigRecord& config, const CnfSource& source);
 
 enum class CnfReadOutcome {
     Read,        // the file was read whole
@@ -61,10 +93,14 @@ enum class CnfReadOutcome {
 // without the tag, or one that cannot be read whole, leaves state None (the
 // caller tells the user); otherwise state is Loaded. After a file was read,
 // ScriptPath follows its "Path for Script Files:".
-CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config);
+CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config, CnfSource* source = nullptr);
 
 // Replaces the file by the record's bytes. On failure the old file is left
 // as it was and the reason is returned for the editor to show.
-WriteResult WriteCnf(std::string_view name, const ConfigRecord& config);
+// Where the scripts the configuration names are looked for ("Path for
+// Script Files:", with a trailing separator).
+std::string ScriptPathOf(const ConfigRecord& config);
+
+WriteResult WriteCnf(std::string_view name, const ConfigRecord& config, const CnfSource* source = nullptr);
 
 }  // namespace qs

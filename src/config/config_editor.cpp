@@ -1,6 +1,5 @@
 #include "config/config_editor.h"
 
-#include <exception>
 #include <iterator>
 #include <string>
 
@@ -43,15 +42,28 @@ constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
 // The user record fields 21 and 24 take (codes 0 to 20).
 constexpr FieldRules ConfigRules{"", 0, 20};
 
-void DrawPage(const ConfigPage& p, int number) {
-    ClearBlock(4, 2, 24, 78, Color(11));
-    PrintAt(2, 73, std::string(1, static_cast<char>('0' + number)), Color(14));
-    for (int f = p.first; f <= p.last; ++f) ShowConfigField(f, false);
+// A stored value longer than its field ends in a mark, in the field's colour.
+void ShowMoreMark(const ConfigSession& s, int field) {
+    if (!CnfFieldOverflows(field, s.config, s.source)) return;
+    FieldView view;
+    GetConfigField(field, view, s.config);
+    if (view.col <= 0 || view.width <= 0) return;
+    const int col = view.col + view.width - 1;
+    PrintAt(view.row, col, std::string(1, MoreMark), static_cast<int>(AttrAt(view.row, col)));
 }
 
-std::string FieldText(int field) {
+void DrawPage(const ConfigSession& s, const ConfigPage& p, int number) {
+    ClearBlock(4, 2, 24, 78, Color(11));
+    PrintAt(2, 73, std::string(1, static_cast<char>('0' + number)), Color(14));
+    for (int f = p.first; f <= p.last; ++f) {
+        ShowConfigField(f, false, s.config);
+        ShowMoreMark(s, f);
+    }
+}
+
+std::string FieldText(const ConfigRecord& config, int field) {
     FieldView view;
-    return TrimRightBlanksNuls(GetConfigField(field, view, Forms().config));
+    return TrimRightBlanksNuls(GetConfigField(field, view, config));
 }
 
 // Asks for the name of a new file; false when the user gave none.
@@ -84,10 +96,11 @@ bool AskForName(std::string& name) {
 
 // Writes the file; a failure is shown and the edits stay, so the user can
 // remove the cause and save again.
-bool SaveConfig(const std::string& name, const FileStamp& asRead) {
+bool SaveConfig(ConfigSession& s) {
+    const std::string& name = s.name;
     // Someone else's change since reading is not overwritten without asking.
-    if (ChangedSince(name, asRead) && !ConfirmOverwriteChanged(name)) return false;
-    WriteResult r = WriteCnf(name, Forms().config);
+    if (ChangedSince(name, s.stamp) && !ConfirmOverwriteChanged(name)) return false;
+    WriteResult r = WriteCnf(name, s.config, &s.source);
     if (r.ok) return true;
     // The message box fits long lines to itself, keeping the file's own name.
     MessageBox(" Cannot save " + name, " " + r.reason + " - the changes are kept.");
@@ -100,13 +113,15 @@ constexpr int SearchTextFields[] = {50, 52, 54, 56};
 constexpr int SearchTextPage = 3;
 
 // The empty search text that a later one follows (0: none), after telling
-// the user which one it is.
-int ReportSearchTextGap() {
+// the user which one it is. An empty text kept as the file had it is written
+// back in its place and ends nothing.
+int ReportSearchTextGap(const ConfigSession& s) {
     const int count = static_cast<int>(std::size(SearchTextFields));
     for (int i = 0; i < count; ++i) {
-        if (!FieldText(SearchTextFields[i]).empty()) continue;
+        if (!FieldText(s.config, SearchTextFields[i]).empty()) continue;
+        if (CnfFieldAsRead(SearchTextFields[i], s.config, s.source)) continue;
         for (int j = i + 1; j < count; ++j) {
-            if (FieldText(SearchTextFields[j]).empty()) continue;
+            if (FieldText(s.config, SearchTextFields[j]).empty()) continue;
             MessageBox(" Caller ID Search Text " + std::to_string(i + 2) + " is empty; the file ends there,",
                        " so the later texts would be lost. Fill it in or clear the later ones.");
             return SearchTextFields[i];
@@ -129,65 +144,66 @@ bool ReportRead(CnfReadOutcome outcome, const std::string& name) {
     return true;
 }
 
-bool ChoiceIsYes(int field) {
+bool ChoiceIsYes(const ConfigRecord& config, int field) {
     FieldView view;
-    GetConfigField(field, view, Forms().config);
+    GetConfigField(field, view, config);
     return view.value == -1;
 }
 
 // F2 on "Beginning Script File:" opens that script at level 1.
-bool EditBeginningScript(const std::string& cnfName) {
-    std::string value = FieldText(ScriptFileField);
+bool EditBeginningScript(ConfigSession& s) {
+    std::string value = FieldText(s.config, ScriptFileField);
     if (!IsValidPath(value)) return false;
     if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
-    ScriptSettings settings;
-    settings.searchLabelsFromStart = ChoiceIsYes(SearchFromStartField);
-    ScriptEditor(value, settings);
-    EditorHeader(cnfName, 0);
+    ScriptSettings& settings = s.script.settings;
+    settings = ScriptSettings{};
+    settings.searchLabelsFromStart = ChoiceIsYes(s.config, SearchFromStartField);
+    settings.programDir = Paths().programDir;
+    settings.scriptPath = ScriptPathOf(s.config);
+    settings.config = &s.config;
+    settings.configName = s.name;
+    ScriptEditor(s.script, value);
+    EditorHeader(s.name, 0);
     return true;
 }
 
 }  // namespace
 
 
-void ConfigEditor(std::string& name, CnfState& state) {
+void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
+    s = ConfigSession{};
     EditorHeader(name, 0);
     ConfigPages pages;
     int current = 1;
     int lastDrawn = 0;
 
     if (state == CnfState::None && !AskForName(name)) return;
-    const CnfReadOutcome outcome = ReadCnf(name, state, Forms().config);
+    const CnfReadOutcome outcome = ReadCnf(name, state, s.config, &s.source);
     if (!ReportRead(outcome, name) || state != CnfState::Loaded) return;
-    Forms().snapshot = Forms().config;
-    const FileStamp stamp = StampOf(name);
-    Forms().configName = name;
-    Forms().configOpen = true;
-    // Closed on every way out but one: when the program is being ended from
-    // outside, the edits must still be there for the rescue.
-    struct OpenMark {
-        int unwinding = std::uncaught_exceptions();
-        ~OpenMark() {
-            if (std::uncaught_exceptions() == unwinding) Forms().configOpen = false;
-        }
-    } mark;
+    s.snapshot = s.config;
+    s.stamp = StampOf(name);
+    s.name = name;
+    // A new file is written only by a save, so leaving it asks even when
+    // every value is still the default.
+    s.onDisk = outcome != CnfReadOutcome::New;
+    s.open = true;
     KeyCode previous = Key::Enter;
 
     for (;;) {
         ConfigPage& page = pages.page[current];
         if (current != lastDrawn) {
-            DrawPage(page, current);
+            DrawPage(s, page, current);
             lastDrawn = current;
         }
         int f = page.current;
         FieldVisit visit;
         FieldView& view = visit.field;
-        visit.text = GetConfigField(f, view, Forms().config);
+        visit.text = GetConfigField(f, view, s.config);
         KeyCode key = previous;
         if (view.width > 0 && view.col > 0) {
             visit.keyBarContext = KeyBarConfigField;
             visit.table = FieldTableKind::Config;
-            visit.buffer = Forms().config.bytes;
+            visit.buffer = s.config.bytes;
             if (view.flags & 3) {
                 visit.choiceSelector = f;
                 visit.choiceValue = view.value;
@@ -197,31 +213,35 @@ void ConfigEditor(std::string& name, CnfState& state) {
                 visit.rules.refuseSeparator = CnfValueIsSeparated(f);
             }
             VisitField(visit);
+            ShowMoreMark(s, f);
             key = visit.key;
-            Paths().scriptPath = EnsureTrailing(FieldText(ScriptPathField), "\\");
             previous = key;
         }
 
         switch (key) {
             case Key::Esc: {
-                if (Forms().config == Forms().snapshot) return;
+                if (s.onDisk && s.config == s.snapshot) {
+                    s.open = false;
+                    return;
+                }
                 int answer = SavePrompt("Config");
                 if (answer == 0) {
                     previous = Key::None;
                     break;
                 }
                 if (answer < 0) {
-                    if (const int gap = ReportSearchTextGap()) {
+                    if (const int gap = ReportSearchTextGap(s)) {
                         current = SearchTextPage;
                         pages.page[current].current = gap;
                         previous = Key::None;
                         break;
                     }
-                    if (!SaveConfig(name, stamp)) {
+                    if (!SaveConfig(s)) {
                         previous = Key::None;
                         break;
                     }
                 }
+                s.open = false;
                 return;
             }
             case Key::Down:
@@ -256,7 +276,7 @@ void ConfigEditor(std::string& name, CnfState& state) {
                 break;
             }
             case Key::F2:
-                if (f == ScriptFileField && EditBeginningScript(name))
+                if (f == ScriptFileField && EditBeginningScript(s))
                     lastDrawn = 0;
                 else
                     Beep();

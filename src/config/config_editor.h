@@ -4,9 +4,25 @@
 
 #include "config/cnf_file.h"
 #include "config/cnf_state.h"
+#include "platform/dosfs.h"
+#include "script/script_editor.h"
 #include "ui/tables.h"
 
 namespace qs {
-void ConfigEditor(std::string& name, CnfState& state);
 
-}
+// Everything the configuration editor works on, owned by whoever runs it
+// (start-up), so that an end from outside finds what to rescue.
+struct ConfigSession {
+    bool open = false;        // a configuration is being edited
+    std::string name;
+    ConfigRecord config;      // what the pages show
+    ConfigRecord snapshot;    // the record as read: what "changed" is measured against
+    CnfSource source;         // the file as read
+    FileStamp stamp;          // to notice another program's change
+    bool onDisk = false;      // false: a new file, written only by a save
+    ScriptSession script;     // the script levels opened from it
+};
+
+void ConfigEditor(ConfigSession& session, std::string& name, CnfState& state);
+
+}  // namespace qs

@@ -19,8 +19,6 @@ namespace qs {
 
 namespace {
 
-ScriptLevels g_levels;
-
 std::string SameFileKey(const std::string& name) {
     const std::string host = HostPath(name);
     return host.empty() ? UpperAscii(name) : host;
@@ -30,23 +28,22 @@ constexpr int ConfigurationHolder = 0;
 constexpr int NoHolder = -1;
 
 // What already has the file open: a level (1..current); the configuration
-// editor below the levels (a script level saving over it would leave script
-// lines where the engine reads its settings); or nothing.
-int FileHolder(const std::string& name) {
+// below the levels (a script level saving over it would leave script lines
+// where the engine reads its settings); or nothing.
+int FileHolder(const ScriptSession& session, const std::string& name) {
     std::string found = name;
-    const SharedPaths& paths = Paths();
-    FindFile(found, 2, paths.programDir, paths.scriptPath);   // a new file: where it would go
+    const ScriptSettings& settings = session.settings;
+    FindFile(found, 2, settings.programDir, settings.scriptPath);   // a new file: where it would go
     const std::string key = SameFileKey(found);
-    for (int n = 1; n <= g_levels.level; ++n)
-        if (SameFileKey(g_levels.levels[static_cast<size_t>(n)].fileName) == key) return n;
-    const FormBuffers& forms = Forms();
-    if (forms.configOpen && SameFileKey(forms.configName) == key) return ConfigurationHolder;
+    for (int n = 1; n <= session.level; ++n)
+        if (SameFileKey(session.levels[static_cast<size_t>(n)].fileName) == key) return n;
+    if (!settings.configName.empty() && SameFileKey(settings.configName) == key) return ConfigurationHolder;
     return NoHolder;
 }
 
 // True, after telling the user, when something else has the file open.
-bool HeldElsewhere(const std::string& name) {
-    const int holder = FileHolder(name);
+bool HeldElsewhere(const ScriptSession& session, const std::string& name) {
+    const int holder = FileHolder(session, name);
     if (holder == ConfigurationHolder)
         MessageBox(" " + name + " is the configuration being edited.",
                    " Saved as a script it would no longer be one; it is not opened.");
@@ -81,6 +78,7 @@ bool SaveLevel(EditLevel& level) {
     const WriteResult w = WriteScript(level.fileName, level.buffer);
     if (w.ok) {
         level.stamp = StampOf(level.fileName);
+        level.linesAsRead = level.buffer.lines;
         return true;
     }
     MessageBox(" Cannot save " + level.fileName, " " + w.reason + " - the changes are kept.");
@@ -104,17 +102,14 @@ void PreviousPosition(EditLevel& level, const FormDef& form) {
     level.cursor = level.cursor <= form.first - 2 ? form.last() : level.cursor - 1;
 }
 
-void Draw(EditLevel& level) {
-    const RedrawMode mode = g_levels.mode;
-    ShowLineForm(level, mode);
+// Draws the current line's form; a fresh drawing opens the line anew from
+// the buffer, the others draw the line record as it stands.
+void Draw(const ScriptSession& session, EditLevel& level, RedrawMode mode) {
+    if (mode == RedrawMode::Fresh) level.edit = OpenLine(level.buffer.lines[static_cast<size_t>(level.current - 1)]);
+    ShowLineForm(level.edit, level.current, static_cast<int>(level.buffer.lines.size()), session.settings.config);
     level.displayed = level.current;
-    const FormDef& form = g_levels.form;
+    const FormDef form = FormOf(level.edit);
     level.cursor = std::min(form.first - static_cast<int>(mode), form.last());
-    if (mode == RedrawMode::Fresh) {
-        level.lineSnapshot = Forms().line;
-        level.questionSnapshot = Forms().question;
-    }
-    g_levels.mode = RedrawMode::Fresh;
 }
 
 bool IsMovement(KeyCode key) {
@@ -127,8 +122,10 @@ bool IsMovement(KeyCode key) {
     }
 }
 
+// The line on screen goes back into the buffer as the form holds it now.
 void Store(EditLevel& level) {
-    if (StoreLineForm(level)) level.changed = true;
+    if (level.displayed != level.current) return;
+    level.buffer.lines[static_cast<size_t>(level.current - 1)] = CloseLine(level.edit);
 }
 
 // PgDn and PgUp. A file of one line stays on its line, and its form is not
@@ -138,47 +135,41 @@ void ChangeLine(EditLevel& level, int step) {
     Store(level);
     const int count = static_cast<int>(level.buffer.lines.size());
     const int next = (level.current - 1 + step + count) % count + 1;
-    if (next == level.current) level.cursor = g_levels.form.first - 2;
+    if (next == level.current) level.cursor = FormOf(level.edit).first - 2;
     level.current = next;
 }
 
 // F2: a nested level for a script name, a jump for a bracketed value.
-void FollowField(EditLevel& level, const FieldView& view) {
+void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view) {
     Store(level);
     if (!IsScriptField(view.flags)) {
         Beep();
         return;
     }
-    FormBuffers& forms = Forms();
-    const std::span<const uint8_t> buffer =
-        g_levels.form.question ? std::span<const uint8_t>(forms.question) : std::span<const uint8_t>(forms.line);
-    std::string value = TrimRightBlanksNuls(CurrentFieldText(view, buffer));
+    std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
     if (!value.empty() && value[0] == '[') {
         level.current = JumpToLabel(level.buffer.lines, level.current, value,
-                                    g_levels.settings.searchLabelsFromStart);
+                                    session.settings.searchLabelsFromStart);
         return;
     }
     if (!IsValidPath(value)) return;
-    const auto lineCopy = forms.line;
-    const auto questionCopy = forms.question;
-    ScriptEditor(value, g_levels.settings);
-    forms.line = lineCopy;
-    forms.question = questionCopy;
-    EditorHeader(level.fileName, g_levels.level);
-    g_levels.mode = RedrawMode::Return;
-    Draw(level);
+    // The nested level has its own line record; this one waits untouched.
+    const int depth = session.level;
+    ScriptEditor(session, value);
+    EditorHeader(level.fileName, depth);
+    Draw(session, level, RedrawMode::Return);
 }
 
-void InsertLine(EditLevel& level, const ScriptLine& line) {
+void InsertLine(EditLevel& level, bool repeat) {
     auto& lines = level.buffer.lines;
     if (static_cast<int>(lines.size()) >= MaxScriptLines) {
         Beep();
         return;
     }
     Store(level);
+    const ScriptLine line = repeat ? lines[static_cast<size_t>(level.current - 1)] : ScriptLine{};
     lines.insert(lines.begin() + level.current, line);
     level.displayed = -1;
-    level.changed = true;
     ++level.current;
 }
 
@@ -190,24 +181,16 @@ void DeleteLine(EditLevel& level) {
     }
     lines.erase(lines.begin() + (level.current - 1));
     level.displayed = -1;
-    level.changed = true;
     level.current = std::min(level.current, static_cast<int>(lines.size()));
-    level.force = false;
 }
 
-// One visit of the record at the cursor. Returns false when the line's form
-// must be drawn anew before any key is acted on (its type changed).
-// The free text lives outside the form buffers; the line is joined anew.
-void KeepFreeText(EditLevel& level, const std::string& text) {
-    level.freeText = text;
-    level.force = true;
-}
-
-bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags, KeyCode& last) {
-    const FormDef& form = g_levels.form;
-    FormBuffers& forms = Forms();
-    const std::span<uint8_t> buffer =
-        form.question ? std::span<uint8_t>(forms.question) : std::span<uint8_t>(forms.line);
+// One visit of the record at the cursor. True when the visit reshaped the
+// form (a new line type or input type): it is drawn anew, and the key that
+// ended the visit only counts when it was Esc.
+bool VisitRecord(const ScriptSession& session, EditLevel& level, int record, const FieldView& view,
+                 int flags, KeyCode& last) {
+    LineEdit& edit = level.edit;
+    const FormDef form = FormOf(edit);
 
     FieldVisit visit;
     visit.field = view;
@@ -220,112 +203,107 @@ bool VisitRecord(EditLevel& level, int record, const FieldView& view, int flags,
     // text and the command line of C, S and E, which run to the line's end.
     const bool restOfLine = (flags & LineFlag::RestOfLine) && view.slot == CommandLineSlot;
     visit.rules.refuseSeparator = record != LineTypeRecord && record != FreeTextRecord && !restOfLine;
+    const bool formRecord = record != LineTypeRecord && record != FreeTextRecord;
     if (record == LineTypeRecord) {
-        visit.text = level.typeChar;
+        visit.text = edit.typeChar;
     } else if (record == FreeTextRecord) {
-        visit.text = level.freeText;
+        visit.text = edit.freeText;
     } else {
-        visit.text = CurrentFieldText(view, buffer);
+        visit.text = CurrentFieldText(view, ValuesInUse(edit));
         visit.table = FieldTableKind::Script;
-        visit.buffer = buffer;
+        visit.buffer = ValuesInUse(edit);
     }
     visit.keyBarContext = visit.text.empty() ? 0 : static_cast<uint8_t>(visit.text[0]);
-    if (record != LineTypeRecord && record != FreeTextRecord &&
-        PrepareChoice(visit.choiceSelector, visit.choiceValue, visit.text, view)) {
+    if (formRecord && PrepareChoice(visit.choiceSelector, visit.choiceValue, visit.text, view)) {
         // A choice field: the selector and value are set.
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[(8 + view.value) & 15]);
     }
     // A new input type reshapes the form; left half-done by an end from
     // outside it is not stored.
-    visit.storeWhenEnded = !(form.question && level.cursor == form.first);
+    const bool inputTypeField = form.question && level.cursor == form.first;
+    visit.storeWhenEnded = !inputTypeField;
     try {
         VisitField(visit);
     } catch (const TerminalGone&) {
-        if (visit.changed && record == FreeTextRecord) KeepFreeText(level, visit.text);
+        if (visit.changed && record == FreeTextRecord) edit.freeText = visit.text;
         throw;
     }
     last = visit.key;
-    if (!visit.changed) return true;
+    if (formRecord) ShowFieldValue(edit, view, Color(12));
+    if (!visit.changed) {
+        if (record == FreeTextRecord) ShowFreeText(edit, Color(12));
+        return false;
+    }
 
     // A new type redraws the line before the next key; Esc (the user is
     // leaving, the change kept) is acted on once the new form is drawn.
     const bool leaving = last == Key::Esc;
     if (record == LineTypeRecord) {
         if (!leaving) last = Key::Enter;
-        level.typeChar = visit.text;
-        level.force = true;
-        level.displayed = -1;
-        g_levels.mode = RedrawMode::TypeChanged;
-        return false;
-    }
-    if (record == FreeTextRecord) {
-        KeepFreeText(level, visit.text);
+        ChangeLineType(edit, visit.text);
+        Draw(session, level, RedrawMode::TypeChanged);
         return true;
     }
-    if (form.question && level.cursor == form.first && forms.question[0] != level.inputTypeCode) {
-        if (!leaving) last = Key::Enter;
-        level.inputTypeCode = forms.question[0];
-        level.force = true;
-        level.displayed = -1;
-        g_levels.mode = RedrawMode::InputTypeChanged;
+    if (record == FreeTextRecord) {
+        edit.freeText = visit.text;
+        ShowFreeText(edit, Color(12));
         return false;
     }
-    return true;
+    if (inputTypeField && FollowInputType(edit)) {
+        if (!leaving) last = Key::Enter;
+        Draw(session, level, RedrawMode::InputTypeChanged);
+        return true;
+    }
+    return false;
 }
 
 // The loop of one level; returns when Esc ends it.
-void EditLoop(EditLevel& level) {
+void EditLoop(ScriptSession& session, EditLevel& level) {
     KeyCode last = Key::Enter;
-    bool escPending = false;   // Esc ended a change of type: act on it after the redraw
-    g_levels.mode = RedrawMode::Fresh;
     for (;;) {
-        if (level.current != level.displayed) Draw(level);
-        const FormDef& form = g_levels.form;
+        if (level.current != level.displayed) Draw(session, level, RedrawMode::Fresh);
+        const FormDef form = FormOf(level.edit);
         const int flags = FormFlags(form.entry);
         const int record = RecordAt(level, form, flags);
         FieldView view;
         GetFormField(record, view);
 
-        if (escPending) {
-            escPending = false;
-        } else if (view.width > 0 && view.row > 0) {
-            if (!VisitRecord(level, record, view, flags, last)) {
-                escPending = last == Key::Esc;
-                continue;
-            }
+        if (view.width > 0 && view.row > 0) {
+            if (VisitRecord(session, level, record, view, flags, last) && last != Key::Esc) continue;
         } else {
-            if (IsValueDisplay(view)) ShowValueDisplay(view, Forms().line);
+            if (IsValueDisplay(view)) ShowLineValueDisplay(level.edit, view);
             // Only a movement carries the cursor over a place without input.
             if (!IsMovement(last)) last = Key::Tab;
         }
+        const FormDef shown = FormOf(level.edit);
 
         switch (last) {
             case Key::Esc: {
                 Store(level);
-                if (!level.changed) return;
+                if (!LevelChanged(level)) return;
                 const int answer = SavePrompt("Script");
                 if (answer == 0) break;
                 if (answer < 0 && !SaveLevel(level)) break;
                 return;
             }
             case Key::Enter:
-                if (level.cursor == form.last()) {
+                if (level.cursor == shown.last()) {
                     ChangeLine(level, 1);
                 } else {
-                    NextPosition(level, form);
+                    NextPosition(level, shown);
                 }
                 break;
             case Key::Tab:
             case Key::Down:
-                NextPosition(level, form);
+                NextPosition(level, shown);
                 break;
             case Key::PgDn:
                 ChangeLine(level, 1);
                 break;
             case Key::ShiftTab:
             case Key::Up:
-                PreviousPosition(level, form);
+                PreviousPosition(level, shown);
                 break;
             case Key::PgUp:
                 ChangeLine(level, -1);
@@ -336,13 +314,13 @@ void EditLoop(EditLevel& level) {
                 break;
             }
             case Key::F2:
-                FollowField(level, view);
+                FollowField(session, level, view);
                 break;
             case Key::AltR:
-                InsertLine(level, level.buffer.lines[static_cast<size_t>(level.current - 1)]);
+                InsertLine(level, true);
                 break;
             case Key::AltI:
-                InsertLine(level, ScriptLine{});
+                InsertLine(level, false);
                 break;
             case Key::AltD:
                 DeleteLine(level);
@@ -359,34 +337,33 @@ void EditLoop(EditLevel& level) {
 
 }  // namespace
 
-ScriptLevels& Levels() { return g_levels; }
+bool LevelChanged(const EditLevel& level) { return level.buffer.lines != level.linesAsRead; }
 
-void StoreShownLine() {
-    if (g_levels.level < 1 || g_levels.level > MaxEditLevels) return;
-    EditLevel& top = g_levels.levels[static_cast<size_t>(g_levels.level)];
-    if (top.displayed == top.current && top.current >= 1 &&
-        top.current <= static_cast<int>(top.buffer.lines.size()))
-        Store(top);
+ScriptBuffer LevelWithShownLine(const EditLevel& level) {
+    ScriptBuffer buffer = level.buffer;
+    if (level.displayed == level.current && level.current >= 1 &&
+        level.current <= static_cast<int>(buffer.lines.size()))
+        buffer.lines[static_cast<size_t>(level.current - 1)] = CloseLine(level.edit);
+    return buffer;
 }
-void ResetScriptLevels() { g_levels = ScriptLevels{}; }
 
-void ScriptEditor(std::string& name, const ScriptSettings& settings) {
-    if (g_levels.level >= MaxEditLevels) return;
+void ScriptEditor(ScriptSession& session, std::string& name) {
+    if (session.level >= MaxEditLevels) return;
     // Both ways in (F2 in a script, F2 on the configuration's beginning
     // script) pass here.
-    if (HeldElsewhere(name)) return;
-    ++g_levels.level;
-    g_levels.settings = settings;
-    EditLevel& level = g_levels.levels[static_cast<size_t>(g_levels.level)];
+    if (HeldElsewhere(session, name)) return;
+    ++session.level;
+    EditLevel& level = session.levels[static_cast<size_t>(session.level)];
     level = EditLevel{};
-    EditorHeader(name, g_levels.level);
-    const SharedPaths& paths = Paths();
-    level.read = ReadScript(name, level.buffer, paths.programDir, paths.scriptPath);
+    EditorHeader(name, session.level);
+    const ScriptSettings& settings = session.settings;
+    level.read = ReadScript(name, level.buffer, settings.programDir, settings.scriptPath);
+    level.linesAsRead = level.buffer.lines;
     level.fileName = name;
     level.stamp = StampOf(name);
-    if (ReportOpening(level)) EditLoop(level);
+    if (ReportOpening(level)) EditLoop(session, level);
     level = EditLevel{};
-    --g_levels.level;
+    --session.level;
 }
 
 }  // namespace qs

@@ -92,6 +92,11 @@ void OneEmptyLine(ScriptBuffer& buffer) {
 
 int FormFlags(int formIndex) { return LineFlagsOfForm(formIndex); }
 
+std::string JoinedValueText(std::span<const uint8_t> buffer, int record, bool question) {
+    if (record < 1 || record > ScriptFieldCount) return {};
+    return ValueText(buffer, ScriptFieldTable[record], question);
+}
+
 bool RecordInLine(int record, int lineFlags) {
     if (record < 1 || record > ScriptFieldCount || ScriptFieldTable[record].width == 0) return false;
     return !((lineFlags & LineFlag::SkipRecord8) && record == FileNameRecord);
@@ -230,7 +235,7 @@ ScriptLine JoinLineValues(std::string_view typeChar, std::string_view freeText, 
     bool firstValue = true;
     for (int r = form.first; r <= form.last(); ++r) {
         if (!TakesValue(r, flags)) continue;
-        const std::string value = ValueText(buffer, ScriptFieldTable[r], form.question);
+        const std::string value = JoinedValueText(buffer, r, form.question);
         std::string& target = form.question ? line.second : line.first;
         if (!(form.question && firstValue)) target += FieldSeparator;
         target += value;

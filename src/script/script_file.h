@@ -102,5 +102,8 @@ void SplitLineValues(const ScriptLine& line, int formIndex, std::span<uint8_t> l
 // question, `first` is type + free text and `second` holds the values.
 ScriptLine JoinLineValues(std::string_view typeChar, std::string_view freeText, int formIndex,
                           std::span<const uint8_t> lineForm, std::span<const uint8_t> questionForm);
+// One value as joining writes it: a text without trailing blanks and NULs,
+// a choice as "1"/"0" ("1"/"" in a question), spaces as SpaceMark.
+std::string JoinedValueText(std::span<const uint8_t> buffer, int record, bool question);
 
 }  // namespace qs

@@ -1,18 +1,22 @@
-// A script line shown as the form of its type, and joined back from it.
+// A script line being edited, drawn as the form of its type.
 #pragma once
-#include "script/script_editor.h"
+#include "script/line_edit.h"
+#include "ui/tables.h"
 
 namespace qs {
 
-// Draws the current line of the level as its form. In Fresh mode it first
-// reads the line: the type character, the input type and the values (both
-// form buffers are cleared, so no value of another line shows up after a
-// change of type). Leaves the form drawn in Levels().form.
-void ShowLineForm(EditLevel& level, RedrawMode mode);
+// Draws the line's form: header counts, type line, free text, every record.
+// `config` (may be null) gives the two configuration fields a Message line
+// shows. Only draws; the line record is not changed.
+void ShowLineForm(const LineEdit& edit, int current, int count, const ConfigRecord* config);
 
-// Joins the form back into the current line when the force flag is set or
-// the buffer in use differs from the level's snapshot; true when the line
-// was rebuilt. An untouched line stays exactly as it was read.
-bool StoreLineForm(EditLevel& level);
+// The value of one record as the form shows it, in its field's cells: a
+// choice as its text, a stored value too long for the field with a mark in
+// its last cell.
+void ShowFieldValue(const LineEdit& edit, const FieldView& view, int attr);
+void ShowFreeText(const LineEdit& edit, int attr);
+
+// The description next to the form's coded first field, for its value now.
+void ShowLineValueDisplay(const LineEdit& edit, const FieldView& display);
 
 }  // namespace qs

@@ -162,7 +162,9 @@ LineForm ReadLineForm(const ScriptLine& line) {
             // A value display describes the coded value in the first slot.
             // Past the end of its list it would show whatever entry comes
             // next, so a value outside the field's range gets no text.
-            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, f.line));
+            FieldView coded;
+            GetFormField(f.form.first, coded);
+            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, CurrentFieldText(coded, f.line)));
             const std::string lead = view.help > 0 ? "=" : "";
             for (FormValue& v : f.values) {
                 if (v.view.slot != 0) continue;
@@ -259,6 +261,7 @@ struct CheckRun {
     bool fromStart = false;
     std::set<std::string> seen;
     std::deque<PendingScript> queue;
+    std::string scriptPath = {};   // the configuration's "Path for Script Files:"
 };
 
 // A script name as F2 would follow it: missing is an error where it is
@@ -266,8 +269,7 @@ struct CheckRun {
 void FollowScript(CheckRun& run, const std::string& value, const std::string& file, int line) {
     std::string name = value;
     PendingScript next;
-    const SharedPaths& paths = Paths();
-    next.read = ReadScript(name, next.buffer, paths.programDir, paths.scriptPath);
+    next.read = ReadScript(name, next.buffer, Paths().programDir, run.scriptPath);
     if (next.read.outcome == ScriptReadOutcome::New) {
         run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
         return;
@@ -310,9 +312,9 @@ void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int l
             run.finding.Say(file, line, true, Quoted(value) + " is not a valid label: it does not end in \"]\"");
             break;
         case LabelJumpKind::NotFound:
-            if (jump.shown == "$")
+            if (jump.shown == "$")   // skipping always runs forward
                 run.finding.Say(file, line, true,
-                                Utf8(value) + " has no \"$\" line " + where + " to stop the skipping");
+                                Utf8(value) + " has no \"$\" line below this line to stop the skipping");
             else
                 run.finding.Say(file, line, true, "label " + Quoted(jump.shown) + " not found " + where);
             break;
@@ -487,9 +489,7 @@ std::string VisibleText(std::string_view bytes) {
 }
 
 int CheckConfigurationWith(const std::string& name, const std::string& programDir, std::ostream& out) {
-    SharedPaths& paths = Paths();
-    paths.programDir = programDir;
-    paths.scriptPath = EnsureTrailing(programDir, "\\");
+    Paths().programDir = programDir;
 
     std::string cnf = ForceExtension(name, "CNF");
     if (cnf.size() > MaxNameLength) {
@@ -517,6 +517,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         return InspectFoundErrors;
     }
 
+    run.scriptPath = ScriptPathOf(config);
     FieldView view;
     GetConfigField(SearchFromStartField, view, config);
     run.fromStart = view.value == -1;

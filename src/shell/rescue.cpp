@@ -34,18 +34,17 @@ std::string RescueName(const std::string& hostPath) {
     return name;
 }
 
-std::vector<std::string> RescueUnsavedEdits() {
+std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session) {
     std::vector<std::string> report;
-    // The line on screen may hold edits not yet joined back into it.
-    StoreShownLine();
-    const ScriptLevels& levels = Levels();
-    for (int n = 1; n <= levels.level && n <= MaxEditLevels; ++n) {
-        const EditLevel& level = levels.levels[static_cast<size_t>(n)];
-        if (level.changed) Rescue(level.fileName, BuildScriptText(level.buffer), report);
+    const ScriptSession& script = session.script;
+    for (int n = 1; n <= script.level && n <= MaxEditLevels; ++n) {
+        const EditLevel& level = script.levels[static_cast<size_t>(n)];
+        // The line on screen may hold edits not yet joined back into it.
+        const ScriptBuffer shown = LevelWithShownLine(level);
+        if (shown.lines != level.linesAsRead) Rescue(level.fileName, BuildScriptText(shown), report);
     }
-    const FormBuffers& forms = Forms();
-    if (forms.configOpen && !(forms.config == forms.snapshot))
-        Rescue(forms.configName, BuildCnfText(forms.config), report);
+    if (session.open && !(session.config == session.snapshot))
+        Rescue(session.name, BuildCnfText(session.config, &session.source), report);
     return report;
 }
 

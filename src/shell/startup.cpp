@@ -41,7 +41,6 @@ void LoadColours(const std::string& colourFile) {
 
 void InitialiseTables() {
     LoadAllStartArrays(Started());
-    Forms().blank = BlankConfigRecord();
 }
 
 }  // namespace
@@ -103,7 +102,6 @@ int RunProgram(int argc, char** argv) {
                      HostTextForMessage(Paths().programDir).c_str());
         return 2;
     }
-    Paths().scriptPath = EnsureTrailing(Paths().programDir, "\\");
 
     ShellState& sh = Shell();
     sh.cnfName = ForceExtension(cl.name, "CNF");
@@ -151,8 +149,11 @@ int RunProgram(int argc, char** argv) {
 
     int exitSignal = 0;
     bool endedFromOutside = false;
+    // What is being edited lives here, where the rescue can still read it
+    // after an end from outside has unwound every editor.
+    ConfigSession session;
     try {
-        MainLoop();
+        MainLoop(session);
     } catch (const TerminalGone& gone) {
         exitSignal = gone.signal;
         endedFromOutside = true;
@@ -162,7 +163,7 @@ int RunProgram(int argc, char** argv) {
     // closed window sends its hang-up more than once, and the next one would
     // otherwise end the program before anything is written.
     std::vector<std::string> rescued;
-    if (endedFromOutside) rescued = RescueUnsavedEdits();
+    if (endedFromOutside) rescued = RescueUnsavedEdits(session);
     StatusIndicators(false);
     RestoreBlock(1, 1, 25, 80, sh.screenSave);
     SetCursor(sh.savedCursorRow, Video().cursor.col, true, 6, 7);

@@ -71,10 +71,9 @@ void DrawTitleScreen() {
     PaintAttr(6, 59, 16, Color(6));
 }
 
-void MainLoop() {
+void MainLoop(ConfigSession& session) {
     ShellState& sh = Shell();
     for (;;) {
-        Paths().scriptPath = EnsureTrailing(Paths().programDir, "\\");
         std::vector<MenuItem> items = MainMenuItems();
         DrawTitleScreen();
         int chosen;
@@ -91,10 +90,9 @@ void MainLoop() {
         if (chosen == 3 && !FileSelect(sh.cnfName, "*.CNF")) continue;
         if (chosen == 2) {
             sh.cnfName.clear();
-            Forms().config = Forms().blank;
             sh.cnfState = CnfState::None;
         }
-        if (chosen == 2 || sh.cnfState != CnfState::None) ConfigEditor(sh.cnfName, sh.cnfState);
+        if (chosen == 2 || sh.cnfState != CnfState::None) ConfigEditor(session, sh.cnfName, sh.cnfState);
     }
 }
 

@@ -265,60 +265,54 @@ void HelpWindow(int& helpNumber, const HelpContext& context) {
     }
 }
 
-void PromptBox(int top, int left, int bottom, int right, int titleCol, std::string& title,
-               int promptCol) {
-    UiState& ui = Ui();
+std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title,
+                      int promptCol, std::string_view question, std::string_view preset) {
     const SavedBlock save = SaveCells(top, left, bottom, right);
     ClearBlock(top, left, bottom, right, Color(11));
-    if (ui.framesOn) DrawFrame(top, left, bottom, right, 1, Color(1));
+    if (Ui().framesOn) DrawFrame(top, left, bottom, right, 1, Color(1));
     if (!title.empty()) PrintAt(top + 2, titleCol, title, -1);
 
+    std::string answer(preset);
     const int promptRow = bottom - 2;
-    const int answerCol = promptCol + static_cast<int>(ui.promptText.size());
-    PrintAt(promptRow, promptCol, ui.promptText, -1);
-    PrintAt(promptRow, answerCol, "? " + ui.answerText, Color(12));
+    const int answerCol = promptCol + static_cast<int>(question.size());
+    PrintAt(promptRow, promptCol, question, -1);
+    PrintAt(promptRow, answerCol, "? " + answer, Color(12));
     PaintAttr(promptRow, answerCol + 2, 1, Color(13));
 
     for (;;) {
         KeyCode key = GetKey();
         if (key == Key::Enter) break;
         if (key == Key::Esc) {
-            ui.answerText.clear();
+            answer.clear();
             break;
         }
         if (key == 'N' || key == 'n')
-            ui.answerText = "N";
+            answer = "N";
         else if (key == 'Y' || key == 'y')
-            ui.answerText = "Y";
+            answer = "Y";
         else if (key == 'A' || key == 'a')
-            ui.answerText = "A";
-        PrintAt(promptRow, answerCol + 2, ui.answerText, -1);
+            answer = "A";
+        PrintAt(promptRow, answerCol + 2, answer, -1);
     }
 
     RestoreCells(save);
-    if (ui.answerText == "Y") ++ui.yesAnswers;
-    ui.promptText.clear();
-    title.clear();
+    if (answer == "Y") ++Ui().yesAnswers;
+    return answer;
 }
 
 int SavePrompt(std::string_view editorKind) {
-    Ui().promptText = SaveQuestion;
-    Ui().answerText = "Y";
-    std::string title = "Exit " + std::string(editorKind) + " Editor";
-    PromptBox(17, 1, 23, 80, 29, title, 3);
-    const std::string& answer = Ui().answerText;
+    const std::string title = "Exit " + std::string(editorKind) + " Editor";
+    const std::string answer = PromptBox(17, 1, 23, 80, 29, title, 3, SaveQuestion, "Y");
     if (answer == "N") return 0;
     if (answer == "Y") return -1;
     return 1;
 }
 
 bool ConfirmOverwriteChanged(std::string_view fileName) {
-    Ui().promptText = "It was changed on disk since it was read. Overwrite it anyway ";
-    Ui().answerText = "N";
     // Shown as the header shows it: host names in their glyphs, the end kept.
-    std::string title = CutKeepingEnd(Utf8ToCp437Display(fileName), 60);
-    PromptBox(17, 1, 23, 80, 3, title, 3);
-    return Ui().answerText == "Y";
+    const std::string title = CutKeepingEnd(Utf8ToCp437Display(fileName), 60);
+    return PromptBox(17, 1, 23, 80, 3, title, 3,
+                     "It was changed on disk since it was read. Overwrite it anyway ", "N") == "Y";
 }
 
 void PrintLines(std::string_view text, int& row, int col, int attr) {
@@ -333,16 +327,14 @@ void PrintLines(std::string_view text, int& row, int col, int attr) {
     }
 }
 
-std::string ValueDisplayText(const FieldView& record, std::span<const uint8_t> lineForm) {
-    std::string_view firstSlot(reinterpret_cast<const char*>(lineForm.data()),
-                               std::min<size_t>(lineForm.size(), 4));
-    int32_t v = NumericValue(firstSlot);
+std::string ValueDisplayText(const FieldView& record, std::string_view codedValue) {
+    int32_t v = NumericValue(codedValue);
 
-    int base = record.colon;
-    if (base == UserFieldListHelp) base = UserFieldListFromZeroHelp;
+    const int list = record.colon;
+    const int base = list == UserFieldListHelp ? UserFieldListFromZeroHelp : list;
     size_t limit = 255;
     int entryNumber = -1;   // none: nothing is shown after the lead
-    if (base == ConditionListHelp) {
+    if (list == ConditionListHelp) {
         // Each condition has a short and a long code (its text starts with
         // both); show the entry that names the value, and none for a value
         // that names no condition.
@@ -354,33 +346,42 @@ std::string ValueDisplayText(const FieldView& record, std::span<const uint8_t> l
             entryNumber = 64 + static_cast<int>(v - 10);
         else if (v >= 139 && v <= 144)
             entryNumber = 64 + static_cast<int>(v - 139);
-    } else {
-        if (v > 127) v &= 127;
+    } else if (list > 0 && list < HelpEntryCount) {
+        // The long test codes are the short ones acted on when false.
+        if (list == TestTypeListHelp && v > 127) v &= 127;
         if (base == UserFieldListFromZeroHelp) limit = 31;   // leaves out the "Len=" column
-        int64_t e = int64_t{base} + v;
-        if (e >= 0 && e < HelpEntryCount) entryNumber = static_cast<int>(e);
+        // Only a value the list names has a description: the list's first
+        // entry holds its highest code, and the list of D and T starts at -1.
+        const int low = list == UserFieldListHelp ? -1 : 0;
+        const int high = GetHelpEntry(list).byte0;
+        if (v >= low && v <= high) entryNumber = base + static_cast<int>(v);
     }
 
     std::string text = record.help > 0 ? "= " : "";
     if (entryNumber >= 0) {
         HelpInfo entry = GetHelpEntry(entryNumber);
-        text += EntryTextFrom(entry, entry.byte1).substr(0, limit);
+        std::string described = EntryTextFrom(entry, entry.byte1).substr(0, limit);
+        described = described.substr(0, described.find(TextLineBreak));
+        text += described;
     }
     return text;
 }
 
-void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm) {
+void ShowValueDisplay(const FieldView& record, std::string_view codedValue) {
+    if (record.row < 1 || record.row > 24 || record.col < 1 || record.col > 78) return;
+    // The display has the rest of its row up to the frame, and no more.
+    const auto room = static_cast<size_t>(78 - record.col + 1);
     ClearBlock(record.row, record.col, record.row, 78, -1);
-    PrintAt(record.row, record.col, ValueDisplayText(record, lineForm), Color(14));
+    PrintAt(record.row, record.col, ValueDisplayText(record, codedValue).substr(0, room), Color(14));
 }
 
-void ShowConfigField(int fieldNumber, bool shifted) {
+void ShowConfigField(int fieldNumber, bool shifted, const ConfigRecord& config) {
     const int colour = shifted ? Color(14) : Color(12);
     const int offset = shifted ? 4 : 0;
     LabelInfo label = GetConfigLabel(fieldNumber);
     PrintAt(label.row + offset, label.col, label.text, -1);
     FieldView view;
-    std::string value = GetConfigField(fieldNumber, view, Forms().config);
+    std::string value = GetConfigField(fieldNumber, view, config);
     if (view.col == 0) return;
     if (!label.text.empty())
         PrintAt(label.row + offset, label.col + static_cast<int>(label.text.size()) - 1, ":",

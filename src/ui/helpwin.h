@@ -47,29 +47,29 @@ int SavePrompt(std::string_view editorKind);
 // "Y" to overwriting it anyway (the preset answer is "N").
 bool ConfirmOverwriteChanged(std::string_view fileName);
 
-// Asks Ui().promptText in a framed box and leaves the answer ("Y", "N", "A"
-// or empty after Esc) in Ui().answerText, which also gives the preset
-// answer. The title and the prompt text are empty on return; the cells under
-// the box are as they were.
-void PromptBox(int top, int left, int bottom, int right, int titleCol, std::string& title,
-               int promptCol);
+// Asks the question in a framed box, with `preset` as the answer shown
+// first, and returns the answer ("Y", "N", "A", or empty after Esc). The
+// cells under the box are as they were.
+std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title,
+                      int promptCol, std::string_view question, std::string_view preset);
 
 // Writes the lines of a text (separated by TextLineBreak) one below the other
 // from (row, col); row ends below the last line. attr is a screen attribute
 // as for PrintAt (callers pass Color(n)); a negative one keeps the colours.
 void PrintLines(std::string_view text, int& row, int col, int attr);
 
-// The description of the coded value in the first slot of a line form
-// buffer, for a value display record: "= " when the record asks for it, then
-// the text of the list entry that names the value (nothing more for a value
-// that names none).
-std::string ValueDisplayText(const FieldView& record, std::span<const uint8_t> lineForm);
-// The same drawn at the record's place, the rest of its row cleared.
-void ShowValueDisplay(const FieldView& record, std::span<const uint8_t> lineForm);
+// The description of a coded value (the text of the coded field, at its
+// own width), for a value display record: "= " when the record asks for it,
+// then the first line of the list entry that names the value (nothing more
+// for a value that names none).
+std::string ValueDisplayText(const FieldView& record, std::string_view codedValue);
+// The same drawn at the record's place, the rest of its row cleared; never
+// past column 78 nor onto another row.
+void ShowValueDisplay(const FieldView& record, std::string_view codedValue);
 
 // Configuration field n shown read-only: its label, colon and value, in
 // colour 12, or 4 rows lower in colour 14 when shifted.
-void ShowConfigField(int fieldNumber, bool shifted);
+void ShowConfigField(int fieldNumber, bool shifted, const ConfigRecord& config);
 
 // KeyBar contexts below zero.
 constexpr int KeyBarConfigField = -1;

@@ -17,6 +17,8 @@ using SavedCell = uint16_t;   // character byte first (low), then attribute (hig
 void ClearBlock(int row1, int col1, int row2, int col2, int attr);
 void PaintAttr(int row, int col, int count, int attr);
 void PrintAt(int row, int col, std::string_view text, int attr);
+// The last cell of a field whose stored value goes on past it.
+constexpr char MoreMark = '\xAF';
 void PrintAtCursor(std::string_view text, int attr);
 void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buffer);
 void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedCell> buffer);

@@ -31,22 +31,30 @@ class EditorTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ResetScriptLevels();
         DosInitWith("", dir.path);
         Paths().programDir = DosPathOf(dir.path) + "\\";
-        Paths().scriptPath = Paths().programDir;
-        Forms().blank = BlankConfigRecord();
-        Forms().config = Forms().blank;
+        ResetSessions();
     }
     void TearDown() override {
         UiTest::TearDown();
-        ResetScriptLevels();
+        ResetSessions();
         DosInit();
     }
+    // What the editors work on: the test owns it, as start-up does.
+    void ResetSessions() {
+        session = ConfigSession{};
+        session.config = BlankConfigRecord();
+        ScriptSettings& settings = session.script.settings;
+        settings.programDir = Paths().programDir;
+        settings.scriptPath = Paths().programDir;
+        settings.config = &session.config;
+    }
+    ScriptSession& Scripts() { return session.script; }
     // The field being edited is the one painted in the highlight colour.
     static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
 
     qstest::TempDir dir;
+    ConfigSession session;
 };
 
 }  // namespace qs::testing
