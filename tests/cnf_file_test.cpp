@@ -246,6 +246,66 @@ TEST_F(CnfFileTest, FilesReadAndWrittenBackGiveTheExpectedBytes) {
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
 }
 
+// What the user did not change is written as the file had it: every value,
+// what follows a line's last value, the lines after the 16th, and the bytes
+// from a Ctrl-Z on. Only the changed value (field 1, line 4) is new.
+TEST_F(CnfFileTest, ASaveKeepsEverythingTheUserDidNotChange) {
+    auto lines = [](const std::string& bytes) {
+        std::vector<std::string> out;
+        for (size_t pos = 0; pos < bytes.size();) {
+            const size_t end = bytes.find("\r\n", pos);
+            out.push_back(bytes.substr(pos, end - pos));
+            pos = end + 2;
+        }
+        return out;
+    };
+    auto join = [](const std::vector<std::string>& ls, size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count && i < ls.size(); ++i) out += ls[i] + "\r\n";
+        return out;
+    };
+    const std::vector<std::string> full = lines(FixtureBytes("full.cnf"));
+    std::vector<std::string> padded = full;
+    for (size_t i = 3; i < padded.size(); ++i) padded[i] = "  " + padded[i] + ";extra  " + std::string(100, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t linesKept;   // the lines of the file a save writes as they were (all: 16)
+        std::string end;    // what the file ends with
+    } cases[] = {
+        {"as written", join(full, 16), 16, ""},
+        {"blanks, long values and extra tokens", join(padded, 16), 16, ""},
+        {"lines after the 16th and a Ctrl-Z", join(padded, 16) + "line 17\r\n\x1A" "after\r\n", 16,
+         "line 17\r\n\x1A" "after\r\n"},
+        {"a Ctrl-Z after line 8", join(full, 8) + "\x1A" "rest;of\r\nit", 8, "\x1A" "rest;of\r\nit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CnfSource source;
+        ConfigRecord config = BlankRecord();
+        ASSERT_TRUE(ParseCnfLines(SplitCnfText(c.bytes, &source), config, &source));
+        if (c.linesKept == 16) {
+            EXPECT_EQ(BuildCnfText(config, &source), c.bytes);
+        }
+        StoreFieldValue(FieldTableKind::Config, 1, 0, config.bytes, "CHANGED");
+        const std::string written = BuildCnfText(config, &source);
+        std::vector<std::string> want = lines(c.bytes.substr(0, c.bytes.find('\x1A')));
+        want.resize(c.linesKept);
+        want[3] = "CHANGED";
+        EXPECT_EQ(written.substr(0, join(want, want.size()).size()), join(want, want.size()));
+        EXPECT_TRUE(written.ends_with(c.end));
+    }
+    // The long values are marked on screen until they are changed.
+    CnfSource source;
+    ConfigRecord config = BlankRecord();
+    ASSERT_TRUE(ParseCnfLines(SplitCnfText(join(padded, 16), &source), config, &source));
+    EXPECT_TRUE(CnfFieldOverflows(1, config, source));
+    EXPECT_TRUE(CnfFieldOverflows(3, config, source));
+    StoreFieldValue(FieldTableKind::Config, 3, 0, config.bytes, "NEW.DAT");
+    EXPECT_FALSE(CnfFieldOverflows(3, config, source));
+    EXPECT_FALSE(CnfFieldOverflows(1, BlankRecord(), CnfSource{}));
+}
+
 TEST_F(CnfFileTest, ValuesAreConvertedAsTheyAreRead) {
     Put("MESSY.CNF", FixtureBytes("messy.cnf"));
     CnfState state = CnfState::None;

@@ -135,6 +135,62 @@ TEST_F(ScriptEditorTest, EditedFieldsAreJoinedBackAndSavedByteForByte) {
     EXPECT_EQ(File("MSG.DAT"), "M;;A" + Ff + "B;;;;;0;0;\r\n");
 }
 
+TEST_F(ScriptEditorTest, WhatIsSavedIsWhatTheFormShowsWhenTheLineIsLeft) {
+    const std::vector<KeyCode> toDefault(6, Key::Tab);   // type, question, input type, ... default answer
+    // Typed, stored by F2 (a beep here), then cleared again: the file keeps
+    // the line as it was, and there is nothing to ask.
+    const std::string question = "?Q\r\nT;2;25;;;;;\r\n";
+    dir.Put("Q.DAT", question);
+    EXPECT_TRUE(Run("Q.DAT", Cat({toDefault, Text("Jim"), {Key::F2, Key::CtrlX, Key::Tab, Key::Esc}})));
+    EXPECT_EQ(File("Q.DAT"), question);
+    // The same with a trip into a nested level in between.
+    const std::string two = "B;0;;;SUB.DAT;\r\n" + question;
+    dir.Put("TWO.DAT", two);
+    EXPECT_TRUE(Run("TWO.DAT", Cat({{Key::PgDn}, toDefault, Text("Jim"),
+                                    {Key::PgUp, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc,
+                                     Key::PgDn},
+                                    toDefault, {Key::CtrlX, Key::Tab, Key::Esc}})));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("TWO.DAT"), two);
+    // Kept, the change is saved as shown.
+    EXPECT_TRUE(Run("Q.DAT", Cat({toDefault, Text("Jim"), {Key::F2, Key::Tab, Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_EQ(File("Q.DAT"), "?Q\r\nT;2;25;;Jim;;;\r\n");
+
+    // Only the value changed is written anew: the untouched minimum keeps its
+    // digits, the script name its blank, and it shows a mark for the rest.
+    dir.Put("LONG.DAT", "B;0;12345;99;x.dat ;\r\n");
+    EXPECT_FALSE(Run("LONG.DAT", {}));
+    EXPECT_EQ(ScreenText(8, 14, 3), "12\xAF");
+    EXPECT_TRUE(Run("LONG.DAT", Cat({{Key::Enter, Key::Enter, Key::Enter}, Text("98"), {Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_EQ(File("LONG.DAT"), "B;0;12345;98;x.dat ;\r\n");
+}
+
+TEST_F(ScriptEditorTest, AValueDisplayDescribesOnlyTheCodesItsListNames) {
+    // Codes past the end of their list (or of another list after a change
+    // of type) show no description, and nothing is drawn past the frame.
+    auto nothingStray = [] {
+        for (int row = 4; row <= 24; ++row) {
+            const std::string text = ScreenText(row, 2, 77);
+            EXPECT_EQ(text.find("129-"), std::string::npos) << "row " << row << ": " << text;
+            EXPECT_EQ(text.find("Last answer"), std::string::npos) << "row " << row << ": " << text;
+            EXPECT_EQ(ScreenText(row, 79, 1), ScreenText(3, 79, 1)) << "row " << row;
+        }
+    };
+    for (const char* line : {"B;7;\r\n", "T;21;\r\n", "R;130;20\r\n"}) {
+        SCOPED_TRACE(line);
+        dir.Put("CODE.DAT", line);
+        EXPECT_FALSE(Run("CODE.DAT", std::string_view(line).starts_with("R") ? std::vector<KeyCode>{'!', Key::Enter}
+                                                                         : std::vector<KeyCode>{}));
+        if (!std::string_view(line).starts_with("R")) nothingStray();
+    }
+    // 130 does not fit the one cell of "Log:", so the field starts empty.
+    EXPECT_EQ(TrimRightBlanksNuls(ScreenText(7, 10, 60)), "= Log Caller ID if not in list");
+    dir.Put("CODE.DAT", "D;-1;1;10\r\n");
+    EXPECT_FALSE(Run("CODE.DAT", {'!', Key::Enter}));
+    EXPECT_EQ(ScreenText(5, 14, 3), "! =");
+    nothingStray();
+}
+
 TEST_F(ScriptEditorTest, LineOperationsAndTheirLimits) {
     dir.Put("OPS.DAT", "#one\r\n#two\r\n#three\r\n");
     // An edit and then Alt-R: the line and its copy both hold the edit.

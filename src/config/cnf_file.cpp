@@ -187,7 +187,7 @@ bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config, 
         const unsigned flags = FlagsAt(t, i);
         if (flags & NewLine) {
             if (source && lineIndex >= 0 && lineIndex < CnfLineCount && separated)
-                source->lineExtras[lineIndex] = ";" + line.substr(pos);
+                source->lineExtras[lineIndex] = ";" + std::string(raw.substr(std::min(pos, raw.size())));
             ++lineIndex;
             const bool present = next < lines.size();
             line = present ? lines[next] : std::string();
@@ -228,6 +228,8 @@ bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config, 
         }
         StorePlace(place, config, value, choice);
     }
+    if (source && lineIndex >= 0 && lineIndex < CnfLineCount && separated)
+        source->lineExtras[lineIndex] = ";" + std::string(raw.substr(std::min(pos, raw.size())));
     if (source) {
         source->present = true;
         source->asRead = config;

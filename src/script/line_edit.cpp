@@ -74,6 +74,10 @@ void MoveValues(LineEdit& e, int from, int to) {
             if (df.slot != dt.slot || KindOfRecord(f) != kind) return;
             const size_t width = kind == ValueKind::Choice ? 2 : std::min(df.width, dt.width);
             if (dt.slot + width > buffer.size()) return;
+            // A value cut to a narrower place would be another value.
+            if (kind != ValueKind::Choice &&
+                TrimRightBlanksNuls(SlotBytes(before, df.slot, df.width)).size() > dt.width)
+                return;
             std::copy_n(before.begin() + dt.slot, width, buffer.begin() + dt.slot);
         });
     });
