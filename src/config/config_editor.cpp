@@ -170,6 +170,14 @@ bool EditBeginningScript(ConfigSession& s) {
 }  // namespace
 
 
+ConfigRecord ShownConfig(const ConfigSession& s) {
+    ConfigRecord shown = s.config;
+    const FieldInProgress& field = s.field;
+    if (field.active && field.Changed())
+        StoreFieldValue(FieldTableKind::Config, field.record, field.value, shown.bytes, field.text);
+    return shown;
+}
+
 void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
     s = ConfigSession{};
     EditorHeader(name, 0);
@@ -212,6 +220,7 @@ void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
                 visit.rules = ConfigRules;
                 visit.rules.refuseSeparator = CnfValueIsSeparated(f);
             }
+            visit.progress = &s.field;
             VisitField(visit);
             ShowMoreMark(s, f);
             key = visit.key;

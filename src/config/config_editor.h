@@ -20,8 +20,13 @@ struct ConfigSession {
     CnfSource source;         // the file as read
     FileStamp stamp;          // to notice another program's change
     bool onDisk = false;      // false: a new file, written only by a save
+    FieldInProgress field;    // the field being edited on a page
     ScriptSession script;     // the script levels opened from it
 };
+
+// The configuration as the pages show it, with what the field being edited
+// shows: what a save now would write, and what an end from outside rescues.
+ConfigRecord ShownConfig(const ConfigSession& session);
 
 void ConfigEditor(ConfigSession& session, std::string& name, CnfState& state);
 

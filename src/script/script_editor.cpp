@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/dosfs.h"
-#include "platform/terminal.h"
 #include "script/labels.h"
 #include "script/script_forms.h"
 #include "ui/fieldedit.h"
@@ -187,7 +186,7 @@ void DeleteLine(EditLevel& level) {
 // One visit of the record at the cursor. True when the visit reshaped the
 // form (a new line type or input type): it is drawn anew, and the key that
 // ended the visit only counts when it was Esc.
-bool VisitRecord(const ScriptSession& session, EditLevel& level, int record, const FieldView& view,
+bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const FieldView& view,
                  int flags, KeyCode& last) {
     LineEdit& edit = level.edit;
     const FormDef form = FormOf(edit);
@@ -222,13 +221,9 @@ bool VisitRecord(const ScriptSession& session, EditLevel& level, int record, con
     // A new input type reshapes the form; left half-done by an end from
     // outside it is not stored.
     const bool inputTypeField = form.question && level.cursor == form.first;
-    visit.storeWhenEnded = !inputTypeField;
-    try {
-        VisitField(visit);
-    } catch (const TerminalGone&) {
-        if (visit.changed && record == FreeTextRecord) edit.freeText = visit.text;
-        throw;
-    }
+    visit.storeWhenEnded = !inputTypeField && record != LineTypeRecord;
+    visit.progress = &session.field;
+    VisitField(visit);
     last = visit.key;
     if (formRecord) ShowFieldValue(edit, view, Color(12));
     if (!visit.changed) {
@@ -339,11 +334,19 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
 
 bool LevelChanged(const EditLevel& level) { return level.buffer.lines != level.linesAsRead; }
 
-ScriptBuffer LevelWithShownLine(const EditLevel& level) {
+ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* field) {
     ScriptBuffer buffer = level.buffer;
-    if (level.displayed == level.current && level.current >= 1 &&
-        level.current <= static_cast<int>(buffer.lines.size()))
-        buffer.lines[static_cast<size_t>(level.current - 1)] = CloseLine(level.edit);
+    if (level.displayed != level.current || level.current < 1 ||
+        level.current > static_cast<int>(buffer.lines.size()))
+        return buffer;
+    LineEdit edit = level.edit;
+    if (field && field->active && field->store && field->Changed()) {
+        if (field->record == FreeTextRecord)
+            edit.freeText = field->text;
+        else
+            StoreFieldValue(FieldTableKind::Script, field->record, field->value, ValuesInUse(edit), field->text);
+    }
+    buffer.lines[static_cast<size_t>(level.current - 1)] = CloseLine(edit);
     return buffer;
 }
 

@@ -8,6 +8,7 @@
 
 #include "script/line_edit.h"
 #include "script/script_file.h"
+#include "ui/formfield.h"
 #include "ui/tables.h"
 
 namespace qs {
@@ -48,12 +49,14 @@ struct ScriptSession {
     int level = 0;                    // 0 while no script is open
     std::array<EditLevel, MaxEditLevels + 1> levels;   // [1..5]
     ScriptSettings settings;
+    FieldInProgress field;            // the field being edited in the innermost level
 };
 
 // True when the level's lines differ from its file as read.
 bool LevelChanged(const EditLevel& level);
-// The level's lines with the line on screen joined in, as leaving it would.
-ScriptBuffer LevelWithShownLine(const EditLevel& level);
+// The level's lines with the line on screen joined in, as leaving it would,
+// with what the field being edited shows (may be null).
+ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* field);
 
 // Opens `name` in the next level (nothing at level 5) and edits it until Esc
 // ends the level. `name` may be replaced by the path found.

@@ -40,11 +40,12 @@ std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session) {
     for (int n = 1; n <= script.level && n <= MaxEditLevels; ++n) {
         const EditLevel& level = script.levels[static_cast<size_t>(n)];
         // The line on screen may hold edits not yet joined back into it.
-        const ScriptBuffer shown = LevelWithShownLine(level);
+        const ScriptBuffer shown = LevelWithShownLine(level, n == script.level ? &script.field : nullptr);
         if (shown.lines != level.linesAsRead) Rescue(level.fileName, BuildScriptText(shown), report);
     }
-    if (session.open && !(session.config == session.snapshot))
-        Rescue(session.name, BuildCnfText(session.config, &session.source), report);
+    const ConfigRecord shown = ShownConfig(session);
+    if (session.open && !(shown == session.snapshot))
+        Rescue(session.name, BuildCnfText(shown, &session.source), report);
     return report;
 }
 

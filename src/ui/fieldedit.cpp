@@ -114,7 +114,7 @@ struct Field {
 }  // namespace
 
 void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
-               KeySet acceptKeys, uint32_t mode, const FieldRules& rules) {
+               KeySet acceptKeys, uint32_t mode, const FieldRules& rules, std::string* live) {
     const auto cells = static_cast<size_t>(std::max(width, 1));
     const auto attr = static_cast<int>(AttrAt(row, col));
     const bool upper = mode & InputMode::Upper;
@@ -137,12 +137,8 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         else
             ShowOverwriteCursor(row, cellCol());
 
-        try {
-            key = GetKey();
-        } catch (const TerminalGone&) {
-            value = TrimTrailing(f.work);   // what the field shows, for the rescue
-            throw;
-        }
+        if (live) *live = TrimTrailing(f.work);   // what the field shows, should the end come now
+        key = GetKey();
         bool refusedByRange = false;
         if (KeyInSet(key, exitKeys)) {
             if (!(mode & InputMode::RangeCheck) || InRange(f.work, rules)) break;

@@ -50,9 +50,10 @@ struct FieldRules {
 // attribute the field's first cell has when the call starts. Returns in key
 // the member of exitKeys that ended the input, or Enter after an automatic
 // end. value receives the edited text (trailing blanks and control
-// characters removed) only when key is in acceptKeys.
+// characters removed) only when key is in acceptKeys. `live`, when given,
+// holds that text as it stands before every key is read.
 void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
-               KeySet acceptKeys, uint32_t mode, const FieldRules& rules);
+               KeySet acceptKeys, uint32_t mode, const FieldRules& rules, std::string* live = nullptr);
 
 // Steps a choice field's state live with each key until a member of exitKeys
 // arrives; that key is returned in key and not applied. choice is the

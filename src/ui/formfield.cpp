@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/terminal.h"
 #include "ui/helpwin.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -43,39 +42,33 @@ void VisitField(FieldVisit& v) {
     KeyBar(accept, exitKeys, v.keyBarContext, v.field);
     PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(13));
     v.changed = false;
-    // Ended from outside in the middle of the input, what the field shows
-    // counts as it would with Esc, so that the rescue of unsaved edits has it.
-    auto keepChoice = [&](int16_t value, bool store) {
-        if (value == v.choiceValue) return;
-        v.changed = true;
-        v.choiceValue = value;
-        if (store && !v.buffer.empty()) StoreFieldValue(v.table, f.record, value, v.buffer, "");
-    };
-    auto keepText = [&](const std::string& text, bool store) {
-        if (text == UntouchedResult(v.text, f.width, v.mode)) return;
-        v.changed = true;
-        v.text = text;
-        if (store && !v.buffer.empty()) StoreFieldValue(v.table, f.record, 0, v.buffer, text);
-    };
+    FieldInProgress local;
+    FieldInProgress& live = v.progress ? *v.progress : local;
+    live = FieldInProgress{};
+    live.active = true;
+    live.record = f.record;
+    live.store = v.storeWhenEnded;
     if (v.choiceSelector != 0) {
-        int16_t value = v.choiceValue;
-        try {
-            ChoiceInput(v.choiceSelector, value, v.key, f.fieldRow, f.fieldCol, exitKeys);
-        } catch (const TerminalGone&) {
-            keepChoice(value, v.storeWhenEnded);
-            throw;
+        live.choice = true;
+        live.startValue = live.value = v.choiceValue;
+        ChoiceInput(v.choiceSelector, live.value, v.key, f.fieldRow, f.fieldCol, exitKeys);
+        if (KeyInSet(v.key, exitKeys) && live.Changed()) {
+            v.changed = true;
+            v.choiceValue = live.value;
+            if (!v.buffer.empty()) StoreFieldValue(v.table, f.record, live.value, v.buffer, "");
         }
-        if (KeyInSet(v.key, exitKeys)) keepChoice(value, true);
     } else {
+        live.untouched = UntouchedResult(v.text, f.width, v.mode);
+        live.text = live.untouched;
         std::string text = v.text;
-        try {
-            EditField(text, f.width, v.key, f.fieldRow, f.fieldCol, exitKeys, exitKeys, v.mode, v.rules);
-        } catch (const TerminalGone&) {
-            keepText(text, v.storeWhenEnded);
-            throw;
+        EditField(text, f.width, v.key, f.fieldRow, f.fieldCol, exitKeys, exitKeys, v.mode, v.rules, &live.text);
+        if (KeyInSet(v.key, exitKeys) && text != live.untouched) {
+            v.changed = true;
+            v.text = text;
+            if (!v.buffer.empty()) StoreFieldValue(v.table, f.record, 0, v.buffer, text);
         }
-        if (KeyInSet(v.key, exitKeys)) keepText(text, true);
     }
+    live.active = false;
     PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(12));
 }
 

@@ -20,6 +20,22 @@ namespace qs {
 // other field.
 bool PrepareChoice(int& selector, int16_t& value, std::string& text, const FieldView& field);
 
+// The field being edited right now, as it shows: what an end from outside
+// (the terminal gone, a termination signal) must still find to rescue. The
+// editor's session owns it; the field input keeps it up to date key by key.
+struct FieldInProgress {
+    bool active = false;
+    int record = 0;          // the form record, or the configuration field
+    bool choice = false;
+    bool store = true;       // false: a change here reshapes the form and is not kept
+    std::string untouched;   // what the field hands back when merely passed over
+    std::string text;        // a text field: what it shows now
+    int16_t startValue = 0;  // a choice: what it was, and what it shows now
+    int16_t value = 0;
+    // Whether what it shows differs from what the field was given.
+    bool Changed() const { return choice ? value != startValue : text != untouched; }
+};
+
 struct FieldVisit {
     // The field: where its value stands (fieldRow, fieldCol, width) and what
     // the key bar and help read of it.
@@ -40,6 +56,8 @@ struct FieldVisit {
     // Whether a value left in the field when the program is ended from
     // outside is stored too (not for a field whose change reshapes the form).
     bool storeWhenEnded = true;
+    // Where the field's live state is kept while it is edited (may be null).
+    FieldInProgress* progress = nullptr;
 
     // Results.
     KeyCode key = 0;        // the key that ended the input
