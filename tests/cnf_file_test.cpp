@@ -306,6 +306,21 @@ TEST_F(CnfFileTest, ASaveKeepsEverythingTheUserDidNotChange) {
     EXPECT_FALSE(CnfFieldOverflows(1, BlankRecord(), CnfSource{}));
 }
 
+// A typed value is kept as reading the saved file will give it back.
+TEST_F(CnfFileTest, ATypedValueIsKeptAsTheFileWillGiveItBack) {
+    const struct {
+        int field;
+        std::string typed, kept;
+    } cases[] = {
+        {6, "  5", "5"},           // blanks before a value between ";" are not read
+        {1, "  WELCOME", "  WELCOME"},   // a whole line keeps them
+        {58, " QS LOG", " QS LOG"},      // the caller-ID line writes them as FFh
+        {11, "1\xFF" "2", "12"},          // this field drops FFh when read
+        {45, "9 1", "9 1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CnfValueAsTyped(c.field, c.typed), c.kept) << c.field;
+}
+
 TEST_F(CnfFileTest, ValuesAreConvertedAsTheyAreRead) {
     Put("MESSY.CNF", FixtureBytes("messy.cnf"));
     CnfState state = CnfState::None;

@@ -150,7 +150,10 @@ TEST_F(Check, OneLineReports) {
         {"B;0;;;[x y];", "error: label \"X Y\" not found below this line"},
         // Only the fields of the line's form count.
         {"J;5;NONE.DAT", ""},
-        {"R;0;NONE.DAT", ""},   // record 8 (FileName) is not part of an R line
+        // Record 8 (FileName) is not part of an R line: the name is no script
+        // there, only too long for the field that takes it.
+        {"R;0;NONE.DAT", "warning: Normal Security Level \"NONE.DAT\" is longer than its field (4 characters); "
+                         "the editor shows its beginning"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -341,6 +344,11 @@ TEST_F(Dump, ScriptLines) {
         // What the values do not tell is shown as the line is stored.
         {"J;5;9\r\n", "Line 1: J = Join Conference\n  Conference: 5\n  As stored: J;5;9\n"},
         {"J;a b\r\n", "Line 1: J = Join Conference\n  Conference: a b\n  As stored: J;a b\n"},
+        // A value longer than its field is shown whole.
+        {"R;0;123456\r\n", "Line 1: R = Register User\n  Condition: 0 = Always\n  Normal Security Level: 123456\n"
+                            "  Expired Security Level:\n  Days till Expiration:\n  Adj. to Time for Today:\n"
+                            "  Adj. to Total Files:\n  Adj. to Total Bytes:\n  Adj. to Daily Dl Byte:\n"
+                            "  Reg Conf List:\n  Exp Conf List:\n  As stored: R;0;123456\n"},
         {"P;2\r\n", "Line 1: P = Pause log file\n  Action: Pause\n  As stored: P;2\n"},
         {"*\r\n", "Line 1: * = Unknown Entry\n"},
         {"*x\r\n", "Line 1: * = Unknown Entry\n  As stored: *x\n"},

@@ -11,6 +11,7 @@
 #include "shell/shell_state.h"
 #include "shell/title.h"
 #include "support/dos_tempdir.h"
+#include "support/shown_check.h"
 #include "support/ui_fixture.h"
 #include "ui/paths.h"
 
@@ -28,10 +29,25 @@ constexpr KeyCode Interesting[] = {
     1,          0,
 };
 
+ConfigSession* g_session = nullptr;
+int g_saves = 0;
+
+// Every save writes what the screen showed.
+void SavedAsShown(std::string_view, std::string_view bytes) {
+    ++g_saves;
+    const std::string differs = g_session->script.level > 0
+                                    ? qs::testing::ScriptSavedAsShown(g_session->script, bytes)
+                                    : qs::testing::ConfigSavedAsShown(*g_session, bytes);
+    EXPECT_EQ(differs, "");
+}
+
 }  // namespace
 
 TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
     ConfigSession session;
+    g_session = &session;
+    g_saves = 0;
+    SetSavedFileHook(SavedAsShown);
     qstest::TempDir dir;
     dir.Put("GOOD.CNF", "one\r\ntwo\r\nx;QUERIOSCAN\r\nWELCOME\r\n1;2;3\r\n");
     dir.Put("BAD.CNF", "not a configuration\r\n");
@@ -93,6 +109,8 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         ClearScriptedKeys();
     }
     KeepToDrives(false);
+    SetSavedFileHook(nullptr);
+    EXPECT_GT(g_saves, 0) << "the random keys saved nothing to check";
     DosInit();
     SUCCEED();
 }

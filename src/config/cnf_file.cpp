@@ -290,8 +290,36 @@ std::string BuildCnfText(const ConfigRecord& config, const CnfSource* source) {
     return out;
 }
 
+std::string CnfValueAsTyped(int field, std::string_view typed) {
+    const StartTables& t = CnfTables();
+    std::string value(typed);
+    unsigned lineFlags = 0;
+    for (int i = 0; i < CnfPlaceCount; ++i) {
+        const unsigned flags = FlagsAt(t, i);
+        if (flags & NewLine) lineFlags = flags;
+        if (t.cnfFieldOrder[i] != field) continue;
+        // Blanks on the caller-ID line go out as FFh, which reading keeps.
+        if (!(flags & WholeLine) && !(lineFlags & LineFf))
+            value.erase(0, std::min(value.find_first_not_of(" \t"), value.size()));
+        if (flags & DropFf) std::erase(value, FfByte);
+        return value;
+    }
+    return value;
+}
+
 bool CnfFieldAsRead(int field, const ConfigRecord& config, const CnfSource& source) {
-    return source.present && PlaceAsRead(field, config, source);
+    if (!source.present) return false;
+    const StartTables& t = CnfTables();
+    for (int i = 0; i < CnfPlaceCount; ++i)
+        if (t.cnfFieldOrder[i] == field) return source.hasSegment[i] && PlaceAsRead(field, config, source);
+    return false;
+}
+
+std::string CnfStoredBytes(int field, const CnfSource& source) {
+    const StartTables& t = CnfTables();
+    for (int i = 0; i < CnfPlaceCount; ++i)
+        if (t.cnfFieldOrder[i] == field) return source.hasSegment[i] ? source.segments[i] : std::string();
+    return {};
 }
 
 bool CnfFieldOverflows(int field, const ConfigRecord& config, const CnfSource& source) {

@@ -74,9 +74,16 @@ std::vector<std::string> SplitCnfText(std::string_view bytes, CnfSource* source 
 // values.
 std::string BuildCnfText(const ConfigRecord& config, const CnfSource* source = nullptr);
 
+// A value typed into a field as the file will give it back: what reading
+// drops (blanks before a value between ";" separators, FFh where the field
+// drops it) goes, so that the field shows what a save writes.
+std::string CnfValueAsTyped(int field, std::string_view typed);
+
 // Whether the field still holds the value the source read (its bytes are
 // then what a save writes).
 bool CnfFieldAsRead(int field, const ConfigRecord& config, const CnfSource& source);
+// The bytes the file held for the field (empty when it held none).
+std::string CnfStoredBytes(int field, const CnfSource& source);
 // The field shows a stored value that does not fit it.
 bool CnfFieldOverflows(int field, const ConfigRecord& config, const CnfSource& source);
 

@@ -107,24 +107,31 @@ bool SaveConfig(ConfigSession& s) {
     return false;
 }
 
-// Caller ID search texts 2 to 5. The file's last line ends at the first empty
-// one, so any text after an empty one would be dropped on saving.
+// Caller ID search texts 2 to 5, each followed by its flag. The file's last
+// line ends at the first empty one, so every text and flag after an empty
+// one would be dropped on saving.
 constexpr int SearchTextFields[] = {50, 52, 54, 56};
+constexpr int LastSearchFlag = 57;
 constexpr int SearchTextPage = 3;
 
-// The empty search text that a later one follows (0: none), after telling
-// the user which one it is. An empty text kept as the file had it is written
+bool HoldsAValue(const ConfigRecord& config, int field) {
+    FieldView view;
+    const std::string text = TrimRightBlanksNuls(GetConfigField(field, view, config));
+    return (view.flags & 3) ? view.value == -1 : !text.empty();
+}
+
+// The empty search text that a value follows (0: none), after telling the
+// user which one it is. An empty text kept as the file had it is written
 // back in its place and ends nothing.
 int ReportSearchTextGap(const ConfigSession& s) {
-    const int count = static_cast<int>(std::size(SearchTextFields));
-    for (int i = 0; i < count; ++i) {
-        if (!FieldText(s.config, SearchTextFields[i]).empty()) continue;
-        if (CnfFieldAsRead(SearchTextFields[i], s.config, s.source)) continue;
-        for (int j = i + 1; j < count; ++j) {
-            if (FieldText(s.config, SearchTextFields[j]).empty()) continue;
+    for (size_t i = 0; i < std::size(SearchTextFields); ++i) {
+        const int text = SearchTextFields[i];
+        if (HoldsAValue(s.config, text) || CnfFieldAsRead(text, s.config, s.source)) continue;
+        for (int later = text + 1; later <= LastSearchFlag; ++later) {
+            if (!HoldsAValue(s.config, later)) continue;
             MessageBox(" Caller ID Search Text " + std::to_string(i + 2) + " is empty; the file ends there,",
                        " so the later texts would be lost. Fill it in or clear the later ones.");
-            return SearchTextFields[i];
+            return text;
         }
         return 0;
     }
@@ -222,6 +229,13 @@ void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
             }
             visit.progress = &s.field;
             VisitField(visit);
+            if (visit.changed && visit.choiceSelector == 0) {
+                const std::string kept = CnfValueAsTyped(f, visit.text);
+                if (kept != visit.text) {
+                    StoreFieldValue(FieldTableKind::Config, f, 0, s.config.bytes, kept);
+                    ShowConfigField(f, false, s.config);
+                }
+            }
             ShowMoreMark(s, f);
             key = visit.key;
             previous = key;

@@ -193,15 +193,7 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
 
     FieldVisit visit;
     visit.field = view;
-    visit.rules.firstCharSet = record == LineTypeRecord ? LineTypeChars
-                               : form.question          ? InputTypeLetters
-                                                        : std::string_view();
-    if (IsCodedField(view.flags)) visit.rules.rangeHigh = GetHelpEntry(view.help).byte0;
-    visit.rules.rangeLow = (flags & LineFlag::MinusOne) ? -1 : 0;
-    // Every value of a line stands between ";" separators, except the free
-    // text and the command line of C, S and E, which run to the line's end.
-    const bool restOfLine = (flags & LineFlag::RestOfLine) && view.slot == CommandLineSlot;
-    visit.rules.refuseSeparator = record != LineTypeRecord && record != FreeTextRecord && !restOfLine;
+    visit.rules = RulesOfRecord(record, view, form, flags);
     const bool formRecord = record != LineTypeRecord && record != FreeTextRecord;
     if (record == LineTypeRecord) {
         visit.text = edit.typeChar;

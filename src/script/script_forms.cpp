@@ -30,6 +30,38 @@ std::string ShownValue(std::string text, int width, bool more) {
 
 }  // namespace
 
+std::vector<FormPlace> FormPlaces(int form) {
+    const FormDef f = GetForm(form);
+    const int flags = FormFlags(form);
+    std::vector<FormPlace> places;
+    for (int n = f.first; n <= f.last(); ++n) {
+        if ((flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;   // not part of the line
+        FormPlace p;
+        p.record = n;
+        p.label = GetFormField(n, p.view);
+        p.kind = IsStaticText(p.view.flags) ? PlaceKind::Static
+                 : IsValueDisplay(p.view)   ? PlaceKind::Display
+                 : p.view.width > 0         ? PlaceKind::Value
+                                            : PlaceKind::Label;
+        places.push_back(std::move(p));
+    }
+    return places;
+}
+
+FieldRules RulesOfRecord(int record, const FieldView& view, const FormDef& form, int lineFlags) {
+    FieldRules rules;
+    rules.firstCharSet = record == LineTypeRecord ? LineTypeChars
+                         : form.question          ? InputTypeLetters
+                                                  : std::string_view();
+    if (IsCodedField(view.flags)) rules.rangeHigh = GetHelpEntry(view.help).byte0;
+    rules.rangeLow = (lineFlags & LineFlag::MinusOne) ? -1 : 0;
+    // Every value of a line stands between ";" separators, except the free
+    // text and the command line of C, S and E, which run to the line's end.
+    const bool restOfLine = (lineFlags & LineFlag::RestOfLine) && view.slot == CommandLineSlot;
+    rules.refuseSeparator = record != LineTypeRecord && record != FreeTextRecord && !restOfLine;
+    return rules;
+}
+
 void ShowFieldValue(const LineEdit& edit, const FieldView& view, int attr) {
     if (view.width <= 0 || view.row <= 0) return;
     std::string text = CurrentFieldText(view, ValuesInUse(edit));
@@ -64,24 +96,26 @@ void ShowLineForm(const LineEdit& edit, int current, int count, const ConfigReco
     PrintAt(5, 14, typeLine, Color(14));
     if (flags & LineFlag::FreeText) ShowFreeText(edit, Color(12));
 
-    for (int n = form.first; n <= form.last(); ++n) {
-        if ((flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;   // not part of the line
-        FieldView view;
-        const std::string label = GetFormField(n, view);
-        if (IsStaticText(view.flags)) {
-            int row = view.row;
-            PrintLines(label, row, view.col, Color(14));
-            continue;
+    for (const FormPlace& p : FormPlaces(edit.form)) {
+        const FieldView& view = p.view;
+        switch (p.kind) {
+            case PlaceKind::Static: {
+                int row = view.row;
+                PrintLines(p.label, row, view.col, Color(14));
+                break;
+            }
+            case PlaceKind::Display:
+                ShowLineValueDisplay(edit, view);
+                break;
+            case PlaceKind::Label:
+            case PlaceKind::Value:
+                if (view.row <= 0) break;   // a hidden place or a placeholder
+                PrintAt(view.row, view.col, p.label, -1);
+                if (p.kind == PlaceKind::Label) break;
+                ShowFieldValue(edit, view, Color(12));
+                if (!(view.flags & NoColonBit)) PrintAt(view.row, view.colon, ":", Color(14));
+                break;
         }
-        if (IsValueDisplay(view)) {
-            ShowLineValueDisplay(edit, view);
-            continue;
-        }
-        if (view.row <= 0) continue;   // a hidden place or a placeholder
-        PrintAt(view.row, view.col, label, -1);
-        if (view.width <= 0) continue;
-        ShowFieldValue(edit, view, Color(12));
-        if (!(view.flags & NoColonBit)) PrintAt(view.row, view.colon, ":", Color(14));
     }
 
     if (flags & LineFlag::ConfigFields) {

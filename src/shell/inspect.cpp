@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "script/labels.h"
+#include "script/line_edit.h"
 #include "script/script_file.h"
 #include "script/script_forms.h"
 #include "ui/fieldedit.h"
@@ -97,6 +98,7 @@ struct FormValue {
     bool described = true; // false when a value display finds no entry for the value
     int position = 0;      // 1-based place among the values the line stores
     bool hidden = false;   // not drawn (row 0), yet part of the line
+    std::string whole;     // a stored value longer than its field: all of it as stored
 };
 
 struct LineForm {
@@ -104,8 +106,7 @@ struct LineForm {
     int formIndex = 0;
     int flags = 0;
     FormDef form;
-    std::array<uint8_t, LineFormSize> line{};
-    std::array<uint8_t, QuestionFormSize> question{};
+    LineEdit edit;                 // the line opened as the editor opens it
     std::vector<FormValue> values;
 };
 
@@ -122,64 +123,49 @@ void LayOver(FormValue& target, const FieldView& view, std::string_view label) {
     target.label.replace(at, label.size(), label);
 }
 
-// The numeric value as the field editor's range check reads it: the 16-bit
-// number, of which only the low seven bits count above 127 (the engine's
-// long codes carry a flag in bit 7).
-int RangeValue(std::string_view text) {
-    int n = static_cast<int16_t>(NumericValue(text));
-    if (n > 127) n &= 0x7F;
-    return n;
+// The range the script editor gives a coded field of the line.
+FieldRules CodedRules(const FormValue& v, const LineForm& f) {
+    return RulesOfRecord(v.view.record, v.view, f.form, f.flags);
 }
 
-// The range the script editor gives a coded field: up to the count its
-// list's first help entry keeps, from -1 on the field-number fields of D
-// and T ("Caller ID Data").
-int CodedLow(int lineFlags) { return (lineFlags & LineFlag::MinusOne) ? -1 : 0; }
-int CodedHigh(const FieldView& view) { return GetHelpEntry(view.help).byte0; }
-
-bool InCodedRange(const FormValue& v, int lineFlags) {
-    if (!IsCodedField(v.view.flags)) return true;
-    const int n = RangeValue(v.raw);
-    return n >= CodedLow(lineFlags) && n <= CodedHigh(v.view);
+bool InCodedRange(const FormValue& v, const LineForm& f) {
+    return !IsCodedField(v.view.flags) || InFieldRange(v.raw, CodedRules(v, f));
 }
 
 LineForm ReadLineForm(const ScriptLine& line) {
     LineForm f;
     f.typeIndex = LineTypeIndex(line.first);
-    f.formIndex = FormIndexOfLine(line);
+    f.edit = OpenLine(line);
+    f.formIndex = f.edit.form;
     f.form = GetForm(f.formIndex);
     f.flags = FormFlags(f.formIndex);
-    SplitLineValues(line, f.formIndex, f.line, f.question);
-    const std::span<const uint8_t> buffer =
-        f.form.question ? std::span<const uint8_t>(f.question) : std::span<const uint8_t>(f.line);
+    const std::span<const uint8_t> buffer = ValuesInUse(f.edit);
     int position = 0;
-    for (int n = f.form.first; n <= f.form.last(); ++n) {
-        if ((f.flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;
-        FieldView view;
-        const std::string label = GetFormField(n, view);
-        if (IsStaticText(view.flags)) continue;
-        if (IsValueDisplay(view)) {
-            // A value display describes the coded value in the first slot.
-            // Past the end of its list it would show whatever entry comes
-            // next, so a value outside the field's range gets no text.
+    // The same walk of the form as the screen's.
+    for (const FormPlace& p : FormPlaces(f.formIndex)) {
+        const FieldView& view = p.view;
+        if (p.kind == PlaceKind::Static) continue;
+        if (p.kind == PlaceKind::Display) {
+            // A value display describes the form's first, coded value, as
+            // the screen shows it.
             FieldView coded;
             GetFormField(f.form.first, coded);
-            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, CurrentFieldText(coded, f.line)));
+            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, CurrentFieldText(coded, buffer)));
             const std::string lead = view.help > 0 ? "=" : "";
             for (FormValue& v : f.values) {
                 if (v.view.slot != 0) continue;
                 v.described = text != lead;
-                v.display = v.described && InCodedRange(v, f.flags) ? text : "";
+                v.display = v.described && InCodedRange(v, f) ? text : "";
             }
             continue;
         }
-        if (view.width <= 0) {
-            if (view.row > 0 && !label.empty() && !f.values.empty()) LayOver(f.values.back(), view, label);
+        if (p.kind == PlaceKind::Label) {
+            if (view.row > 0 && !p.label.empty() && !f.values.empty()) LayOver(f.values.back(), view, p.label);
             continue;
         }
         FormValue v;
         v.view = view;
-        v.label = label;
+        v.label = p.label;
         v.position = ++position;
         v.hidden = view.row <= 0;
         std::string text = CurrentFieldText(view, buffer);
@@ -190,6 +176,11 @@ LineForm ReadLineForm(const ScriptLine& line) {
             v.value = TrimRightBlanksNuls(text);
         else
             v.value = WithoutTrailingNuls(text);
+        // A stored value longer than its field: the whole of it.
+        if (ValueOverflows(f.edit, p.record)) {
+            for (const StoredValue& stored : f.edit.values)
+                if (stored.slot == view.slot && stored.width == view.width) v.whole = stored.bytes;
+        }
         f.values.push_back(std::move(v));
     }
     return f;
@@ -279,12 +270,13 @@ void FollowScript(CheckRun& run, const std::string& value, const std::string& fi
     run.queue.push_back(std::move(next));
 }
 
-void CheckCodedValue(CheckRun& run, const FormValue& v, int lineFlags, const std::string& file, int line) {
-    const int low = CodedLow(lineFlags);
-    const int high = CodedHigh(v.view);
-    const int n = RangeValue(v.raw);
+void CheckCodedValue(CheckRun& run, const FormValue& v, const LineForm& f, const std::string& file, int line) {
+    const FieldRules rules = CodedRules(v, f);
+    const int low = rules.rangeLow;
+    const int high = rules.rangeHigh;
+    const int n = RangeValueOf(v.raw);
     const std::string what = CleanLabel(v.label) + " " + Utf8(v.raw);
-    if (!InCodedRange(v, lineFlags)) {
+    if (!InCodedRange(v, f)) {
         std::string text = what + " is outside its range " + std::to_string(low) + ".." + std::to_string(high);
         if (n != static_cast<int16_t>(NumericValue(v.raw))) text += " (it counts as " + std::to_string(n) + ")";
         run.finding.Say(file, line, true, text);
@@ -362,7 +354,11 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         }
         const int valueLine = f.form.question ? secondText : firstText;
         for (const FormValue& v : f.values) {
-            if (IsCodedField(v.view.flags)) CheckCodedValue(run, v, f.flags, file, valueLine);
+            if (IsCodedField(v.view.flags)) CheckCodedValue(run, v, f, file, valueLine);
+            if (!v.whole.empty())
+                say.Say(file, valueLine, false,
+                        CleanLabel(v.label) + " " + Quoted(v.whole) + " is longer than its field (" +
+                            std::to_string(v.view.width) + " characters); the editor shows its beginning");
             if (IsScriptField(v.view.flags))
                 CheckScriptValue(run, lines, number, v, file, valueLine);
         }
@@ -408,13 +404,14 @@ void DumpScriptLine(std::ostream& out, int number, const ScriptLine& line) {
         std::string label = CleanLabel(v.label);
         if (label.empty()) label = "value " + std::to_string(v.position);
         if (v.hidden) label = "(hidden) " + label;
-        DumpLineValue(out, label, Utf8(v.value), v.display);
+        DumpLineValue(out, label, Utf8(v.whole.empty() ? v.value : v.whole), v.display);
     }
     // What the values above do not tell: bytes the line holds beyond them
     // (more values than the form has, a choice written as 2, a space for
     // byte FFh, a value cut to its field). The line as it would be written
     // from the values differs from the stored one exactly then.
-    const ScriptLine joined = JoinLineValues(line.first.substr(0, 1), freeText, f.formIndex, f.line, f.question);
+    const ScriptLine joined = JoinLineValues(line.first.substr(0, 1), freeText, f.formIndex, f.edit.line,
+                                             f.edit.question);
     if (joined.first != line.first) DumpLineValue(out, "As stored", Utf8(line.first));
     if (f.form.question && joined.second != line.second)
         DumpLineValue(out, "As stored (second line)", Utf8(line.second));
@@ -499,7 +496,8 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     ConfigRecord config = BlankConfigRecord();
     CnfState state = CnfState::None;
     std::string found = cnf;
-    const CnfReadOutcome outcome = ReadCnf(found, state, config);
+    CnfSource source;
+    const CnfReadOutcome outcome = ReadCnf(found, state, config, &source);
     if (outcome == CnfReadOutcome::New) {
         out << Utf8(cnf) << ":0: error: no such configuration file\n";
         return InspectCannotRead;
@@ -519,6 +517,14 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
 
     run.scriptPath = ScriptPathOf(config);
     FieldView view;
+    for (int f = 1; f <= ConfigFieldCount; ++f) {
+        if (!CnfFieldOverflows(f, config, source)) continue;
+        GetConfigField(f, view, config);
+        run.finding.Say(file, CnfLineOfField(f), false,
+                        "\"" + CleanLabel(GetConfigLabel(f).text) + ":\" " +
+                            Quoted(TrimRightBlanksNuls(CnfStoredBytes(f, source))) + " is longer than its field (" +
+                            std::to_string(view.width) + " characters); the editor shows its beginning");
+    }
     GetConfigField(SearchFromStartField, view, config);
     run.fromStart = view.value == -1;
     std::string start = TrimRightBlanksNuls(GetConfigField(ScriptFileField, view, config));
@@ -556,7 +562,8 @@ bool IsConfigurationText(std::string_view bytes) {
 void DumpConfigText(std::string_view bytes, std::ostream& out) {
     const std::vector<std::string> lines = SplitTextLines(bytes);
     ConfigRecord config = BlankConfigRecord();
-    if (lines.size() < TagLine || !ParseCnfLines(lines, config)) {
+    CnfSource source;
+    if (lines.size() < TagLine || !ParseCnfLines(lines, config, &source)) {
         out << "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n";
         DumpNumberedLines(out, lines, 0);
         return;
@@ -584,6 +591,8 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
             std::string value;
             if (view.flags & 0x03)
                 value = view.value == 0 ? "No" : view.value == 1 ? "(not set)" : "Yes";
+            else if (CnfFieldOverflows(f, config, source))   // all of it, not what the field shows
+                value = Utf8(TrimRightBlanksNuls(CnfStoredBytes(f, source)));
             else
                 value = Utf8(WithoutTrailingNuls(shown));
             std::string number = std::to_string(f);
@@ -591,7 +600,7 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
             DumpLineValue(out, number + " " + ConfigLabelText(f, headings), value);
         }
     }
-    // The editor reads no further and does not write these back.
+    // No values: the editor keeps these lines and writes them back as they are.
     if (lines.size() > static_cast<size_t>(CnfLineCount)) {
         out << "Not read\n";
         DumpNumberedLines(out, lines, CnfLineCount);

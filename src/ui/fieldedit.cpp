@@ -30,13 +30,6 @@ std::string LoadWorkText(std::string_view value, size_t width, bool upper) {
     return work;
 }
 
-bool InRange(std::string_view work, const FieldRules& rules) {
-    // Compared as the 16-bit integer the field's value is stored as.
-    int n = static_cast<int16_t>(NumericValue(work));
-    // Colour-style values carry a flag in bit 7; only the low seven bits are the number.
-    if (n > 127) n &= 0x7F;
-    return n >= rules.rangeLow && n <= rules.rangeHigh;
-}
 
 // Applies the character filter of a restricted field: the key as it is to be
 // typed (upper case where letters count), or 0 when the mode refuses it.
@@ -113,6 +106,18 @@ struct Field {
 
 }  // namespace
 
+int RangeValueOf(std::string_view text) {
+    // Compared as the 16-bit integer the field's value is stored as.
+    int n = static_cast<int16_t>(NumericValue(text));
+    if (n > 127) n &= 0x7F;
+    return n;
+}
+
+bool InFieldRange(std::string_view text, const FieldRules& rules) {
+    const int n = RangeValueOf(text);
+    return n >= rules.rangeLow && n <= rules.rangeHigh;
+}
+
 void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
                KeySet acceptKeys, uint32_t mode, const FieldRules& rules, std::string* live) {
     const auto cells = static_cast<size_t>(std::max(width, 1));
@@ -141,7 +146,7 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         key = GetKey();
         bool refusedByRange = false;
         if (KeyInSet(key, exitKeys)) {
-            if (!(mode & InputMode::RangeCheck) || InRange(f.work, rules)) break;
+            if (!(mode & InputMode::RangeCheck) || InFieldRange(f.work, rules)) break;
             key = 0;
             f.pos = 0;
             firstKey = false;

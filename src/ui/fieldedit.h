@@ -46,6 +46,12 @@ struct FieldRules {
     bool refuseSeparator = false;
 };
 
+// The number a range check reads from a field's text: the 16-bit value, of
+// which only the low seven bits count above 127 (the engine's long codes
+// carry a flag in bit 7).
+int RangeValueOf(std::string_view text);
+bool InFieldRange(std::string_view text, const FieldRules& rules);
+
 // Edits value in a field of width cells at (row, col), drawing in the
 // attribute the field's first cell has when the call starts. Returns in key
 // the member of exitKeys that ended the input, or Enter after an automatic

@@ -21,6 +21,7 @@
 #include "script/script_file.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
+#include "support/shown_check.h"
 #include "ui/paths.h"
 
 namespace fs = std::filesystem;
@@ -59,64 +60,15 @@ std::string UpperBase(std::string_view path) {
 
 qs::ConfigSession g_session;
 
-// How a value looks on the screen: a blank stored as FFh looks like any
-// other, and the padding after a text is not seen.
-std::string Seen(std::string_view bytes) {
-    std::string s(bytes);
-    for (char& c : s)
-        if (c == '\xFF' || c == '\0') c = ' ';
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-// The line on screen when a script is saved must read back as the form
-// showed it: the same form, free text and value in every place.
-void CheckScriptShown(std::string_view bytes) {
-    const qs::ScriptSession& script = g_session.script;
-    const qs::EditLevel& level = script.levels[static_cast<size_t>(script.level)];
-    if (level.displayed != level.current) return;
-    qs::ScriptBuffer back;
-    qs::ParseScriptText(bytes, back);
-    qsfuzz::Require(level.current <= static_cast<int>(back.lines.size()), "the line on screen is saved");
-    const qs::LineEdit again = qs::OpenLine(back.lines[static_cast<size_t>(level.current - 1)]);
-    const qs::LineEdit& shown = level.edit;
-    qsfuzz::Require(again.form == shown.form, "a saved line reads back as the form it was shown in");
-    if (qs::FormFlags(shown.form) & qs::LineFlag::FreeText)
-        qsfuzz::Require(again.freeText == shown.freeText, "a saved line reads back with the free text shown");
-    const qs::FormDef form = qs::FormOf(shown);
-    for (int r = form.first; r <= form.last(); ++r) {
-        if (!qs::RecordInLine(r, qs::FormFlags(shown.form))) continue;
-        qs::FieldView view;
-        qs::GetFormField(r, view);
-        qsfuzz::Require(Seen(qs::CurrentFieldText(view, qs::ValuesInUse(again))) ==
-                            Seen(qs::CurrentFieldText(view, qs::ValuesInUse(shown))),
-                        "a saved line reads back with the value shown in every place");
-    }
-}
-
-void CheckConfigShown(std::string_view bytes) {
-    qs::CnfSource source;
-    qs::ConfigRecord back = qs::BlankConfigRecord();
-    qsfuzz::Require(qs::ParseCnfLines(qs::SplitCnfText(bytes, &source), back, &source),
-                    "a saved configuration carries the tag");
-    for (int f = 1; f <= qs::ConfigFieldCount; ++f) {
-        qs::FieldView view;
-        const std::string was = qs::GetConfigField(f, view, g_session.config);
-        if (view.col == 0) continue;
-        qsfuzz::Require(Seen(qs::GetConfigField(f, view, back)) == Seen(was),
-                        "a saved configuration reads back with every value shown");
-    }
-}
-
 void Saved(std::string_view path, std::string_view bytes) {
     qsfuzz::Require(qs::Ui().yesAnswers > g_yesUsed, "a file is saved only after a prompt was answered Y");
     g_yesUsed = qs::Ui().yesAnswers;
     const bool script = g_session.script.level > 0;
     g_savedAsScript[UpperBase(path)] = script;
-    if (script)
-        CheckScriptShown(bytes);
-    else
-        CheckConfigShown(bytes);
+    const std::string differs = script ? qs::testing::ScriptSavedAsShown(g_session.script, bytes)
+                                       : qs::testing::ConfigSavedAsShown(g_session, bytes);
+    if (!differs.empty()) std::fprintf(stderr, "%s\n", differs.c_str());
+    qsfuzz::Require(differs.empty(), "every save writes what the form showed");
 }
 
 const std::string& Scratch() {
