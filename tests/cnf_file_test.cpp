@@ -84,7 +84,6 @@ class CnfFileTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetUiState();
-        LoadAllStartArrays(Started());
         char pattern[] = "/tmp/qscnfXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;

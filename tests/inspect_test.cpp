@@ -42,7 +42,6 @@ class Check : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetUiState();
-        LoadAllStartArrays(Started());
         DosInitWith("C=" + dir.path, dir.path);
     }
     void TearDown() override {
@@ -320,7 +319,6 @@ TEST(ValueDisplayText, TheTextTheFormShows) {
 
 class Dump : public ::testing::Test {
 protected:
-    void SetUp() override { LoadAllStartArrays(Started()); }
     static std::string Script(const std::string& bytes) {
         std::ostringstream out;
         DumpScriptText(bytes, out);

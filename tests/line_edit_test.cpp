@@ -17,7 +17,6 @@ using namespace std::string_literals;
 
 class LineEditTest : public ::testing::Test {
 protected:
-    void SetUp() override { LoadAllStartArrays(Started()); }
 };
 
 // The record of the line's form whose value sits at the slot.

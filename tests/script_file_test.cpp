@@ -113,7 +113,6 @@ std::vector<std::string> Printable(const std::vector<std::string>& values) {
 
 class ScriptFile : public ::testing::Test {
 protected:
-    void SetUp() override { LoadAllStartArrays(Started()); }
 };
 
 // ---------------------------------------------------------------------------

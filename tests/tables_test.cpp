@@ -88,8 +88,7 @@ std::vector<const FieldDef*> InputFields(const FormRun& run) {
 
 // Values survive a change of line type only where the forms share slots.
 TEST(ScriptForms, LineTypesShareTheSlotsOfCommonValues) {
-    StartTables t;
-    LoadStartArray(3, t);
+    const StartTables& t = Started();
     for (const FormRun& run : FormRuns) {
         const auto inputs = InputFields(run);
         const std::string form = "form " + std::to_string(run.entry);
@@ -386,11 +385,7 @@ TEST(ConfigForm, DecodedFieldsAndLabels) {
 
 // ---------------------------------------------------------------------------
 
-StartTables Loaded() {
-    StartTables t;
-    LoadAllStartArrays(t);
-    return t;
-}
+const StartTables& Loaded() { return Started(); }
 
 TEST(StartArrays, FieldOrderFollowsTheCnfLineLayout) {
     const StartTables t = Loaded();
@@ -424,16 +419,8 @@ TEST(StartArrays, FieldOrderFollowsTheCnfLineLayout) {
     }
 }
 
-TEST(StartArrays, ValuesModesAndLineTypeFlags) {
-    StartTables t;
-    t.startValues[0] = 99;
-    LoadStartArray(5, t);
-    LoadStartArray(-1, t);
-    EXPECT_EQ(t.startValues[0], 99);   // no such array: nothing copied
-    t = Loaded();
-    for (int i = 0; i < 26; ++i) EXPECT_EQ(t.startValues[i], i);
-    EXPECT_EQ((std::vector<int>(t.startValues + 26, t.startValues + 30)),
-              (std::vector<int>{80, -1, -1, 0}));
+TEST(StartArrays, ModesAndLineTypeFlags) {
+    const StartTables& t = Loaded();
     const std::pair<int, uint32_t> modes[] = {
         {0, 0x834},     {1, 0xC34},      {3, 0x98C34},       {5, 0x380D34},
         {7, 0x934},     {12, 0x28C34},   {13, 0x2000AC34},   {14, 0x40000834},

@@ -31,17 +31,7 @@ constexpr std::string_view CnfTag = "QUERIOSCAN";
 constexpr int ScriptPathField = 2;   // "Path for Script Files:"
 constexpr int ScriptFileField = 3;   // "Beginning Script File:"
 
-// Start-up copies the arrays; a caller that skipped it (a tool, a test)
-// would otherwise walk an all-zero table and write an empty file over a
-// configuration.
-const StartTables& CnfTables() {
-    StartTables& t = Started();
-    if (t.cnfFieldOrder[0] != ReservedPlace1) {
-        LoadStartArray(1, t);
-        LoadStartArray(4, t);
-    }
-    return t;
-}
+const StartTables& CnfTables() { return Started(); }
 
 // The entries are bytes widened with their sign on loading.
 unsigned FlagsAt(const StartTables& t, int i) {

@@ -23,13 +23,7 @@ bool IsQuestionChar(std::string_view first) {
 
 int ClampForm(int formIndex) { return formIndex < 0 || formIndex > LastForm ? 0 : formIndex; }
 
-// Start-up copies the flags; a caller that skipped it (a tool, a test) would
-// otherwise split every free-text line as if it held fields.
-int LineFlagsOfForm(int formIndex) {
-    StartTables& t = Started();
-    if (t.lineTypeFlags[1] == 0) LoadStartArray(3, t);
-    return t.lineTypeFlags[ClampForm(formIndex)] & 0xFF;
-}
+int LineFlagsOfForm(int formIndex) { return Started().lineTypeFlags[ClampForm(formIndex)] & 0xFF; }
 
 bool IsChoiceRecord(const FieldDef& d) { return (d.flags & 0x03) != 0; }
 

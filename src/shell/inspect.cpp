@@ -549,7 +549,6 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
 
 int CheckConfiguration(const std::string& name, std::ostream& out) {
     DosInit();
-    LoadAllStartArrays(Started());
     return CheckConfigurationWith(name, ProgramDir(), out);
 }
 
@@ -635,7 +634,6 @@ void DumpScriptText(std::string_view bytes, std::ostream& out) {
 }
 
 int DumpFile(const std::string& name, std::ostream& out, std::ostream& err) {
-    LoadAllStartArrays(Started());
     std::string bytes;
     std::string reason;
     if (!ReadWholeFile(name, bytes, reason)) {

@@ -39,10 +39,6 @@ void LoadColours(const std::string& colourFile) {
     SetColorScheme(colours);
 }
 
-void InitialiseTables() {
-    LoadAllStartArrays(Started());
-}
-
 }  // namespace
 
 StartFiles FindStartFiles(const std::string& cnfName, const std::string& programDir, const std::string& binaryDir) {
@@ -92,7 +88,6 @@ int RunProgram(int argc, char** argv) {
         std::fprintf(stderr, "qsedit: %s\n", HostTextForMessage(problem).c_str());
         return 2;
     }
-    InitialiseTables();
 
     const char* box = std::getenv("BOX");
     Ui().framesOn = !(box && (box[0] == 'N' || box[0] == 'n'));

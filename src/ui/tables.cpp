@@ -20,11 +20,6 @@ std::string SlotBytes(std::span<const uint8_t> buffer, size_t slot, size_t width
 // Start arrays, as stored: bytes that are widened with their sign on loading,
 // and for the input modes 16-bit words, two to a mode, low word first.
 
-constexpr uint8_t StoredStartValues[] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 80, 0xFF, 0xFF, 0,
-};
-
 // The places of the .CNF file in file order, one source line per file line.
 constexpr uint8_t StoredCnfFieldOrder[] = {
     ReservedPlace1,                                   // line 1
@@ -70,17 +65,34 @@ constexpr uint8_t StoredLineTypeFlags[] = {
     1,  1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
 
-static_assert(std::size(StoredStartValues) == std::size(StartTables{}.startValues));
 static_assert(std::size(StoredCnfFieldOrder) == std::size(StartTables{}.cnfFieldOrder));
 static_assert(std::size(StoredCnfFieldFlags) == std::size(StartTables{}.cnfFieldFlags));
 static_assert(std::size(StoredInputModes) == 2 * std::size(StartTables{}.inputModeTable));
 static_assert(std::size(StoredLineTypeFlags) == std::size(StartTables{}.lineTypeFlags));
 
 template <size_t N, size_t M>
-void WidenBytes(const uint8_t (&stored)[N], int16_t (&dest)[M]) {
+constexpr void WidenBytes(const uint8_t (&stored)[N], int16_t (&dest)[M]) {
     static_assert(N == M);
     for (size_t i = 0; i < N; ++i) dest[i] = static_cast<int8_t>(stored[i]);
 }
+
+// The stored arrays in the form the code reads them: bytes widened with
+// their sign, the input modes joined from their two halves. Made once, at
+// compile time; nothing changes them.
+constexpr StartTables MakeStartTables() {
+    StartTables t;
+    WidenBytes(StoredCnfFieldOrder, t.cnfFieldOrder);
+    for (size_t i = 0; i < std::size(t.inputModeTable); ++i) {
+        const uint32_t low = StoredInputModes[2 * i];
+        const uint32_t high = StoredInputModes[2 * i + 1];
+        t.inputModeTable[i] = static_cast<int32_t>(low | (high << 16));
+    }
+    WidenBytes(StoredLineTypeFlags, t.lineTypeFlags);
+    WidenBytes(StoredCnfFieldFlags, t.cnfFieldFlags);
+    return t;
+}
+
+constexpr StartTables StartTablesConst = MakeStartTables();
 
 }  // namespace
 
@@ -249,30 +261,6 @@ std::string StepChoice(int selector, int16_t& value, KeyCode key) {
 // ---------------------------------------------------------------------------
 // Start arrays
 
-void LoadStartArray(int k, StartTables& dest) {
-    switch (k) {
-        case 0: WidenBytes(StoredStartValues, dest.startValues); break;
-        case 1: WidenBytes(StoredCnfFieldOrder, dest.cnfFieldOrder); break;
-        case 2:
-            for (size_t i = 0; i < std::size(dest.inputModeTable); ++i) {
-                const uint32_t low = StoredInputModes[2 * i];
-                const uint32_t high = StoredInputModes[2 * i + 1];
-                dest.inputModeTable[i] = static_cast<int32_t>(low | (high << 16));
-            }
-            break;
-        case 3: WidenBytes(StoredLineTypeFlags, dest.lineTypeFlags); break;
-        case 4: WidenBytes(StoredCnfFieldFlags, dest.cnfFieldFlags); break;
-        default: break;
-    }
-}
-
-void LoadAllStartArrays(StartTables& dest) {
-    for (int k = 0; k < 5; ++k) LoadStartArray(k, dest);
-}
-
-StartTables& Started() {
-    static StartTables tables;
-    return tables;
-}
+const StartTables& Started() { return StartTablesConst; }
 
 }  // namespace qs

@@ -186,23 +186,16 @@ std::string StepChoice(int selector, int16_t& value, KeyCode key);
 std::string ChoiceText(int16_t value, bool eightChars);
 
 // ---------------------------------------------------------------------------
-// Start arrays, copied once at start-up.
+// The tables the .CNF walk, the field input and the line syntax read,
+// constant for the life of the program.
 
 struct StartTables {
-    int16_t startValues[30] = {};
     int16_t cnfFieldOrder[61] = {};
     int32_t inputModeTable[16] = {};
     int16_t lineTypeFlags[35] = {};
     int16_t cnfFieldFlags[61] = {};
 };
-
-// Array k (0..4) copied into its table of `dest` (bytes widened with their
-// sign); any other k copies nothing.
-void LoadStartArray(int k, StartTables& dest);
-void LoadAllStartArrays(StartTables& dest);
-
-// The loaded copy used by the program.
-StartTables& Started();
+const StartTables& Started();
 
 // Numbers CnfFieldOrder uses for the three reserved places of the file.
 constexpr int ReservedPlace1 = 59;

@@ -127,24 +127,6 @@ constexpr CharClass NamedClass(int number) {
     }
 }
 
-constexpr CharClass RangeClass(uint8_t low, uint8_t high) {
-    CharClass c;
-    c.form = ClassForm::Range;
-    c.low = low;
-    c.highCode = high;
-    return c;
-}
-
-constexpr CharClass SetClass(std::string_view text) {
-    CharClass c;
-    c.form = ClassForm::Set;
-    for (char ch : text) {
-        const auto u = static_cast<unsigned char>(ch);
-        c.members[u >> 6] |= uint64_t{1} << (u & 63u);
-    }
-    return c;
-}
-
 constexpr bool InClass(const CharClass& cls, uint8_t code) {
     switch (cls.form) {
         case ClassForm::Range: return cls.low <= code && code <= cls.highCode;
@@ -156,72 +138,28 @@ constexpr bool InClass(const CharClass& cls, uint8_t code) {
     return cls.negate ? !any : any;
 }
 
-// The field editor's classes of characters that end a word or are refused.
-// Each counts codes 128-255 as members.
-constexpr CharClass NotLetterOrDigitClass =
-    FlagClass(CharFlag::Upper | CharFlag::Lower | CharFlag::Digit, true, true);
-constexpr CharClass NotBlankOrControlClass =
-    FlagClass(CharFlag::Blank | CharFlag::Control, true, true);
-constexpr CharClass NotControlClass = FlagClass(CharFlag::Control, true, true);
-
 // ---------------------------------------------------------------------------
 // Class operations
 
-// First position at or after start (below 1 counts as 1) whose character is
-// in the class; 0 if none.
-int FindClass(const CharClass& cls, int start, std::string_view text);
-// Last position at or before start whose character is in the class; 0 if
-// none, if start is below 1 or if start lies beyond the end of text.
-int FindClassBack(const CharClass& cls, int start, std::string_view text);
-// Whether the first character is in the class; false for an empty text.
-bool IsClass(const CharClass& cls, std::string_view text);
-// Every member becomes the first character of replacement (a blank when
-// replacement is empty). Returns text.
-std::string& ReplaceClass(const CharClass& cls, std::string_view replacement, std::string& text);
-// Moves the non-members together to the front of text and returns a view of
-// them; the bytes after them keep their old values.
-std::string_view RemoveClass(const CharClass& cls, std::string& text);
 // Mode 1 drops leading members, 2 trailing members, 3 both; other modes keep
 // text whole.
 std::string_view TrimClass(int mode, const CharClass& cls, std::string_view text);
 
 // ---------------------------------------------------------------------------
-// Buffer edits. Positions below 1 count as 1. A template has the buffer's
-// length; code 19 in it marks a fixed position that the masked edits neither
-// move nor overwrite.
+// Buffer edits.
 
-constexpr char FixedMark = 19;
-
-// Removes fill's length of characters at pos (or as many as there are), moves
-// the rest left and writes fill into the freed places at the end.
-void DeleteAt(std::string& buffer, int pos, std::string_view fill);
-void MaskedInsert(std::string& buffer, std::string_view tmpl, int pos, std::string_view insert);
-void MaskedDelete(std::string& buffer, std::string_view tmpl, int pos, std::string_view fill);
-// code: only its low 8 bits count, so 255 and '\xFF' are the same byte.
-void MaskedFill(std::string& buffer, std::string_view tmpl, int code);
 std::string& Overwrite(std::string& target, std::string_view source);
 std::string& UpperInPlace(std::string& text);
 
 // ---------------------------------------------------------------------------
 // Other text operations. A character code argument uses its low 8 bits.
 
-// Code of the character at pos (below 1 counts as 1); 0 beyond the end.
-int CharAt(std::string_view text, int pos);
 // The part of text after the n-th occurrence of code; empty when n is below 1
 // or there are fewer occurrences.
 std::string_view AfterNth(std::string_view text, int code, int n);
-int LastPos(std::string_view text, int code);
-// False for an empty tail.
-bool EndsWith(std::string_view text, std::string_view tail);
 // Empty, or only blanks and NUL bytes.
 bool IsBlank(std::string_view text);
 std::string IntToStr(int16_t value);
-std::string LongToStr(int32_t value);
-// A length of 0 compares nothing and is true.
-bool SameBytes(const void* first, const void* second, std::size_t length);
-// Overlapping blocks are allowed; a size × count that does not fit in
-// size_t copies nothing.
-void CopyBlock(const void* source, void* target, std::size_t size, std::size_t count);
 
 // Leading blanks and tabs, an optional sign, then decimal digits up to the
 // first other character; "&H" (or "&h") after the sign reads hexadecimal
@@ -231,53 +169,5 @@ int32_t NumericValue(std::string_view text);
 std::string TrimRightBlanksNuls(std::string_view text);
 // a-z to A-Z; every other byte, CP437 letters included, stays.
 std::string UpperAscii(std::string_view text);
-
-// ---------------------------------------------------------------------------
-// Counters. The variable is changed in place and its new value returned.
-// Arithmetic wraps around like the machine word, so a counter at its limit
-// never becomes undefined behaviour.
-
-namespace detail {
-template <std::integral T, std::integral A>
-constexpr T WrapAdd(T value, A amount) {
-    return static_cast<T>(static_cast<unsigned long long>(value) +
-                          static_cast<unsigned long long>(amount));
-}
-template <std::integral T, std::integral A>
-constexpr T WrapSub(T value, A amount) {
-    return static_cast<T>(static_cast<unsigned long long>(value) -
-                          static_cast<unsigned long long>(amount));
-}
-}  // namespace detail
-
-template <std::integral T>
-constexpr T Inc(T& variable) { return variable = detail::WrapAdd(variable, 1); }
-template <std::integral T>
-constexpr T Dec(T& variable) { return variable = detail::WrapSub(variable, 1); }
-template <std::integral T, std::integral A>
-constexpr T AddTo(T& variable, A amount) { return variable = detail::WrapAdd(variable, amount); }
-template <std::integral T, std::integral A>
-constexpr T SubFrom(T& variable, A amount) { return variable = detail::WrapSub(variable, amount); }
-
-// Adds 1; above maximum the variable becomes wrapValue.
-template <std::integral T>
-constexpr T IncWrap(T& variable, std::type_identity_t<T> wrapValue,
-                    std::type_identity_t<T> maximum) {
-    return variable = variable >= maximum ? wrapValue : static_cast<T>(variable + 1);
-}
-// Subtracts 1; below minimum the variable becomes wrapValue.
-template <std::integral T>
-constexpr T DecWrap(T& variable, std::type_identity_t<T> minimum,
-                    std::type_identity_t<T> wrapValue) {
-    return variable = variable <= minimum ? wrapValue : static_cast<T>(variable - 1);
-}
-
-// The low bound is tested first, so low wins when low > high.
-template <std::integral T>
-constexpr T Clamp(T value, std::type_identity_t<T> low, std::type_identity_t<T> high) {
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
-}
 
 }  // namespace qs

@@ -28,7 +28,6 @@ inline void ResetState() {
     qs::SetScriptMode(true);
     qs::SetInstantWaits(true);
     qs::SetColorScheme(qs::DefaultColors(false));
-    qs::LoadAllStartArrays(qs::Started());
 }
 
 // The keys a user of the forms presses most, so that short inputs reach

@@ -20,7 +20,6 @@ inline void ResetProgramState() {
     SetInstantWaits(true);
     Speaker() = SpeakerLog{};
     SetColorScheme(DefaultColors(false));
-    LoadAllStartArrays(Started());
 }
 
 class UiTest : public ::testing::Test {
