@@ -11,6 +11,7 @@
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
+#include "ui/text.h"
 
 namespace qs {
 namespace {
@@ -444,3 +445,54 @@ TEST(IsValidPath, RefusesWhatDosCannotOpen) {
 
 }  // namespace
 }  // namespace qs
+
+// The key step alone, without a screen: what each key does to the field.
+TEST(FieldKeyStep, OneKeyAtATime) {
+    using namespace qs;
+    constexpr uint32_t Plain = InputMode::InsToggles;
+    constexpr uint32_t Digits = InputMode::Restricted | InputMode::AllowMinus | InputMode::RangeCheck;
+    const KeySet exits = KeyBit::Enter | KeyBit::Esc;
+    struct Case {
+        const char* what;
+        std::string start;
+        int width;
+        uint32_t mode;
+        FieldRules rules;
+        std::vector<KeyCode> keys;
+        std::string work;     // trailing blanks dropped
+        bool ended;
+        int beeps;
+    } cases[] = {
+        {"overwrite from the start", "abc", 5, Plain, {}, {'x', 'y'}, "xyc", false, 0},
+        {"type-over clears first", "abc", 5, Plain | InputMode::TypeOver, {}, {'x'}, "x", false, 0},
+        {"insert shifts right, the end falls off", "abcde", 5, Plain | InputMode::StartInsert, {}, {'x'}, "xabcd",
+         false, 0},
+        {"the last cell once, then a beep", "", 2, Plain, {}, {'a', 'b', 'c'}, "ac", false, 1},
+        {"the last cell ends the field in auto-end mode", "", 2, Plain | InputMode::AutoEnd, {}, {'a', 'b'}, "ab",
+         true, 0},
+        {"digits only, a letter refused", "", 4, Digits, {"", -1, 20}, {'1', 'x', '2'}, "12", false, 1},
+        {"out of range keeps the field open", "", 4, Digits, {"", -1, 20}, {'3', '0', Key::Enter}, "30", false, 1},
+        {"in range ends it", "", 4, Digits, {"", -1, 20}, {'-', '1', Key::Enter}, "-1", true, 0},
+        {"a separator refused", "", 4, Plain, {"", 0, 0, true}, {'a', ';', 'b'}, "ab", false, 1},
+        {"the first cell takes only its set", "", 3, Plain | InputMode::FirstCharCheck, {"BX", 0, 0},
+         {'q', 'b', 'q'}, "Bq", false, 1},   // upper-cased there only
+        {"Ctrl-X clears, Ctrl-D takes back", "abc", 5, Plain, {}, {Key::CtrlX, 'z', Key::CtrlD}, "abc", false, 0},
+        {"Backspace at the start beeps", "ab", 5, Plain, {}, {Key::Backspace, Key::End, Key::Backspace}, "a", false,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldState f = StartField(c.start, c.width, c.mode);
+        FieldKeyResult r;
+        int beeps = 0;
+        for (KeyCode k : c.keys) {
+            r = ApplyFieldKey(f, k, exits, c.mode, c.rules, c.start);
+            beeps += r.beep;
+            if (r.ended) break;
+        }
+        EXPECT_EQ(TrimRightBlanksNuls(f.work), c.work);
+        EXPECT_EQ(f.work.size(), static_cast<size_t>(c.width)) << "the work text fills the field";
+        EXPECT_EQ(r.ended, c.ended);
+        EXPECT_EQ(beeps, c.beeps);
+    }
+}

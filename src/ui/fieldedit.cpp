@@ -118,134 +118,133 @@ bool InFieldRange(std::string_view text, const FieldRules& rules) {
     return n >= rules.rangeLow && n <= rules.rangeHigh;
 }
 
+FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32_t mode, const FieldRules& rules,
+                             std::string_view original) {
+    FieldKeyResult r;
+    const bool upper = mode & InputMode::Upper;
+    // A move away from the last cell forgets that it was reached.
+    if (f.pos + 1 != f.work.size()) f.atEnd = false;
+
+    bool refusedByRange = false;
+    if (KeyInSet(key, exitKeys)) {
+        if (!(mode & InputMode::RangeCheck) || InFieldRange(f.work, rules)) {
+            r.ended = true;
+            r.key = key;
+            return r;
+        }
+        key = 0;
+        f.pos = 0;
+        f.firstKey = false;
+        refusedByRange = true;
+    }
+    if (!refusedByRange) {
+        if (mode & InputMode::Restricted)
+            key = FilterRestricted(key, mode);
+        else if (upper && key > 31)
+            key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
+        if (rules.refuseSeparator && key == ';') key = 0;
+        if (key > 31 && f.firstKey) std::fill(f.work.begin(), f.work.end(), ' ');
+        f.firstKey = false;
+        if ((mode & InputMode::FirstCharCheck) && key > 31 && f.pos == 0) {
+            key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
+            if (!InFirstCharSet(static_cast<uint8_t>(key), rules.firstCharSet)) key = 0;
+        }
+    }
+
+    Field w{std::move(f.work), f.pos};
+    auto done = [&] {
+        f.work = std::move(w.work);
+        f.pos = w.pos;
+        return r;
+    };
+    if (key >= 32 && key <= 255) {
+        const auto c = static_cast<char>(static_cast<uint8_t>(key));
+        if (f.insert)
+            w.insertAtCursor(c);
+        else
+            w.work[w.pos] = c;
+        if (w.pos < w.last()) {
+            ++w.pos;
+        } else if (mode & InputMode::AutoEnd) {
+            r.ended = true;
+            r.key = Key::Enter;
+        } else if (f.atEnd) {
+            r.beep = true;
+        } else {
+            f.atEnd = true;
+        }
+        return done();
+    }
+    switch (key) {
+        case Key::Left:
+            if (w.pos > 0) --w.pos;
+            else r.beep = true;
+            break;
+        case Key::Right:
+            if (w.pos < w.last()) ++w.pos;
+            else r.beep = true;
+            break;
+        case Key::CtrlRight: w.wordRight(); break;
+        case Key::CtrlLeft: w.wordLeft(); break;
+        case Key::Home: w.pos = 0; break;
+        case Key::End: w.toEnd(); break;
+        case Key::Ins:
+            if (mode & InputMode::InsToggles) f.insert = !f.insert;
+            else w.insertAtCursor(' ');
+            break;
+        case Key::Del: w.deleteAtCursor(); break;
+        case Key::Backspace:
+            if (w.pos == 0) {
+                r.beep = true;
+            } else {
+                --w.pos;
+                w.deleteAtCursor();
+            }
+            break;
+        case Key::CtrlX:
+            std::fill(w.work.begin(), w.work.end(), ' ');
+            w.pos = 0;
+            break;
+        case Key::CtrlD:
+            // Back to the text as it came in; the insert state and the
+            // type-over flag stay as the user left them.
+            w.work = LoadWorkText(original, w.work.size(), upper);
+            w.pos = 0;
+            break;
+        default: r.beep = true; break;
+    }
+    return done();
+}
+
+FieldState StartField(std::string_view value, int width, uint32_t mode) {
+    FieldState f;
+    f.work = LoadWorkText(value, static_cast<size_t>(std::max(width, 1)), mode & InputMode::Upper);
+    f.insert = (mode & InputMode::InsToggles) && (mode & InputMode::StartInsert);
+    f.firstKey = mode & InputMode::TypeOver;
+    return f;
+}
+
 void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
                KeySet acceptKeys, uint32_t mode, const FieldRules& rules, std::string* live) {
     const auto cells = static_cast<size_t>(std::max(width, 1));
     const auto attr = static_cast<int>(AttrAt(row, col));
-    const bool upper = mode & InputMode::Upper;
-    bool insert = (mode & InputMode::InsToggles) && (mode & InputMode::StartInsert);
-    bool firstKey = mode & InputMode::TypeOver;
-    bool atEnd = false;
+    FieldState f = StartField(value, width, mode);
     bool beep = false;
-    bool redraw = true;
-
-    Field f{LoadWorkText(value, cells, upper), 0};
-    auto cellCol = [&] { return col + static_cast<int>(f.pos); };
-
     for (;;) {
         if (beep && (mode & InputMode::BeepOnRefuse)) Beep();
-        if (redraw) PrintAt(row, col, f.work, attr);
-        beep = redraw = false;
-        if (f.pos != f.last()) atEnd = false;
-        if (insert)
-            ShowInsertCursor(row, cellCol());
+        // The whole field each time: the screen sends only the cells that changed.
+        PrintAt(row, col, f.work, attr);
+        const int cursorCol = col + static_cast<int>(f.pos);
+        if (f.insert)
+            ShowInsertCursor(row, cursorCol);
         else
-            ShowOverwriteCursor(row, cellCol());
-
+            ShowOverwriteCursor(row, cursorCol);
         if (live) *live = TrimTrailing(f.work);   // what the field shows, should the end come now
-        key = GetKey();
-        bool refusedByRange = false;
-        if (KeyInSet(key, exitKeys)) {
-            if (!(mode & InputMode::RangeCheck) || InFieldRange(f.work, rules)) break;
-            key = 0;
-            f.pos = 0;
-            firstKey = false;
-            refusedByRange = true;
-        }
-
-        if (!refusedByRange) {
-            if (mode & InputMode::Restricted)
-                key = FilterRestricted(key, mode);
-            else if (upper && key > 31)
-                key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
-
-            if (rules.refuseSeparator && key == ';') key = 0;
-
-            if (key > 31 && firstKey) {
-                std::fill(f.work.begin(), f.work.end(), ' ');
-                redraw = true;
-            }
-            firstKey = false;
-
-            if ((mode & InputMode::FirstCharCheck) && key > 31 && f.pos == 0) {
-                key = static_cast<KeyCode>(UpperLetter(static_cast<uint8_t>(key)));
-                if (!InFirstCharSet(static_cast<uint8_t>(key), rules.firstCharSet)) key = 0;
-            }
-        }
-
-        if (key >= 32 && key <= 255) {
-            const auto c = static_cast<char>(static_cast<uint8_t>(key));
-            if (insert) {
-                f.insertAtCursor(c);
-                redraw = true;
-            } else {
-                f.work[f.pos] = c;
-                PrintAt(row, cellCol(), std::string_view(&c, 1), attr);
-            }
-            if (f.pos < f.last()) {
-                ++f.pos;
-            } else if (mode & InputMode::AutoEnd) {
-                key = Key::Enter;
-                break;
-            } else if (atEnd) {
-                beep = true;
-            } else {
-                atEnd = true;
-            }
-            continue;
-        }
-
-        switch (key) {
-            case Key::Left:
-                if (f.pos > 0)
-                    --f.pos;
-                else
-                    beep = true;
-                break;
-            case Key::Right:
-                if (f.pos < f.last())
-                    ++f.pos;
-                else
-                    beep = true;
-                break;
-            case Key::CtrlRight: f.wordRight(); break;
-            case Key::CtrlLeft: f.wordLeft(); break;
-            case Key::Home: f.pos = 0; break;
-            case Key::End: f.toEnd(); break;
-            case Key::Ins:
-                if (mode & InputMode::InsToggles) {
-                    insert = !insert;
-                } else {
-                    f.insertAtCursor(' ');
-                    redraw = true;
-                }
-                break;
-            case Key::Del:
-                f.deleteAtCursor();
-                redraw = true;
-                break;
-            case Key::Backspace:
-                if (f.pos == 0) {
-                    beep = true;
-                } else {
-                    --f.pos;
-                    f.deleteAtCursor();
-                    redraw = true;
-                }
-                break;
-            case Key::CtrlX:
-                std::fill(f.work.begin(), f.work.end(), ' ');
-                f.pos = 0;
-                redraw = true;
-                break;
-            case Key::CtrlD:
-                // Back to the text as it came in; the insert state and the
-                // type-over flag stay as the user left them.
-                f.work = LoadWorkText(value, cells, upper);
-                f.pos = 0;
-                redraw = true;
-                break;
-            default: beep = true; break;
+        const FieldKeyResult r = ApplyFieldKey(f, GetKey(), exitKeys, mode, rules, value);
+        beep = r.beep;
+        if (r.ended) {
+            key = r.key;
+            break;
         }
     }
 

@@ -52,6 +52,28 @@ struct FieldRules {
 int RangeValueOf(std::string_view text);
 bool InFieldRange(std::string_view text, const FieldRules& rules);
 
+// The state of a text field while it is edited: its work text (which always
+// fills the field), the cursor and the modes keys change.
+struct FieldState {
+    std::string work;
+    size_t pos = 0;          // 0-based
+    bool insert = false;
+    bool firstKey = false;   // a character typed now clears the text first
+    bool atEnd = false;      // the last cell was just typed into
+};
+struct FieldKeyResult {
+    bool ended = false;      // the input ends with `key`
+    KeyCode key = 0;
+    bool beep = false;       // the key was refused or a move was blocked
+};
+// A field as it starts with the value and mode.
+FieldState StartField(std::string_view value, int width, uint32_t mode);
+// Applies one key to the field with its mode and rules: the whole of the
+// field editor's behaviour, without the screen. `original` is the value the
+// field was started with (Ctrl-D goes back to it).
+FieldKeyResult ApplyFieldKey(FieldState& field, KeyCode key, KeySet exitKeys, uint32_t mode,
+                             const FieldRules& rules, std::string_view original);
+
 // Edits value in a field of width cells at (row, col), drawing in the
 // attribute the field's first cell has when the call starts. Returns in key
 // the member of exitKeys that ended the input, or Enter after an automatic
