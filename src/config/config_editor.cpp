@@ -185,16 +185,23 @@ ConfigRecord ShownConfig(const ConfigSession& s) {
     return shown;
 }
 
-void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
-    s = ConfigSession{};
-    EditorHeader(name, 0);
+namespace {
+
+// Where the editor stands: the page shown, the field of each page, and the
+// key that acts next.
+struct PageCursor {
     ConfigPages pages;
     int current = 1;
     int lastDrawn = 0;
+    KeyCode previous = Key::Enter;
+};
 
-    if (state == CnfState::None && !AskForName(name)) return;
+// Reads the file (asking for a name first when there is none) into the
+// session; false when there is nothing to edit.
+bool OpenConfiguration(ConfigSession& s, std::string& name, CnfState& state) {
+    if (state == CnfState::None && !AskForName(name)) return false;
     const CnfReadOutcome outcome = ReadCnf(name, state, s.config, &s.source);
-    if (!ReportRead(outcome, name) || state != CnfState::Loaded) return;
+    if (!ReportRead(outcome, name) || state != CnfState::Loaded) return false;
     s.snapshot = s.config;
     s.stamp = StampOf(name);
     s.name = name;
@@ -202,112 +209,114 @@ void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
     // every value is still the default.
     s.onDisk = outcome != CnfReadOutcome::New;
     s.open = true;
-    KeyCode previous = Key::Enter;
+    return true;
+}
 
-    for (;;) {
-        ConfigPage& page = pages.page[current];
-        if (current != lastDrawn) {
-            DrawPage(s, page, current);
-            lastDrawn = current;
+// One visit of field f; returns the key that ended it (a place without
+// input passes the previous key on).
+KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previous) {
+    FieldVisit visit;
+    visit.text = GetConfigField(f, visit.field, s.config);
+    view = visit.field;
+    if (view.width <= 0 || view.col <= 0) return previous;
+    visit.keyBarContext = KeyBarConfigField;
+    visit.table = FieldTableKind::Config;
+    visit.buffer = s.config.bytes;
+    if (view.flags & 3) {
+        visit.choiceSelector = f;
+        visit.choiceValue = view.value;
+    } else {
+        visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
+        visit.rules = ConfigRules;
+        visit.rules.refuseSeparator = CnfValueIsSeparated(f);
+    }
+    visit.progress = &s.field;
+    VisitField(visit);
+    if (visit.changed && visit.choiceSelector == 0) {
+        const std::string kept = CnfValueAsTyped(f, visit.text);
+        if (kept != visit.text) {
+            StoreFieldValue(FieldTableKind::Config, f, 0, s.config.bytes, kept);
+            ShowConfigField(f, false, s.config);
         }
-        int f = page.current;
-        FieldVisit visit;
-        FieldView& view = visit.field;
-        visit.text = GetConfigField(f, view, s.config);
-        KeyCode key = previous;
-        if (view.width > 0 && view.col > 0) {
-            visit.keyBarContext = KeyBarConfigField;
-            visit.table = FieldTableKind::Config;
-            visit.buffer = s.config.bytes;
-            if (view.flags & 3) {
-                visit.choiceSelector = f;
-                visit.choiceValue = view.value;
+    }
+    ShowMoreMark(s, f);
+    return visit.key;
+}
+
+// Esc: true when the editor ends (nothing to save, saved, or left unsaved).
+bool Leave(ConfigSession& s, PageCursor& c) {
+    if (!(s.onDisk && s.config == s.snapshot)) {
+        const int answer = SavePrompt("Config");
+        c.previous = Key::None;
+        if (answer == 0) return false;
+        if (answer < 0) {
+            if (const int gap = ReportSearchTextGap(s)) {
+                c.current = SearchTextPage;
+                c.pages.page[c.current].current = gap;
+                return false;
+            }
+            if (!SaveConfig(s)) return false;
+        }
+    }
+    s.open = false;
+    return true;
+}
+
+// Every key but Esc: a move between fields or pages, help, or F2.
+void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& view) {
+    ConfigPage& page = c.pages.page[c.current];
+    const int f = page.current;
+    switch (key) {
+        case Key::Down: page.current = view.down; break;
+        case Key::Up: page.current = view.up; break;
+        case Key::Enter:
+            if (f < page.last) {
+                page.current = f + 1;
             } else {
-                visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
-                visit.rules = ConfigRules;
-                visit.rules.refuseSeparator = CnfValueIsSeparated(f);
+                c.current = c.current == 3 ? 1 : c.current + 1;
+                c.pages.page[c.current].current = c.pages.page[c.current].first;
             }
-            visit.progress = &s.field;
-            VisitField(visit);
-            if (visit.changed && visit.choiceSelector == 0) {
-                const std::string kept = CnfValueAsTyped(f, visit.text);
-                if (kept != visit.text) {
-                    StoreFieldValue(FieldTableKind::Config, f, 0, s.config.bytes, kept);
-                    ShowConfigField(f, false, s.config);
-                }
-            }
-            ShowMoreMark(s, f);
-            key = visit.key;
-            previous = key;
+            break;
+        case Key::Tab: page.current = f < page.last ? f + 1 : page.first; break;
+        case Key::ShiftTab: page.current = f > page.first ? f - 1 : page.last; break;
+        case Key::PgDn: c.current = c.current == 3 ? 1 : c.current + 1; break;
+        case Key::PgUp: c.current = c.current == 1 ? 3 : c.current - 1; break;
+        case Key::F1: {
+            int help = view.help;
+            HelpWindow(help, HelpContext{view, 0});
+            break;
         }
-
-        switch (key) {
-            case Key::Esc: {
-                if (s.onDisk && s.config == s.snapshot) {
-                    s.open = false;
-                    return;
-                }
-                int answer = SavePrompt("Config");
-                if (answer == 0) {
-                    previous = Key::None;
-                    break;
-                }
-                if (answer < 0) {
-                    if (const int gap = ReportSearchTextGap(s)) {
-                        current = SearchTextPage;
-                        pages.page[current].current = gap;
-                        previous = Key::None;
-                        break;
-                    }
-                    if (!SaveConfig(s)) {
-                        previous = Key::None;
-                        break;
-                    }
-                }
-                s.open = false;
-                return;
-            }
-            case Key::Down:
-                page.current = view.down;
-                break;
-            case Key::Up:
-                page.current = view.up;
-                break;
-            case Key::Enter:
-                if (f < page.last) {
-                    page.current = f + 1;
-                } else {
-                    current = current == 3 ? 1 : current + 1;
-                    pages.page[current].current = pages.page[current].first;
-                }
-                break;
-            case Key::Tab:
-                page.current = f < page.last ? f + 1 : page.first;
-                break;
-            case Key::ShiftTab:
-                page.current = f > page.first ? f - 1 : page.last;
-                break;
-            case Key::PgDn:
-                current = current == 3 ? 1 : current + 1;
-                break;
-            case Key::PgUp:
-                current = current == 1 ? 3 : current - 1;
-                break;
-            case Key::F1: {
-                int help = view.help;
-                HelpWindow(help, HelpContext{view, 0});
-                break;
-            }
-            case Key::F2:
-                if (f == ScriptFileField && EditBeginningScript(s))
-                    lastDrawn = 0;
-                else
-                    Beep();
-                break;
-            default:
+        case Key::F2:
+            if (f == ScriptFileField && EditBeginningScript(s))
+                c.lastDrawn = 0;
+            else
                 Beep();
-                break;
+            break;
+        default: Beep(); break;
+    }
+}
+
+}  // namespace
+
+void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
+    s = ConfigSession{};
+    EditorHeader(name, 0);
+    if (!OpenConfiguration(s, name, state)) return;
+    PageCursor c;
+    for (;;) {
+        const ConfigPage& page = c.pages.page[c.current];
+        if (c.current != c.lastDrawn) {
+            DrawPage(s, page, c.current);
+            c.lastDrawn = c.current;
         }
+        FieldView view;
+        const KeyCode key = VisitConfigField(s, page.current, view, c.previous);
+        c.previous = key;
+        if (key == Key::Esc) {
+            if (Leave(s, c)) return;
+            continue;
+        }
+        ActOnKey(s, c, key, view);
     }
 }
 

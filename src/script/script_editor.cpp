@@ -245,6 +245,45 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     return false;
 }
 
+// Esc: true when the level ends (nothing changed, saved, or left unsaved).
+bool LeaveLevel(EditLevel& level) {
+    Store(level);
+    if (!LevelChanged(level)) return true;
+    const int answer = SavePrompt("Script");
+    if (answer == 0) return false;
+    return answer > 0 || SaveLevel(level);
+}
+
+// Every key but Esc: moves within the line and between lines, help, F2 and
+// the line operations. Keys without an action beep.
+void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const FieldView& view, int flags) {
+    const FormDef shown = FormOf(level.edit);
+    switch (key) {
+        case Key::Enter:
+            if (level.cursor == shown.last())
+                ChangeLine(level, 1);
+            else
+                NextPosition(level, shown);
+            break;
+        case Key::Tab:
+        case Key::Down: NextPosition(level, shown); break;
+        case Key::PgDn: ChangeLine(level, 1); break;
+        case Key::ShiftTab:
+        case Key::Up: PreviousPosition(level, shown); break;
+        case Key::PgUp: ChangeLine(level, -1); break;
+        case Key::F1: {
+            int help = view.help;
+            HelpWindow(help, HelpContext{view, flags});
+            break;
+        }
+        case Key::F2: FollowField(session, level, view); break;
+        case Key::AltR: InsertLine(level, true); break;
+        case Key::AltI: InsertLine(level, false); break;
+        case Key::AltD: DeleteLine(level); break;
+        default: Beep(); break;
+    }
+}
+
 // The loop of one level; returns when Esc ends it.
 void EditLoop(ScriptSession& session, EditLevel& level) {
     KeyCode last = Key::Enter;
@@ -263,58 +302,10 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
             // Only a movement carries the cursor over a place without input.
             if (!IsMovement(last)) last = Key::Tab;
         }
-        const FormDef shown = FormOf(level.edit);
-
-        switch (last) {
-            case Key::Esc: {
-                Store(level);
-                if (!LevelChanged(level)) return;
-                const int answer = SavePrompt("Script");
-                if (answer == 0) break;
-                if (answer < 0 && !SaveLevel(level)) break;
-                return;
-            }
-            case Key::Enter:
-                if (level.cursor == shown.last()) {
-                    ChangeLine(level, 1);
-                } else {
-                    NextPosition(level, shown);
-                }
-                break;
-            case Key::Tab:
-            case Key::Down:
-                NextPosition(level, shown);
-                break;
-            case Key::PgDn:
-                ChangeLine(level, 1);
-                break;
-            case Key::ShiftTab:
-            case Key::Up:
-                PreviousPosition(level, shown);
-                break;
-            case Key::PgUp:
-                ChangeLine(level, -1);
-                break;
-            case Key::F1: {
-                int help = view.help;
-                HelpWindow(help, HelpContext{view, flags});
-                break;
-            }
-            case Key::F2:
-                FollowField(session, level, view);
-                break;
-            case Key::AltR:
-                InsertLine(level, true);
-                break;
-            case Key::AltI:
-                InsertLine(level, false);
-                break;
-            case Key::AltD:
-                DeleteLine(level);
-                break;
-            default:
-                Beep();
-                break;
+        if (last == Key::Esc) {
+            if (LeaveLevel(level)) return;
+        } else {
+            ActOnKey(session, level, last, view, flags);
         }
         // These keys act once. The next field visited reads a new key; should
         // it be one that takes no input, the cursor moves on from it.
