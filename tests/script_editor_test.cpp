@@ -280,7 +280,8 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     EXPECT_EQ(ScreenText(3, 3, 16), "Editing: SUB.DAT");
 
     // An edit, then a clean nested level: the parent's form comes back with
-    // the cursor on its first record, and its change still asks to be saved.
+    // the cursor on the field F2 was pressed on, and its change still asks
+    // to be saved.
     const auto editThenNest =
         Cat({{Key::Enter}, Text("3"), {Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc}});
     EXPECT_FALSE(Run("TOP.DAT", editThenNest));
@@ -288,7 +289,7 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     EXPECT_EQ(ScreenText(2, 3, 8), "Level: 1");
     EXPECT_EQ(ScreenText(3, 3, 16), "Editing: TOP.DAT");
     EXPECT_EQ(ScreenText(7, 14, 3), "3  ");
-    EXPECT_TRUE(Highlighted(7, 14));
+    EXPECT_TRUE(Highlighted(11, 3));
     EXPECT_TRUE(Run("TOP.DAT", Cat({editThenNest, {Key::Esc, Key::Enter}})));
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
     EXPECT_EQ(File("TOP.DAT"), "B;3;;;SUB.DAT;[HERE]\r\n#between\r\n:HERE\r\n");
@@ -372,7 +373,8 @@ TEST_F(ScriptEditorTest, FiveLevelsAtMostAndLabelsFromTheStartWhenTheConfigurati
     EXPECT_FALSE(Run("L1.DAT", keys));
     EXPECT_EQ(Scripts().level, 5);
     EXPECT_EQ(ScreenText(3, 3, 15), "Editing: L5.DAT");
-    EXPECT_TRUE(Highlighted(7, 14)) << "F2 at level 5 only draws the line again";
+    EXPECT_TRUE(Highlighted(11, 3)) << "F2 at level 5 stays on its field";
+    EXPECT_NE(ScreenText(4, 2, 77).find("Five levels are open"), std::string::npos) << "and says why";
 
     dir.Put("UP.DAT", ":UP\r\nB;0;;;;[UP]\r\n");
     const auto jump = Cat({{Key::PgDn}, toScript, {Key::Enter, Key::F2}});

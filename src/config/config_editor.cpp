@@ -10,6 +10,7 @@
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/keys.h"
+#include "ui/listwin.h"
 #include "ui/msgbox.h"
 #include "ui/paths.h"
 #include "ui/screen.h"
@@ -59,6 +60,7 @@ void DrawPage(const ConfigSession& s, const ConfigPage& p, int number) {
         ShowConfigField(f, false, s.config);
         ShowMoreMark(s, f);
     }
+    RedrawNotice();
 }
 
 std::string FieldText(const ConfigRecord& config, int field) {
@@ -243,10 +245,33 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
     return visit.key;
 }
 
+// What a save would change: every field whose value differs from the file,
+// with its label, the old and the new value.
+std::vector<std::string> ConfigChanges(const ConfigSession& s) {
+    std::vector<std::string> rows;
+    if (!s.onDisk) rows.push_back("The file does not exist yet: a save creates it.");
+    for (int f = 1; f <= ConfigFieldCount; ++f) {
+        FieldView view;
+        const std::string now = TrimRightBlanksNuls(GetConfigField(f, view, s.config));
+        if (view.col == 0) continue;
+        const std::string was = TrimRightBlanksNuls(GetConfigField(f, view, s.snapshot));
+        if (now == was) continue;
+        std::string label = TrimRightBlanksNuls(GetConfigLabel(f).text);
+        while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+        std::string number = std::to_string(f);
+        if (number.size() < 2) number.insert(0, " ");
+        rows.push_back(number + " " + label);
+        rows.push_back("      was: \"" + was + "\"");
+        rows.push_back("      now: \"" + now + "\"");
+    }
+    return rows;
+}
+
 // Esc: true when the editor ends (nothing to save, saved, or left unsaved).
 bool Leave(ConfigSession& s, PageCursor& c) {
     if (!(s.onDisk && s.config == s.snapshot)) {
-        const int answer = SavePrompt("Config");
+        const std::vector<std::string> changes = ConfigChanges(s);
+        const int answer = SavePrompt("Config", &changes);
         c.previous = Key::None;
         if (answer == 0) return false;
         if (answer < 0) {
@@ -292,6 +317,7 @@ void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& vie
             else
                 Beep();
             break;
+        case ChangesKey: ShowChanges("What a save of " + s.name + " would change", ConfigChanges(s)); break;
         default: Beep(); break;
     }
 }
@@ -309,6 +335,7 @@ void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
             DrawPage(s, page, c.current);
             c.lastDrawn = c.current;
         }
+        ShowEditState(!(s.config == s.snapshot), !s.onDisk);
         FieldView view;
         const KeyCode key = VisitConfigField(s, page.current, view, c.previous);
         c.previous = key;

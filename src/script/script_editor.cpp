@@ -8,6 +8,7 @@
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
+#include "ui/listwin.h"
 #include "ui/msgbox.h"
 #include "ui/paths.h"
 #include "ui/screen.h"
@@ -109,6 +110,21 @@ void Draw(const ScriptSession& session, EditLevel& level, RedrawMode mode) {
     level.displayed = level.current;
     const FormDef form = FormOf(level.edit);
     level.cursor = std::min(form.first - static_cast<int>(mode), form.last());
+    if (level.cursorAfterDraw >= form.first - 2 && level.cursorAfterDraw <= form.last())
+        level.cursor = level.cursorAfterDraw;
+    level.cursorAfterDraw = -1000;
+    RedrawNotice();
+    ShowEditState(LevelChanged(level), level.read.outcome == ScriptReadOutcome::New);
+}
+
+bool IsScriptWideKey(KeyCode key) {
+    switch (key) {
+        case ScriptKey::List: case ScriptKey::Find: case ScriptKey::FindNext: case ScriptKey::Uses:
+        case ScriptKey::Back: case ScriptKey::Undo: case ScriptKey::Redo: case ChangesKey:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool IsMovement(KeyCode key) {
@@ -121,10 +137,21 @@ bool IsMovement(KeyCode key) {
     }
 }
 
+// Keeps the lines as they are for undo, before they change.
+void Remember(EditLevel& level) {
+    level.undo.push_back({level.buffer.lines, level.origins, level.current});
+    level.redo.clear();
+}
+
 // The line on screen goes back into the buffer as the form holds it now.
 void Store(EditLevel& level) {
     if (level.displayed != level.current) return;
-    level.buffer.lines[static_cast<size_t>(level.current - 1)] = CloseLine(level.edit);
+    ScriptLine closed = CloseLine(level.edit);
+    ScriptLine& stored = level.buffer.lines[static_cast<size_t>(level.current - 1)];
+    if (closed == stored) return;
+    Remember(level);
+    // The stack holds the line before the change; the form goes on from the line as stored now.
+    level.buffer.lines[static_cast<size_t>(level.current - 1)] = std::move(closed);
 }
 
 // PgDn and PgUp. A file of one line stays on its line, and its form is not
@@ -143,19 +170,35 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     Store(level);
     if (!IsScriptField(view.flags)) {
         Beep();
+        ShowNotice("F2 opens the script or jumps to the label a field names; this field names neither.");
         return;
     }
     std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
     if (!value.empty() && value[0] == '[') {
+        const int from = level.current;
         level.current = JumpToLabel(level.buffer.lines, level.current, value,
                                     session.settings.searchLabelsFromStart);
+        if (level.current != from) level.back.push_back({from, level.cursor});
         return;
     }
-    if (!IsValidPath(value)) return;
+    if (!IsValidPath(value)) {
+        Beep();
+        ShowNotice(value.empty() ? "The field names no script to open."
+                                 : "\"" + value + "\" is not a valid file name, so it cannot be opened.");
+        return;
+    }
+    const int cursor = level.cursor;
+    if (session.level >= MaxEditLevels) {
+        Beep();
+        ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
+        return;
+    }
     // The nested level has its own line record; this one waits untouched.
     const int depth = session.level;
     ScriptEditor(session, value);
     EditorHeader(level.fileName, depth);
+    // Back on the field where F2 was pressed.
+    level.cursorAfterDraw = cursor;
     Draw(session, level, RedrawMode::Return);
 }
 
@@ -163,11 +206,15 @@ void InsertLine(EditLevel& level, bool repeat) {
     auto& lines = level.buffer.lines;
     if (static_cast<int>(lines.size()) >= MaxScriptLines) {
         Beep();
+        ShowNotice("A script holds at most " + std::to_string(MaxScriptLines) +
+                   " lines, and this one is full; delete a line first.");
         return;
     }
     Store(level);
+    Remember(level);
     const ScriptLine line = repeat ? lines[static_cast<size_t>(level.current - 1)] : ScriptLine{};
     lines.insert(lines.begin() + level.current, line);
+    level.origins.insert(level.origins.begin() + level.current, 0);
     level.displayed = -1;
     ++level.current;
 }
@@ -176,11 +223,180 @@ void DeleteLine(EditLevel& level) {
     auto& lines = level.buffer.lines;
     if (lines.size() <= 1) {
         Beep();
+        ShowNotice("This is the only line, and a script keeps at least one; change it instead.");
         return;
     }
+    Remember(level);
     lines.erase(lines.begin() + (level.current - 1));
+    level.origins.erase(level.origins.begin() + (level.current - 1));
     level.displayed = -1;
     level.current = std::min(level.current, static_cast<int>(lines.size()));
+}
+
+// Undo and redo: the lines go back to what they were before the last change
+// (or forward again), the line that changed becomes the current one.
+void StepBack(EditLevel& level, bool redo) {
+    Store(level);
+    std::vector<LevelLines>& from = redo ? level.redo : level.undo;
+    std::vector<LevelLines>& to = redo ? level.undo : level.redo;
+    if (from.empty()) {
+        Beep();
+        ShowNotice(redo ? "Nothing to redo." : "Nothing to undo: the lines are as the file has them.");
+        return;
+    }
+    to.push_back({level.buffer.lines, level.origins, level.current});
+    LevelLines step = std::move(from.back());
+    from.pop_back();
+    level.buffer.lines = std::move(step.lines);
+    level.origins = std::move(step.origins);
+    level.current = std::clamp(step.current, 1, static_cast<int>(level.buffer.lines.size()));
+    level.displayed = -1;
+}
+
+// Moves to another line of the level, remembering where the jump left from.
+void JumpTo(EditLevel& level, int line) {
+    if (line < 1 || line > static_cast<int>(level.buffer.lines.size())) return;
+    Store(level);
+    level.back.push_back({level.current, level.cursor});
+    if (line == level.current) level.cursorAfterDraw = FormOf(level.edit).first - 2;
+    level.current = line;
+    level.displayed = -1;
+}
+
+void GoBack(EditLevel& level) {
+    if (level.back.empty()) {
+        Beep();
+        ShowNotice("No jump to go back from.");
+        return;
+    }
+    const JumpOrigin to = level.back.back();
+    level.back.pop_back();
+    Store(level);
+    level.current = std::clamp(to.line, 1, static_cast<int>(level.buffer.lines.size()));
+    level.displayed = -1;
+    level.cursorAfterDraw = to.cursor;
+}
+
+// The lines of a level with the one on screen as the form holds it.
+std::vector<ScriptLine> ShownLines(const EditLevel& level) { return LevelWithShownLine(level, nullptr).lines; }
+
+ListRow LineRow(const EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
+    const ScriptLine& line = lines[static_cast<size_t>(n - 1)];
+    const int origin = n - 1 < static_cast<int>(level.origins.size()) ? level.origins[static_cast<size_t>(n - 1)] : 0;
+    char mark = ' ';
+    if (origin == 0) mark = '+';
+    else if (origin <= static_cast<int>(level.linesAsRead.size()) &&
+             !(level.linesAsRead[static_cast<size_t>(origin - 1)] == line))
+        mark = '*';
+    std::string number = std::to_string(n);
+    if (number.size() < 2) number.insert(0, " ");
+    const char type = line.first.empty() ? ' ' : line.first[0];
+    ListRow row;
+    row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " + LineSummary(line);
+    if (type == ':') row.attr = Color(14);
+    if (type == '$') row.attr = Color(16);
+    return row;
+}
+
+// Alt-L: every line of the level; Enter goes to one. With a find text, Alt-F
+// in the list shows only the lines that hold it, and again all of them.
+void LineList(const ScriptSession& session, EditLevel& level) {
+    const std::vector<ScriptLine> lines = ShownLines(level);
+    bool narrowed = false;
+    int bar = level.current - 1;
+    for (;;) {
+        std::vector<int> numbers;
+        for (int n = 1; n <= static_cast<int>(lines.size()); ++n)
+            if (!narrowed || LineHolds(lines[static_cast<size_t>(n - 1)], session.findText)) numbers.push_back(n);
+        std::vector<ListRow> rows;
+        int start = 0;
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            rows.push_back(LineRow(level, lines, numbers[i]));
+            if (numbers[i] - 1 <= bar) start = static_cast<int>(i);
+        }
+        const std::string title = narrowed ? "Lines holding \"" + session.findText + "\"" :
+                                             "Lines of " + level.fileName;
+        const std::string keys = session.findText.empty() ? "Enter=Go to the line  Esc=Back   * changed  + new"
+                                                          : "Enter=Go  Esc=Back  Alt-F=Only those holding the find text"
+                                                            "  * changed + new";
+        const ListChoice c = ListWindow(title, rows, start, true, keys, {ScriptKey::Find, ScriptKey::List});
+        if (c.key == ScriptKey::Find && !session.findText.empty()) {
+            narrowed = !narrowed;
+            continue;
+        }
+        if (c.index >= 0) JumpTo(level, numbers[static_cast<size_t>(c.index)]);
+        return;
+    }
+}
+
+// Alt-F asks for a text, Alt-N looks for it again: the next line whose
+// stored text holds it, going round past the last line.
+void Find(ScriptSession& session, EditLevel& level, bool ask) {
+    if (ask || session.findText.empty()) {
+        std::string text = session.findText;
+        if (!AskText(" Find ", "Text to find in the lines (any case):", text) || text.empty()) return;
+        session.findText = text;
+    }
+    bool wrapped = false;
+    const int line = FindLine(ShownLines(level), level.current, session.findText, wrapped);
+    if (line == 0) {
+        Beep();
+        ShowNotice("\"" + session.findText + "\" is in no line of this script.");
+        return;
+    }
+    JumpTo(level, line);
+    if (wrapped) ShowNotice("The search went on from line 1.");
+}
+
+// Alt-U: on a label line, the lines of every open level whose bracketed
+// values name it; on a script name, the lines of the open levels that run
+// that script. Enter goes to a line of this level.
+void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view) {
+    const ScriptLine shown = CloseLine(level.edit);
+    std::string what;
+    bool label = false;
+    if (!shown.first.empty() && shown.first[0] == ':') {
+        what = UpperAscii(TrimRightBlanksNuls(FreeTextOf(shown)));
+        label = true;
+    } else if (IsScriptField(view.flags)) {
+        what = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
+        if (!what.empty() && what[0] == '[') what.clear();
+    }
+    if (what.empty() && !label) {
+        Beep();
+        ShowNotice("Alt-U lists the uses of a label on its \":\" line, or the lines that run a script named here.");
+        return;
+    }
+    struct Use {
+        int level, line;
+    };
+    std::vector<Use> uses;
+    std::vector<ListRow> rows;
+    for (int n = 1; n <= session.level; ++n) {
+        const EditLevel& other = session.levels[static_cast<size_t>(n)];
+        const std::vector<ScriptLine> lines = ShownLines(other);
+        for (int line : label ? LinesUsingLabel(lines, what) : LinesRunningScript(lines, what)) {
+            uses.push_back({n, line});
+            rows.push_back({"Level " + std::to_string(n) + "  " + other.fileName + "  line " + std::to_string(line) +
+                                ":  " + LineSummary(lines[static_cast<size_t>(line - 1)]),
+                            n == session.level ? -1 : Color(11)});
+        }
+    }
+    const std::string title = label ? "Lines that jump to [" + what + "]" : "Lines that run " + what;
+    const ListChoice c = ListWindow(title, rows, 0, true, "Enter=Go to a line of this level  Esc=Back");
+    if (c.index < 0) return;
+    const Use u = uses[static_cast<size_t>(c.index)];
+    if (u.level == session.level) {
+        JumpTo(level, u.line);
+        return;
+    }
+    Beep();
+    ShowNotice("That line is in level " + std::to_string(u.level) + "; leave this level to get back to it.");
+}
+
+// What a save of the level would change.
+std::vector<std::string> LevelChanges(const EditLevel& level) {
+    return ScriptChanges(level.linesAsRead, ShownLines(level), level.origins);
 }
 
 // One visit of the record at the cursor. True when the visit reshaped the
@@ -249,7 +465,8 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
 bool LeaveLevel(EditLevel& level) {
     Store(level);
     if (!LevelChanged(level)) return true;
-    const int answer = SavePrompt("Script");
+    const std::vector<std::string> changes = LevelChanges(level);
+    const int answer = SavePrompt("Script", &changes);
     if (answer == 0) return false;
     return answer > 0 || SaveLevel(level);
 }
@@ -280,8 +497,17 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case Key::AltR: InsertLine(level, true); break;
         case Key::AltI: InsertLine(level, false); break;
         case Key::AltD: DeleteLine(level); break;
+        case ScriptKey::Undo: StepBack(level, false); break;
+        case ScriptKey::Redo: StepBack(level, true); break;
+        case ScriptKey::List: LineList(session, level); break;
+        case ScriptKey::Find: Find(session, level, true); break;
+        case ScriptKey::FindNext: Find(session, level, false); break;
+        case ScriptKey::Uses: Uses(session, level, view); break;
+        case ScriptKey::Back: GoBack(level); break;
+        case ChangesKey: ShowChanges("What a save of " + level.fileName + " would change", LevelChanges(level)); break;
         default: Beep(); break;
     }
+    ShowEditState(LevelChanged(level), level.read.outcome == ScriptReadOutcome::New);
 }
 
 // The loop of one level; returns when Esc ends it.
@@ -309,7 +535,7 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
         }
         // These keys act once. The next field visited reads a new key; should
         // it be one that takes no input, the cursor moves on from it.
-        if (last == Key::Esc || last == Key::F1 || last == Key::F2) last = Key::Tab;
+        if (last == Key::Esc || last == Key::F1 || last == Key::F2 || IsScriptWideKey(last)) last = Key::Tab;
     }
 }
 
@@ -345,6 +571,7 @@ void ScriptEditor(ScriptSession& session, std::string& name) {
     const ScriptSettings& settings = session.settings;
     level.read = ReadScript(name, level.buffer, settings.programDir, settings.scriptPath);
     level.linesAsRead = level.buffer.lines;
+    level.origins = OriginsAsRead(level.buffer.lines.size());
     level.fileName = name;
     level.stamp = StampOf(name);
     if (ReportOpening(level)) EditLoop(session, level);

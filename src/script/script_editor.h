@@ -8,6 +8,7 @@
 
 #include "script/line_edit.h"
 #include "script/script_file.h"
+#include "script/script_views.h"
 #include "ui/formfield.h"
 #include "ui/tables.h"
 
@@ -30,10 +31,28 @@ struct ScriptSettings {
 // How the next drawing of a line's form places the cursor.
 enum class RedrawMode : int { Fresh = 2, TypeChanged = 1, Return = 0, InputTypeChanged = -1 };
 
+// The lines of a level as one step of undo keeps them.
+struct LevelLines {
+    std::vector<ScriptLine> lines;
+    LineOrigins origins;
+    int current = 1;
+};
+
+// Where a jump (to a label, from the line list, by a find) left from.
+struct JumpOrigin {
+    int line = 1;
+    int cursor = 0;
+};
+
 struct EditLevel {
     std::string fileName;             // as ReadScript left it
     ScriptBuffer buffer;
     std::vector<ScriptLine> linesAsRead;   // what "changed" is measured against
+    LineOrigins origins;              // which line of the file each line was read as (0: new)
+    std::vector<LevelLines> undo;     // the lines before each change, the latest last
+    std::vector<LevelLines> redo;     // what undo took back, the latest last
+    std::vector<JumpOrigin> back;     // where the jumps of this level came from
+    int cursorAfterDraw = -1000;      // the cursor the next drawing of the line restores
     ScriptReadResult read;
     FileStamp stamp;                  // the file as it was read, to notice others' changes
     int current = 1;                  // the line being shown
@@ -50,7 +69,20 @@ struct ScriptSession {
     std::array<EditLevel, MaxEditLevels + 1> levels;   // [1..5]
     ScriptSettings settings;
     FieldInProgress field;            // the field being edited in the innermost level
+    std::string findText;             // what the last find looked for
 };
+
+// The keys that work on the whole script (none of them has a meaning in the
+// forms themselves).
+namespace ScriptKey {
+constexpr KeyCode List = Key::AltL;      // the line list
+constexpr KeyCode Find = Key::AltF;      // find a text
+constexpr KeyCode FindNext = Key::AltN;  // find it again
+constexpr KeyCode Uses = Key::AltU;      // where this label is used, who runs this script
+constexpr KeyCode Back = Key::AltB;      // back to where the last jump left from
+constexpr KeyCode Undo = Key::AltZ;
+constexpr KeyCode Redo = Key::AltY;
+}  // namespace ScriptKey
 
 // True when the level's lines differ from its file as read.
 bool LevelChanged(const EditLevel& level);

@@ -95,6 +95,12 @@ void ShowLineForm(const LineEdit& edit, int current, int count, const ConfigReco
     if (form.question) typeLine = GetHelpEntry(LineTypeIndex(edit.typeChar)).text + typeLine;
     PrintAt(5, 14, typeLine, Color(14));
     if (flags & LineFlag::FreeText) ShowFreeText(edit, Color(12));
+    if (edit.form == 0 && !edit.stored.first.empty()) {
+        // A type the editor does not know: what the line holds, to be seen
+        // before it is changed (typing a type over it makes it that type).
+        PrintAt(7, 3, "Stored as (not a line type the editor knows; shown, not edited):", -1);
+        PrintAt(8, 3, edit.stored.first.substr(0, FreeTextWidth), Color(12));
+    }
 
     for (const FormPlace& p : FormPlaces(edit.form)) {
         const FieldView& view = p.view;

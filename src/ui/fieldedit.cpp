@@ -4,6 +4,7 @@
 
 #include "platform/terminal.h"
 #include "ui/screen.h"
+#include "ui/listwin.h"
 #include "ui/state.h"
 #include "ui/tables.h"
 #include "ui/text.h"
@@ -136,6 +137,7 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
         f.pos = 0;
         f.firstKey = false;
         refusedByRange = true;
+        r.outOfRange = true;
     }
     if (!refusedByRange) {
         if (mode & InputMode::Restricted)
@@ -242,6 +244,9 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         if (live) *live = TrimTrailing(f.work);   // what the field shows, should the end come now
         const FieldKeyResult r = ApplyFieldKey(f, GetKey(), exitKeys, mode, rules, value);
         beep = r.beep;
+        if (r.outOfRange)
+            ShowNotice("The value must be from " + std::to_string(rules.rangeLow) + " to " +
+                       std::to_string(rules.rangeHigh) + "; it stays open until it is.");
         if (r.ended) {
             key = r.key;
             break;

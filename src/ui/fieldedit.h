@@ -65,6 +65,7 @@ struct FieldKeyResult {
     bool ended = false;      // the input ends with `key`
     KeyCode key = 0;
     bool beep = false;       // the key was refused or a move was blocked
+    bool outOfRange = false; // an ending key was refused: the value is outside its range
 };
 // A field as it starts with the value and mode.
 FieldState StartField(std::string_view value, int width, uint32_t mode);

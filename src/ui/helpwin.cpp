@@ -1,5 +1,7 @@
 #include "ui/helpwin.h"
 
+#include "ui/listwin.h"
+
 #include <cstdio>
 
 #include <sys/sysinfo.h>
@@ -100,6 +102,19 @@ void EditorHeader(std::string_view fileName, int level) {
     PrintAt(3, HeaderNameCol, CutKeepingEnd(Utf8ToCp437Display(fileName), HeaderNameRoom), -1);
     PaintAttr(3, 10, 1, Color(14));
     PrintAt(2, 66, position, Color(14));
+}
+
+void ShowEditState(bool changed, bool isNew) {
+    std::string mark = isNew && changed ? "[new, changed]" : isNew ? "[new file]" : changed ? "[changed]" : "";
+    mark.resize(14, ' ');
+    PrintAt(2, 13, mark, Color(14));
+}
+
+void ShowChanges(std::string_view title, const std::vector<std::string>& changes) {
+    std::vector<ListRow> rows;
+    for (const std::string& c : changes) rows.push_back({c, -1});
+    if (rows.empty()) rows.push_back({"Nothing: a save would write the file as it is.", -1});
+    ListWindow(title, rows, 0, false, "Any key closes the list; arrows and PgUp/PgDn scroll it");
 }
 
 int FreeMemoryFigure() {
@@ -266,7 +281,8 @@ void HelpWindow(int& helpNumber, const HelpContext& context) {
 }
 
 std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title,
-                      int promptCol, std::string_view question, std::string_view preset) {
+                      int promptCol, std::string_view question, std::string_view preset,
+                      const std::vector<std::string>* changes) {
     const SavedBlock save = SaveCells(top, left, bottom, right);
     ClearBlock(top, left, bottom, right, Color(11));
     if (Ui().framesOn) DrawFrame(top, left, bottom, right, 1, Color(1));
@@ -278,6 +294,7 @@ std::string PromptBox(int top, int left, int bottom, int right, int titleCol, st
     PrintAt(promptRow, promptCol, question, -1);
     PrintAt(promptRow, answerCol, "? " + answer, Color(12));
     PaintAttr(promptRow, answerCol + 2, 1, Color(13));
+    if (changes) PrintAt(bottom - 1, right - 28, "F5 = what a save changes", -1);
 
     for (;;) {
         KeyCode key = GetKey();
@@ -285,6 +302,11 @@ std::string PromptBox(int top, int left, int bottom, int right, int titleCol, st
         if (key == Key::Esc) {
             answer.clear();
             break;
+        }
+        if (key == ChangesKey && changes) {
+            // What a save would change; the question comes back as it was.
+            ShowChanges("What a save would change", *changes);
+            continue;
         }
         if (key == 'N' || key == 'n')
             answer = "N";
@@ -300,9 +322,9 @@ std::string PromptBox(int top, int left, int bottom, int right, int titleCol, st
     return answer;
 }
 
-int SavePrompt(std::string_view editorKind) {
+int SavePrompt(std::string_view editorKind, const std::vector<std::string>* changes) {
     const std::string title = "Exit " + std::string(editorKind) + " Editor";
-    const std::string answer = PromptBox(17, 1, 23, 80, 29, title, 3, SaveQuestion, "Y");
+    const std::string answer = PromptBox(17, 1, 23, 80, 29, title, 3, SaveQuestion, "Y", changes);
     if (answer == "N") return 0;
     if (answer == "Y") return -1;
     return 1;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/keys.h"
 #include "ui/tables.h"
@@ -41,7 +42,7 @@ struct HelpContext {
 void HelpWindow(int& helpNumber, const HelpContext& context);
 
 // 0 = resume editing, -1 = save and leave, 1 = leave without saving.
-int SavePrompt(std::string_view editorKind);
+int SavePrompt(std::string_view editorKind, const std::vector<std::string>* changes = nullptr);
 
 // The file changed on disk since it was read: true when the user answers
 // "Y" to overwriting it anyway (the preset answer is "N").
@@ -50,8 +51,20 @@ bool ConfirmOverwriteChanged(std::string_view fileName);
 // Asks the question in a framed box, with `preset` as the answer shown
 // first, and returns the answer ("Y", "N", "A", or empty after Esc). The
 // cells under the box are as they were.
+// With `changes`, F5 lists them over the box (what a save would change) and
+// the question comes back with the answer it had.
 std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title,
-                      int promptCol, std::string_view question, std::string_view preset);
+                      int promptCol, std::string_view question, std::string_view preset,
+                      const std::vector<std::string>* changes = nullptr);
+
+// The key that shows what a save would change, in the editors and in the
+// save prompt.
+constexpr KeyCode ChangesKey = Key::F5;
+// The list of what a save would change, read-only.
+void ShowChanges(std::string_view title, const std::vector<std::string>& changes);
+// Row 2 of an editor's header: whether the file shown differs from the file
+// on disk, and whether there is none yet.
+void ShowEditState(bool changed, bool isNew);
 
 // Writes the lines of a text (separated by TextLineBreak) one below the other
 // from (row, col); row ends below the last line. attr is a screen attribute

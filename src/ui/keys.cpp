@@ -1,5 +1,7 @@
 #include "ui/keys.h"
 
+#include "ui/listwin.h"
+
 #include "platform/keyboard.h"
 #include "ui/screen.h"
 
@@ -62,7 +64,12 @@ std::string KeyToString(KeyCode key) {
     return std::string{'\0', static_cast<char>(-key)};
 }
 
-KeyCode GetKey() { return ReadKey(); }
+KeyCode GetKey() {
+    const KeyCode key = ReadKey();
+    // A notice says why the last key did nothing; the next one ends it.
+    ClearNotice();
+    return key;
+}
 
 void LockKeyDisplay(int row, int col, int attr, int on) {
     if (on == 1) {

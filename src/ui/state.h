@@ -15,6 +15,8 @@ struct UiState {
     bool framesOn = true;     // frames, status line, clock and lock indicators
     bool monoMode = false;    // the monochrome colour set is in use
     int yesAnswers = 0;       // prompts closed with "Y": what may write a file
+    bool noticeShown = false; // a refusal's reason stands on row 4 until the next key
+    std::string noticeText;
 };
 UiState& Ui();
 

@@ -1,0 +1,144 @@
+#include "script/script_views.h"
+
+#include <algorithm>
+
+#include "script/line_edit.h"
+#include "ui/tables.h"
+#include "ui/text.h"
+
+namespace qs {
+
+namespace {
+
+bool IsQuestion(const ScriptLine& line) {
+    const int type = LineTypeIndex(line.first);
+    return type == 22 || type == 23;
+}
+
+// A value as the file holds it, blanks shown as blanks.
+std::string Plain(std::string_view text) {
+    std::string s(text);
+    std::replace(s.begin(), s.end(), SpaceMark, ' ');
+    return s;
+}
+
+std::string BaseName(std::string_view name) {
+    const size_t cut = name.find_last_of("\\/:");
+    return UpperAscii(TrimRightBlanksNuls(cut == std::string_view::npos ? name : name.substr(cut + 1)));
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptFieldValues(const ScriptLine& line) {
+    std::vector<std::string> names;
+    const LineEdit edit = OpenLine(line);
+    const FormDef form = FormOf(edit);
+    for (int r = form.first; r <= form.last(); ++r) {
+        if (!RecordInLine(r, FormFlags(edit.form)) || !IsScriptField(ScriptFieldTable[r].flags)) continue;
+        FieldView view;
+        GetFormField(r, view);
+        const std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(edit)));
+        if (!value.empty()) names.push_back(value);
+    }
+    return names;
+}
+
+std::string LineSummary(const ScriptLine& line) {
+    const LineEdit edit = OpenLine(line);
+    const int flags = FormFlags(edit.form);
+    if (IsQuestion(line)) {
+        std::string s = FreeTextOf(line);
+        const std::string type = GetHelpEntry(FormOf(edit).entry).text;
+        s += "  [" + type + "]";
+        for (const std::string& name : ScriptFieldValues(line)) s += " " + Plain(name);
+        return s;
+    }
+    if (flags & LineFlag::FreeText) return FreeTextOf(line);
+    const std::vector<std::string> names = ScriptFieldValues(line);
+    if (!names.empty()) {
+        std::string s;
+        for (const std::string& name : names) s += (s.empty() ? "" : " ") + Plain(name);
+        return s;
+    }
+    return Plain(FreeTextOf(line));
+}
+
+bool LineHolds(const ScriptLine& line, std::string_view text) {
+    if (text.empty()) return false;
+    const std::string want = UpperAscii(Plain(text));
+    return UpperAscii(Plain(line.first)).find(want) != std::string::npos ||
+           UpperAscii(Plain(line.second)).find(want) != std::string::npos;
+}
+
+int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view text, bool& wrapped) {
+    wrapped = false;
+    const int count = static_cast<int>(lines.size());
+    for (int step = 1; step <= count; ++step) {
+        const int n = (from - 1 + step) % count + 1;
+        if (n <= from) wrapped = true;
+        if (LineHolds(lines[static_cast<size_t>(n - 1)], text)) return n;
+    }
+    wrapped = false;
+    return 0;
+}
+
+std::vector<int> LinesUsingLabel(const std::vector<ScriptLine>& lines, std::string_view label) {
+    std::vector<int> found;
+    const std::string want = UpperAscii(TrimRightBlanksNuls(label));
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (const std::string& value : ScriptFieldValues(lines[i]))
+            if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
+                UpperAscii(value.substr(1, value.size() - 2)) == want) {
+                found.push_back(static_cast<int>(i) + 1);
+                break;
+            }
+    return found;
+}
+
+std::vector<int> LinesRunningScript(const std::vector<ScriptLine>& lines, std::string_view script) {
+    std::vector<int> found;
+    const std::string want = BaseName(script);
+    if (want.empty()) return found;
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (const std::string& value : ScriptFieldValues(lines[i]))
+            if (value.front() != '[' && BaseName(value) == want) {
+                found.push_back(static_cast<int>(i) + 1);
+                break;
+            }
+    return found;
+}
+
+LineOrigins OriginsAsRead(size_t count) {
+    LineOrigins origins(count);
+    for (size_t i = 0; i < count; ++i) origins[i] = static_cast<int>(i) + 1;
+    return origins;
+}
+
+std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
+                                       const LineOrigins& origins) {
+    std::vector<std::string> rows;
+    auto text = [](const ScriptLine& l) {
+        return IsQuestion(l) ? l.first + " / " + l.second : l.first;
+    };
+    std::vector<bool> kept(asRead.size() + 1, false);
+    for (size_t i = 0; i < now.size() && i < origins.size(); ++i) {
+        const int from = origins[i];
+        const std::string number = std::to_string(i + 1);
+        if (from <= 0 || from > static_cast<int>(asRead.size())) {
+            rows.push_back("+ line " + number + " added: " + text(now[i]));
+            continue;
+        }
+        kept[static_cast<size_t>(from)] = true;
+        const ScriptLine& old = asRead[static_cast<size_t>(from - 1)];
+        if (old == now[i]) continue;
+        rows.push_back("~ line " + number + (from != static_cast<int>(i) + 1 ? " (was " + std::to_string(from) + ")" : "") +
+                       " changed");
+        rows.push_back("    was: " + text(old));
+        rows.push_back("    now: " + text(now[i]));
+    }
+    for (size_t from = 1; from <= asRead.size(); ++from)
+        if (!kept[from]) rows.push_back("- line " + std::to_string(from) + " removed: " + text(asRead[from - 1]));
+    return rows;
+}
+
+}  // namespace qs

@@ -1,0 +1,43 @@
+// A whole script at hand: what the line list shows of each line, finding a
+// text, the lines that use a label or run a script, and what a save would
+// change. Pure functions over the lines; the editor draws and acts.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/script_file.h"
+
+namespace qs {
+
+// One row of what a line holds: its free text (for a question also its input
+// type), or for lines with script or label fields the names they run or
+// jump to, or its values as stored.
+std::string LineSummary(const ScriptLine& line);
+
+// The first line after `from` (1-based) whose stored text holds `text`,
+// ignoring case, going round past the last line to the first; 0 when none.
+// `wrapped` tells whether it went round.
+int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view text, bool& wrapped);
+bool LineHolds(const ScriptLine& line, std::string_view text);
+
+// The names a line's script and label fields hold, in form order.
+std::vector<std::string> ScriptFieldValues(const ScriptLine& line);
+
+// Lines whose bracketed values name the label (compared as F2 compares).
+std::vector<int> LinesUsingLabel(const std::vector<ScriptLine>& lines, std::string_view label);
+// Lines whose script fields name the script (file names compared without
+// case and without their directory).
+std::vector<int> LinesRunningScript(const std::vector<ScriptLine>& lines, std::string_view script);
+
+// Where each line of an edited script came from: the number of the line it
+// was read as (1-based), or 0 for a line added in this session.
+using LineOrigins = std::vector<int>;
+LineOrigins OriginsAsRead(size_t count);
+
+// What a save would change, one text row per line added, removed or changed
+// (a changed line gives its old and its new text).
+std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
+                                       const LineOrigins& origins);
+
+}  // namespace qs

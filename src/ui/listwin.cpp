@@ -1,0 +1,119 @@
+#include "ui/listwin.h"
+
+#include <algorithm>
+
+#include "ui/fieldedit.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/state.h"
+
+namespace qs {
+
+namespace {
+
+constexpr int Top = 3, Bottom = 23, Left = 3, Right = 78;
+constexpr int FirstRow = Top + 1, LastRow = Bottom - 2;   // the foot row holds the keys
+constexpr int Rows = LastRow - FirstRow + 1;
+constexpr int Width = Right - Left - 1;
+constexpr int NoticeRow = 4;
+
+std::string Fit(std::string_view text, int width) {
+    std::string s(text.substr(0, static_cast<size_t>(width)));
+    s.resize(static_cast<size_t>(width), ' ');
+    return s;
+}
+
+}  // namespace
+
+ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, int start, bool pick,
+                      std::string_view keyLine, const std::vector<KeyCode>& extraKeys) {
+    ClearNotice();
+    const SavedBlock save = SaveCells(Top, Left, Bottom, Right);
+    const int count = static_cast<int>(rows.size());
+    int bar = count == 0 ? 0 : std::clamp(start, 0, count - 1);
+    int first = 0;
+    ListChoice choice;
+    for (;;) {
+        if (bar < first) first = bar;
+        if (bar >= first + Rows) first = bar - Rows + 1;
+        ClearBlock(Top, Left, Bottom, Right, Color(11));
+        if (Ui().framesOn) DrawFrame(Top, Left, Bottom, Right, 1, Color(1));
+        const std::string head = " " + std::string(title) + " ";
+        PrintAt(Top, Left + 2, head.substr(0, static_cast<size_t>(Width - 2)), Color(14));
+        for (int i = 0; i < Rows && first + i < count; ++i) {
+            const ListRow& row = rows[static_cast<size_t>(first + i)];
+            const bool selected = pick && first + i == bar;
+            PrintAt(FirstRow + i, Left + 1, Fit(row.text, Width),
+                    selected ? Color(13) : (row.attr >= 0 ? row.attr : Color(12)));
+        }
+        if (count == 0) PrintAt(FirstRow, Left + 2, "(nothing)", Color(12));
+        std::string foot = std::string(keyLine);
+        if (count > Rows) foot += "  " + std::to_string(first + 1) + "-" +
+                                  std::to_string(std::min(first + Rows, count)) + " of " + std::to_string(count);
+        PrintAt(Bottom - 1, Left + 1, Fit(" " + foot, Width), Color(15));
+
+        const KeyCode key = GetKey();
+        const int step = pick ? 1 : Rows;
+        const int last = std::max(count - 1, 0);
+        const int lastFirst = std::max(count - Rows, 0);
+        int& moved = pick ? bar : first;
+        const int end = pick ? last : lastFirst;
+        if (key == Key::Up) moved = std::max(moved - step, 0);
+        else if (key == Key::Down) moved = std::min(moved + step, end);
+        else if (key == Key::PgUp) moved = std::max(moved - Rows, 0);
+        else if (key == Key::PgDn) moved = std::min(moved + Rows, end);
+        else if (key == Key::Home) moved = 0;
+        else if (key == Key::End) moved = end;
+        else if (pick && key == Key::Enter && count > 0) {
+            choice.index = bar;
+            choice.key = key;
+            break;
+        } else if (!pick || key == Key::Esc ||
+                   std::find(extraKeys.begin(), extraKeys.end(), key) != extraKeys.end()) {
+            choice.key = key;
+            break;
+        } else {
+            Beep();
+        }
+    }
+    RestoreCells(save);
+    return choice;
+}
+
+bool AskText(std::string_view title, std::string_view question, std::string& text) {
+    ClearNotice();
+    constexpr int BoxTop = 17, BoxBottom = 23, FieldRow = 21, FieldCol = 5, FieldWidth = 60;
+    const SavedBlock save = SaveCells(BoxTop, 1, BoxBottom, 80);
+    ClearBlock(BoxTop, 1, BoxBottom, 80, Color(11));
+    if (Ui().framesOn) DrawFrame(BoxTop, 1, BoxBottom, 80, 1, Color(1));
+    PrintAt(BoxTop, 4, title, Color(14));
+    PrintAt(BoxTop + 2, 5, question, -1);
+    PrintAt(BoxBottom - 1, 5, "Enter=Take it  Esc=Leave it", Color(15));
+    PaintAttr(FieldRow, FieldCol, FieldWidth, Color(13));
+    std::string typed = text;
+    KeyCode key = 0;
+    constexpr uint32_t Mode = InputMode::InsToggles | InputMode::BeepOnRefuse;
+    EditField(typed, FieldWidth, key, FieldRow, FieldCol, KeyBit::Enter | KeyBit::Esc, KeyBit::Enter, Mode, FieldRules{});
+    RestoreCells(save);
+    if (key != Key::Enter) return false;
+    text = typed;
+    return true;
+}
+
+void ShowNotice(std::string_view text) {
+    PrintAt(NoticeRow, 2, Fit(" " + std::string(text), 77), Color(15));
+    Ui().noticeShown = true;
+    Ui().noticeText = std::string(text);
+}
+
+void RedrawNotice() {
+    if (Ui().noticeShown) ShowNotice(std::string(Ui().noticeText));
+}
+
+void ClearNotice() {
+    if (!Ui().noticeShown) return;
+    Ui().noticeShown = false;
+    ClearBlock(NoticeRow, 2, NoticeRow, 78, Color(11));
+}
+
+}  // namespace qs

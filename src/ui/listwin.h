@@ -1,0 +1,42 @@
+// A framed window that lists rows of text and lets the user pick one: the
+// line list of a script, the uses of a label, what a save would change.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keycodes.h"
+
+namespace qs {
+
+struct ListRow {
+    std::string text;   // CP437; cut to the window
+    int attr = -1;      // the row's colour; -1: the window's own
+};
+
+struct ListChoice {
+    int index = -1;          // the row chosen with Enter; -1: none
+    KeyCode key = 0;         // the key that closed the window (Enter, Esc, or one of `extraKeys`)
+};
+
+// Shows the rows in a window over rows 3-23 with the title in its top
+// frame and a key line at its foot, the bar on row `start`; arrows, PgUp/PgDn,
+// Home/End move the bar; Enter chooses, Esc (and any of `extraKeys`) closes.
+// With `pick` false, the rows are only read: any key but a move closes.
+// The cells under the window are put back.
+ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, int start, bool pick,
+                      std::string_view keyLine, const std::vector<KeyCode>& extraKeys = {});
+
+// Asks for a line of text in a framed box at the foot of the screen; true
+// when Enter took it (`text` is then what was typed), false after Esc.
+bool AskText(std::string_view title, std::string_view question, std::string& text);
+
+// A short text on row 4, the row no form uses, saying why a key did
+// nothing; it goes at the next key and needs none of its own.
+void ShowNotice(std::string_view text);
+// Draws the notice again over a screen drawn anew since it was shown.
+void RedrawNotice();
+// Removes the notice now (the keyboard does so at the next key).
+void ClearNotice();
+
+}  // namespace qs
