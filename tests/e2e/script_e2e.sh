@@ -57,8 +57,9 @@ send Enter
 check "back at level 1" wait_for 'Level: 1 ' 3
 check "the parent line again" wait_for 'Min Answer: 18' 1
 
-# The cursor came back on the form's first record; the label field jumps.
-send Tab Tab Tab Tab Tab Tab
+# The cursor came back on the field F2 was pressed on; the label field
+# after it jumps.
+send Tab
 check "the jump hint" wait_for 'Press F2 to Jump to the Label' 2
 send F2
 check "at the label" wait_for 'Line  5 of  5' 2

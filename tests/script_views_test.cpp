@@ -1,0 +1,181 @@
+// Working on a whole script: the line list, find, the uses of a label, back,
+// undo and redo, what a save would change, and the reasons a key gives when
+// it does nothing.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "script/script_editor.h"
+#include "script/script_views.h"
+#include "support/dos_tempdir.h"
+#include "support/editor_fixture.h"
+#include "ui/helpwin.h"
+#include "ui/screen.h"
+
+using namespace qs;
+
+namespace {
+
+using qs::testing::Cat;
+using qs::testing::Text;
+
+const std::vector<ScriptLine> Lines = {
+    {">Welcome", ""},                 // 1
+    {"B;0;;;SUB.DAT;[AGAIN]", ""},    // 2
+    {"?Your name", "T;2;25;;;;;"},    // 3
+    {":AGAIN", ""},                   // 4
+    {"W;1;1;5;sub.dat;[again]", ""},  // 5
+    {"#name\xFFtag", ""},             // 6
+};
+
+TEST(ScriptViews, FindGoesOnFromTheNextLineAndRoundPastTheLast) {
+    struct Case {
+        int from;
+        std::string text;
+        int line;
+        bool wrapped;
+    } cases[] = {
+        {1, "NAME", 3, false},   // any case, in the question's text
+        {3, "name", 6, false},   // FFh is a blank: "name tag"
+        {6, "welcome", 1, true},
+        {3, "T;2;25", 3, true},  // the second line counts; round to the line itself
+        {1, "nowhere", 0, false},
+        {1, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool wrapped = true;
+        EXPECT_EQ(FindLine(Lines, c.from, c.text, wrapped), c.line);
+        EXPECT_EQ(wrapped, c.wrapped);
+    }
+}
+
+TEST(ScriptViews, UsesOfALabelAndOfAScript) {
+    EXPECT_EQ(LinesUsingLabel(Lines, "again"), (std::vector<int>{2, 5}));
+    EXPECT_EQ(LinesUsingLabel(Lines, "AGAIN "), (std::vector<int>{2, 5}));
+    EXPECT_TRUE(LinesUsingLabel(Lines, "AGA").empty());
+    EXPECT_EQ(LinesRunningScript(Lines, "C:\\QS\\SUB.DAT"), (std::vector<int>{2, 5}));
+    EXPECT_TRUE(LinesRunningScript(Lines, "OTHER.DAT").empty());
+    EXPECT_EQ(LineSummary(Lines[1]), "SUB.DAT [AGAIN]");
+    EXPECT_EQ(LineSummary(Lines[2]), "Your name  [Text]");
+}
+
+TEST(ScriptViews, WhatASaveWouldChange) {
+    const std::vector<ScriptLine> read = {{"#a", ""}, {"#b", ""}, {"#c", ""}};
+    // Line 2 deleted, line 1 changed, a new line after it.
+    const std::vector<ScriptLine> now = {{"#A", ""}, {">new", ""}, {"#c", ""}};
+    const LineOrigins origins = {1, 0, 3};
+    EXPECT_EQ(ScriptChanges(read, now, origins),
+              (std::vector<std::string>{"~ line 1 changed", "    was: #a", "    now: #A", "+ line 2 added: >new",
+                                        "- line 2 removed: #b"}));
+    EXPECT_TRUE(ScriptChanges(read, read, OriginsAsRead(3)).empty());
+}
+
+class WholeScript : public qs::testing::EditorTest {
+protected:
+    bool Run(const std::string& file, const std::vector<KeyCode>& keys) {
+        ResetSessions();
+        ScriptKeys(keys);
+        std::string name = file;
+        try {
+            ScriptEditor(Scripts(), name);
+        } catch (const KeysExhausted&) {
+            return false;
+        }
+        return true;
+    }
+    EditLevel& Level() { return Scripts().levels[1]; }
+    std::string Notice() { return ScreenText(4, 2, 77); }
+    std::string File(const std::string& name) { return qstest::Slurp(dir / name); }
+};
+
+const std::string Script =
+    ">Welcome\r\nB;0;;;SUB.DAT;[AGAIN]\r\n?Your name\r\nT;2;25;;;;;\r\n:AGAIN\r\nW;1;1;5;;[AGAIN]\r\n#end\r\n";
+
+TEST_F(WholeScript, ListFindUsesAndBack) {
+    dir.Put("S.DAT", Script);
+    // The list: down two, Enter goes there; Alt-B comes back.
+    EXPECT_FALSE(Run("S.DAT", {ScriptKey::List, Key::Down, Key::Down, Key::Enter}));
+    EXPECT_EQ(Level().current, 3);
+    EXPECT_FALSE(Run("S.DAT", {Key::Tab, ScriptKey::List, Key::End, Key::Enter, ScriptKey::Back}));
+    EXPECT_EQ(Level().current, 1);
+    EXPECT_EQ(Level().cursor, FormOf(Level().edit).first - 1) << "back on the field it left from";
+    // Find, find again round past the end, and a text that is nowhere.
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("again"), {Key::Enter}})));
+    EXPECT_EQ(Level().current, 2);
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("welcome"), {Key::Enter, ScriptKey::FindNext}})));
+    EXPECT_EQ(Level().current, 1);
+    EXPECT_NE(Notice().find("went on from line 1"), std::string::npos) << Notice();
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("zzz"), {Key::Enter}})));
+    EXPECT_EQ(Level().current, 1);
+    EXPECT_NE(Notice().find("\"zzz\" is in no line"), std::string::npos) << Notice();
+    // On the label line: its uses; Enter on the second goes there.
+    EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses, Key::Down, Key::Enter}));
+    EXPECT_EQ(Level().current, 5);
+    // The list narrowed to the lines that hold the find text.
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("again"), {Key::Enter, ScriptKey::List, ScriptKey::Find}})));
+    EXPECT_NE(ScreenText(3, 3, 76).find("Lines holding \"again\""), std::string::npos);
+    EXPECT_NE(ScreenText(4, 4, 60).find("2"), std::string::npos);
+    EXPECT_EQ(ScreenText(7, 4, 60).find_first_not_of(' '), std::string::npos) << "three lines hold it";
+}
+
+TEST_F(WholeScript, UndoingEveryChangeGivesTheFileBack) {
+    dir.Put("S.DAT", Script);
+    // Random line operations and edits, then undo until there is nothing to
+    // undo: the level leaves without a prompt and the file is as it was.
+    const KeyCode ops[] = {Key::AltI, Key::AltR, Key::AltD, Key::PgDn, Key::PgUp, Key::Tab, 'x', Key::Enter};
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        std::vector<KeyCode> keys;
+        for (int i = 0; i < 25; ++i) keys.push_back(ops[rng() % std::size(ops)]);
+        keys.insert(keys.end(), 60, ScriptKey::Undo);
+        keys.push_back(Key::Esc);
+        EXPECT_TRUE(Run("S.DAT", keys)) << "a prompt came: something was left changed";
+        EXPECT_EQ(File("S.DAT"), Script);
+    }
+    // Redo takes the undone change again.
+    EXPECT_TRUE(Run("S.DAT", {Key::AltD, ScriptKey::Undo, ScriptKey::Redo, Key::Esc, 'Y', Key::Enter}));
+    EXPECT_EQ(File("S.DAT"), Script.substr(Script.find("\r\n") + 2));
+}
+
+TEST_F(WholeScript, RefusalsSayWhy) {
+    dir.Put("ONE.DAT", "#only\r\n");
+    EXPECT_FALSE(Run("ONE.DAT", {Key::AltD}));
+    EXPECT_NE(Notice().find("only line"), std::string::npos) << Notice();
+    EXPECT_FALSE(Run("ONE.DAT", {ScriptKey::Undo}));
+    EXPECT_NE(Notice().find("Nothing to undo"), std::string::npos) << Notice();
+    EXPECT_FALSE(Run("ONE.DAT", {ScriptKey::Back}));
+    EXPECT_NE(Notice().find("No jump"), std::string::npos) << Notice();
+    std::string full;
+    for (int i = 0; i < MaxScriptLines; ++i) full += "#\r\n";
+    dir.Put("FULL.DAT", full);
+    EXPECT_FALSE(Run("FULL.DAT", {Key::AltI}));
+    EXPECT_NE(Notice().find("at most 99 lines"), std::string::npos) << Notice();
+    dir.Put("BAD.DAT", "B;0;;;BAD*NAME;\r\n");
+    EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
+    EXPECT_NE(Notice().find("not a valid file name"), std::string::npos) << Notice();
+    dir.Put("RANGE.DAT", "B;0;;;;\r\n");
+    EXPECT_FALSE(Run("RANGE.DAT", Cat({{Key::Enter}, Text("9"), {Key::Enter}})));
+    EXPECT_NE(Notice().find("from 0 to 6"), std::string::npos) << Notice();
+    // The notice goes with the next key.
+    EXPECT_FALSE(Run("ONE.DAT", {Key::AltD, Key::Tab}));
+    EXPECT_EQ(Notice().find_first_not_of(' '), std::string::npos) << Notice();
+}
+
+TEST_F(WholeScript, TheHeaderAndTheChangesBeforeSaving) {
+    dir.Put("S.DAT", Script);
+    EXPECT_FALSE(Run("S.DAT", {Key::AltD}));
+    EXPECT_EQ(ScreenText(2, 13, 9), "[changed]");
+    // F5 lists the change; in the save prompt too, which then asks again.
+    EXPECT_FALSE(Run("S.DAT", {Key::AltD, ChangesKey}));
+    EXPECT_NE(ScreenText(4, 4, 70).find("- line 1 removed: >Welcome"), std::string::npos) << ScreenText(4, 4, 70);
+    EXPECT_TRUE(Run("S.DAT", {Key::AltD, Key::Esc, ChangesKey, Key::Esc, 'A', Key::Enter}));
+    EXPECT_EQ(File("S.DAT"), Script);
+    EXPECT_FALSE(Run("NEW.DAT", {}));
+    EXPECT_EQ(ScreenText(2, 13, 10), "[new file]");
+}
+
+}  // namespace
