@@ -348,3 +348,21 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAsking) {
     RemoveIdleHook(&ChangeOnDisk);
     EXPECT_NE(qstest::Slurp(path).find("\r\nXINE\r\n"), std::string::npos);
 }
+
+TEST_F(ConfigEditorTest, F5ListsWhatASaveWouldChange) {
+    dir.Put("SHOW.CNF", "\r\n\r\n;QUERIOSCAN\r\nOLD\r\n");
+    std::string cnf = "SHOW.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys(Cat({Text("NEW"), {Key::Enter, Key::F5}}));
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the list waits
+    EXPECT_NE(ScreenText(4, 4, 70).find(" 1 Welcome Screen"), std::string::npos) << ScreenText(4, 4, 70);
+    EXPECT_NE(ScreenText(5, 4, 70).find("was: \"OLD\""), std::string::npos) << ScreenText(5, 4, 70);
+    EXPECT_NE(ScreenText(6, 4, 70).find("now: \"NEW\""), std::string::npos) << ScreenText(6, 4, 70);
+    ClearScriptedKeys();
+    ScriptKeys(Cat({Text("NEW"), {Key::Enter}}));
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
+    EXPECT_EQ(ScreenText(2, 13, 9), "[changed]");
+    ClearScriptedKeys();
+    EXPECT_FALSE(RunNew({}));
+    EXPECT_EQ(ScreenText(2, 13, 10), "[new file]");
+}

@@ -76,9 +76,11 @@ TEST(HelpTableTest, EveryTextFitsItsLengthByteAndTheWindow) {
 
 TEST(HelpTableTest, HelpTextsCarryTheirLineCountsAndEndMarks) {
     // Stored counts that deliberately differ from what the text holds: the
-    // window size was fixed by these numbers, not by the lines.
+    // window size was fixed by these numbers, not by the lines. The general
+    // help's window also holds the lines of the keys beyond the forms.
     struct Stored { int first; int count; int held; };
-    const Stored exceptions[] = {{213, 13, 12}, {217, 19, 20}, {224, 19, 20}};
+    const Stored exceptions[] = {
+        {213, 13, 12}, {215, 9 + GeneralHelpKeyLineCount, 9}, {217, 19, 20}, {224, 19, 20}};
 
     int exceptionsSeen = 0;
     for (const HelpText& t : HelpTexts()) {
@@ -102,7 +104,7 @@ TEST(HelpTableTest, HelpTextsCarryTheirLineCountsAndEndMarks) {
             EXPECT_FALSE(!e.text.empty() && e.text.back() == TextLineBreak) << "chunk " << k;
         }
     }
-    EXPECT_EQ(exceptionsSeen, 3);
+    EXPECT_EQ(exceptionsSeen, 4);
     EXPECT_EQ(At(HelpEntryCount - 1).byte0, 1);
 }
 

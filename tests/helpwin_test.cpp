@@ -332,7 +332,7 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
         int top, bottom, firstTextRow, shownLines;
         std::string footer;
     } cases[] = {
-        {215, 6, 19, 8, 9, Padded(std::string(30, ' ') + "ESC to exit", 72)},
+        {215, 2, 23, 4, 9, Padded(std::string(30, ' ') + "ESC to exit", 72)},
         {217, 1, 24, 2, 20, Padded(std::string(30, ' ') + "ESC to exit", 72)},
         {213, 4, 21, 6, 12,
          " ESC to exit" + std::string(42, ' ') + "F1 \xCD general help "},
@@ -368,7 +368,8 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
             EXPECT_EQ(TextIn(s, r, 4, 74), " " + Padded(lines[i], 73)) << "row " << r;
         }
         EXPECT_EQ(AttrIn(s, c.firstTextRow, 5), Color(19));
-        for (int r = c.firstTextRow + c.shownLines; r < c.bottom - 1; ++r)
+        const int below = c.help == 215 ? GeneralHelpKeyLineCount : 0;   // the keys beyond the forms
+        for (int r = c.firstTextRow + c.shownLines + below; r < c.bottom - 1; ++r)
             EXPECT_EQ(TextIn(s, r, 4, 74), std::string(74, ' ')) << "row " << r;
 
         EXPECT_EQ(TextIn(s, c.bottom - 1, 5, 72), c.footer);
@@ -377,8 +378,10 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
     // The second chunk of the general help starts on a row of its own.
     SetUp();
     RunHelp(215, {Key::Esc});
-    EXPECT_EQ(TextIn(g_shots[0], 8, 5, 42), "                              GENERAL HELP");
-    EXPECT_EQ(TextIn(g_shots[0], 14, 5, 9), "Help Key.");
+    EXPECT_EQ(TextIn(g_shots[0], 4, 5, 42), "                              GENERAL HELP");
+    EXPECT_EQ(TextIn(g_shots[0], 10, 5, 9), "Help Key.");
+    // Under it, the keys that work on a whole script.
+    EXPECT_EQ(TextIn(g_shots[0], 15, 5, 13), "Alt-L  the li");
 }
 
 TEST_F(HelpWin, HelpWindowWithoutFramesIsBlankAtItsEdges) {

@@ -27,6 +27,8 @@ constexpr KeyCode Interesting[] = {
     'n',        'A',        ' ',           '0',           '5',          '-',         '+',
     'X',        '\\',       ':',           static_cast<KeyCode>(0xA8),  static_cast<KeyCode>(0xFF),
     1,          0,
+    Key::AltL,  Key::AltF,  Key::AltN,     Key::AltU,     Key::AltB,    Key::AltZ,   Key::AltY,
+    Key::F5,
 };
 
 ConfigSession* g_session = nullptr;

@@ -655,7 +655,7 @@ const HelpEntry HelpTable[HelpEntryCount] = {
      "\x13" "   ^ = literal (next character)"
      "\x13" "\0"sv},
     // 215-216: general help
-    {0, 9,
+    {0, 17,
      "                              GENERAL HELP"
      "\x13" "                              \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
      "\x13"
@@ -721,6 +721,19 @@ const HelpEntry HelpTable[HelpEntryCount] = {
     {1, 0,
      "2000h = Automatically press enter after 10 seconds of no user input"
      "\x13" "4000h = Only allow international yes/no responses."sv},
+};
+
+// The keys beyond the forms, shown under the general help (215-216) in its
+// window: one stored line each.
+const std::string_view GeneralHelpKeyLines[GeneralHelpKeyLineCount] = {
+    "",
+    "                 Working on the Whole Script and Saving",
+    "Alt-L  the list of every line, Enter goes to one; Alt-B  back from it",
+    "Alt-F  find a text in the lines;  Alt-N  find it again (round the end)",
+    "Alt-U  on a label line, the lines that jump to it; on a script name,",
+    "       the lines that run it.     Alt-Z / Alt-Y  undo / redo a change",
+    "F5     what a save would change (in the save prompt and pages too)",
+    "A key that does nothing says why on the row below the header.",
 };
 
 }  // namespace qs

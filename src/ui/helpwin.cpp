@@ -269,6 +269,8 @@ void HelpWindow(int& helpNumber, const HelpContext& context) {
         if (entry.byte0 == w.stopMark) break;
         ++n;
     }
+    if (first == GeneralHelp)
+        for (std::string_view line : GeneralHelpKeyLines) PrintAt(row++, col, line, -1);
     helpNumber = n;
 
     KeyCode key = GetKey();

@@ -77,6 +77,8 @@ extern const ConfigFieldDef ConfigFieldTable[ConfigFieldCount + 1];
 extern const ConfigLabel ConfigLabelTable[ConfigFieldCount + 1];
 extern const HelpEntry HelpTable[HelpEntryCount];
 extern const std::string_view FormTextTable[FormTextCount + 1];
+constexpr int GeneralHelpKeyLineCount = 8;
+extern const std::string_view GeneralHelpKeyLines[GeneralHelpKeyLineCount];
 
 // Line separator inside stored texts.
 constexpr char TextLineBreak = '\x13';
