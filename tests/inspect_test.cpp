@@ -457,3 +457,19 @@ TEST_F(Dump, TheContentDecidesWhatAFileIs) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// A configuration value longer than its field is reported, with all of it.
+TEST_F(Check, AConfigurationValueLongerThanItsFieldIsReported) {
+    dir.Put("S.DAT", "#fine\r\n");
+    dir.Put("L.CNF", "\r\n\r\n;QUERIOSCAN\r\n" + std::string(80, 'W') + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nS.DAT\r\n");
+    std::string report;
+    EXPECT_EQ(RunOn("L", report), 0);
+    EXPECT_EQ(report, "L.CNF:4: warning: \"Welcome Screen to be displayed before continue prompt:\" \"" +
+                          std::string(80, 'W') + "\" is longer than its field (76 characters); the editor shows its beginning\n");
+}
+
+}  // namespace
+}  // namespace qs
