@@ -113,6 +113,9 @@ TEST_F(LineEditTest, AChangeOfTypeMovesOnlyValuesOfTheSameKind) {
         {{"E;0;;;1;cmd", ""}, "B", {"B;0;;;;cmd", ""}},
         // Test type, minimum and maximum move, as the file had them.
         {{"B;129;12345;99;S.DAT;", ""}, "C", {"C;129;12345;99;S.DAT;", ""}},
+        // A command line holding ";" does not move into a place between
+        // separators, where it would split in two.
+        {{"C;0;;;X.PPE;a;b", ""}, "T", {"T;0;X.PPE;;", ""}},
         // A question's text stays through a change of question type.
         {{"?Ask", "N;1;9"}, "\xA8", {"\xA8" "Ask", "N;1;9;;;;;"}},
     };
@@ -139,7 +142,9 @@ TEST_F(LineEditTest, AfterAnyChangeOfTypeTheFormShowsWhatIsWritten) {
         for (int r = f.first; r <= f.last(); ++r) {
             if (!RecordInLine(r, FormFlags(form))) continue;
             const ValueKind kind = KindOfRecord(r);
-            const std::string text = kind == ValueKind::Number ? "7" : "t" + std::to_string(r);
+            std::string text = kind == ValueKind::Number ? "7" : "t" + std::to_string(r);
+            // The command line of C, S and E may hold ";".
+            if ((FormFlags(form) & LineFlag::RestOfLine) && ScriptFieldTable[r].slot == CommandLineSlot) text += ";x";
             StoreFieldValue(FieldTableKind::Script, r, kind == ValueKind::Choice ? -1 : 0, buffer, text);
         }
         const char type = form >= 24 ? '?' : LineTypeChars[static_cast<size_t>(form - 1)];

@@ -66,18 +66,22 @@ void MoveValues(LineEdit& e, int from, int to) {
     const std::span<uint8_t> buffer = ValuesInUse(e);
     const std::vector<uint8_t> before(buffer.begin(), buffer.end());
     std::fill(buffer.begin(), buffer.end(), uint8_t{0});
+    const bool toRestOfLine = !GetForm(to).question && (FormFlags(to) & LineFlag::RestOfLine);
     ForEachPlace(to, [&](int t) {
         const FieldDef& dt = ScriptFieldTable[t];
         const ValueKind kind = KindOfRecord(t);
+        // Only the command line of C, S and E may hold a ";": anywhere else
+        // it would split the value in two.
+        const bool separated = !(toRestOfLine && dt.slot == CommandLineSlot);
         ForEachPlace(from, [&](int f) {
             const FieldDef& df = ScriptFieldTable[f];
             if (df.slot != dt.slot || KindOfRecord(f) != kind) return;
             const size_t width = kind == ValueKind::Choice ? 2 : std::min(df.width, dt.width);
             if (dt.slot + width > buffer.size()) return;
             // A value cut to a narrower place would be another value.
-            if (kind != ValueKind::Choice &&
-                TrimRightBlanksNuls(SlotBytes(before, df.slot, df.width)).size() > dt.width)
-                return;
+            const std::string value = TrimRightBlanksNuls(SlotBytes(before, df.slot, df.width));
+            if (kind != ValueKind::Choice && value.size() > dt.width) return;
+            if (kind != ValueKind::Choice && separated && value.find(FieldSeparator) != std::string::npos) return;
             std::copy_n(before.begin() + dt.slot, width, buffer.begin() + dt.slot);
         });
     });

@@ -43,7 +43,8 @@ inline std::string ScriptSavedAsShown(const ScriptSession& script, std::string_v
         FieldView view;
         GetFormField(r, view);
         if (Seen(CurrentFieldText(view, ValuesInUse(again))) != Seen(CurrentFieldText(view, ValuesInUse(shown))))
-            return "record " + std::to_string(r) + " reads back as \"" +
+            return "line " + std::to_string(level.current) + " (" + back.lines[static_cast<size_t>(level.current - 1)].first +
+                   ") record " + std::to_string(r) + " reads back as \"" +
                    Seen(CurrentFieldText(view, ValuesInUse(again))) + "\", shown as \"" +
                    Seen(CurrentFieldText(view, ValuesInUse(shown))) + "\"";
     }
