@@ -1,6 +1,7 @@
 #include "script/script_editor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/dosfs.h"
 #include "script/labels.h"
@@ -137,10 +138,39 @@ bool IsMovement(KeyCode key) {
     }
 }
 
-// Keeps the lines as they are for undo, before they change.
-void Remember(EditLevel& level) {
-    level.undo.push_back({level.buffer.lines, level.origins, level.current});
+// Keeps what puts a change back, for undo; a new change ends what redo had.
+void Remember(EditLevel& level, LineChange change) {
+    level.undo.push_back(std::move(change));
     level.redo.clear();
+}
+
+// Makes the change and returns what puts it back.
+LineChange Apply(EditLevel& level, LineChange change) {
+    auto& lines = level.buffer.lines;
+    const size_t at = std::min(change.index, lines.size());
+    LineChange inverse;
+    inverse.index = at;
+    switch (change.kind) {
+        case LineChange::Kind::Replace:
+            if (at >= lines.size()) return inverse;
+            inverse.kind = LineChange::Kind::Replace;
+            inverse.line = std::exchange(lines[at], std::move(change.line));
+            break;
+        case LineChange::Kind::Insert:
+            lines.insert(lines.begin() + static_cast<long>(at), std::move(change.line));
+            level.origins.insert(level.origins.begin() + static_cast<long>(at), change.origin);
+            inverse.kind = LineChange::Kind::Remove;
+            break;
+        case LineChange::Kind::Remove:
+            if (at >= lines.size()) return inverse;
+            inverse.kind = LineChange::Kind::Insert;
+            inverse.line = std::move(lines[at]);
+            inverse.origin = level.origins[at];
+            lines.erase(lines.begin() + static_cast<long>(at));
+            level.origins.erase(level.origins.begin() + static_cast<long>(at));
+            break;
+    }
+    return inverse;
 }
 
 // The line on screen goes back into the buffer as the form holds it now.
@@ -149,9 +179,10 @@ void Store(EditLevel& level) {
     ScriptLine closed = CloseLine(level.edit);
     ScriptLine& stored = level.buffer.lines[static_cast<size_t>(level.current - 1)];
     if (closed == stored) return;
-    Remember(level);
-    // The stack holds the line before the change; the form goes on from the line as stored now.
-    level.buffer.lines[static_cast<size_t>(level.current - 1)] = std::move(closed);
+    LineChange back;
+    back.index = static_cast<size_t>(level.current - 1);
+    back.line = std::exchange(stored, std::move(closed));
+    Remember(level, std::move(back));
 }
 
 // PgDn and PgUp. A file of one line stays on its line, and its form is not
@@ -211,10 +242,11 @@ void InsertLine(EditLevel& level, bool repeat) {
         return;
     }
     Store(level);
-    Remember(level);
-    const ScriptLine line = repeat ? lines[static_cast<size_t>(level.current - 1)] : ScriptLine{};
-    lines.insert(lines.begin() + level.current, line);
-    level.origins.insert(level.origins.begin() + level.current, 0);
+    LineChange add;
+    add.kind = LineChange::Kind::Insert;
+    add.index = static_cast<size_t>(level.current);
+    add.line = repeat ? lines[static_cast<size_t>(level.current - 1)] : ScriptLine{};
+    Remember(level, Apply(level, std::move(add)));
     level.displayed = -1;
     ++level.current;
 }
@@ -226,9 +258,10 @@ void DeleteLine(EditLevel& level) {
         ShowNotice("This is the only line, and a script keeps at least one; change it instead.");
         return;
     }
-    Remember(level);
-    lines.erase(lines.begin() + (level.current - 1));
-    level.origins.erase(level.origins.begin() + (level.current - 1));
+    LineChange drop;
+    drop.kind = LineChange::Kind::Remove;
+    drop.index = static_cast<size_t>(level.current - 1);
+    Remember(level, Apply(level, std::move(drop)));
     level.displayed = -1;
     level.current = std::min(level.current, static_cast<int>(lines.size()));
 }
@@ -237,19 +270,21 @@ void DeleteLine(EditLevel& level) {
 // (or forward again), the line that changed becomes the current one.
 void StepBack(EditLevel& level, bool redo) {
     Store(level);
-    std::vector<LevelLines>& from = redo ? level.redo : level.undo;
-    std::vector<LevelLines>& to = redo ? level.undo : level.redo;
+    std::vector<LineChange>& from = redo ? level.redo : level.undo;
+    std::vector<LineChange>& to = redo ? level.undo : level.redo;
     if (from.empty()) {
         Beep();
         ShowNotice(redo ? "Nothing to redo." : "Nothing to undo: the lines are as the file has them.");
         return;
     }
-    to.push_back({level.buffer.lines, level.origins, level.current});
-    LevelLines step = std::move(from.back());
+    LineChange step = std::move(from.back());
     from.pop_back();
-    level.buffer.lines = std::move(step.lines);
-    level.origins = std::move(step.origins);
-    level.current = std::clamp(step.current, 1, static_cast<int>(level.buffer.lines.size()));
+    const size_t at = step.index;
+    const bool removed = step.kind == LineChange::Kind::Remove;
+    to.push_back(Apply(level, std::move(step)));
+    const int count = static_cast<int>(level.buffer.lines.size());
+    // The line the change was on; after a removal, the line before it.
+    level.current = std::clamp(static_cast<int>(at) + (removed ? 0 : 1), 1, count);
     level.displayed = -1;
 }
 

@@ -31,11 +31,13 @@ struct ScriptSettings {
 // How the next drawing of a line's form places the cursor.
 enum class RedrawMode : int { Fresh = 2, TypeChanged = 1, Return = 0, InputTypeChanged = -1 };
 
-// The lines of a level as one step of undo keeps them.
-struct LevelLines {
-    std::vector<ScriptLine> lines;
-    LineOrigins origins;
-    int current = 1;
+// One step of undo or redo: what puts one change to the lines back. Only
+// the line concerned is kept, so a long session's history stays small.
+struct LineChange {
+    enum class Kind : uint8_t { Replace, Insert, Remove } kind = Kind::Replace;
+    size_t index = 0;     // 0-based place of the line
+    ScriptLine line;      // Replace: the line to put back; Insert: the line to insert
+    int origin = 0;       // Insert: where that line came from
 };
 
 // Where a jump (to a label, from the line list, by a find) left from.
@@ -49,8 +51,8 @@ struct EditLevel {
     ScriptBuffer buffer;
     std::vector<ScriptLine> linesAsRead;   // what "changed" is measured against
     LineOrigins origins;              // which line of the file each line was read as (0: new)
-    std::vector<LevelLines> undo;     // the lines before each change, the latest last
-    std::vector<LevelLines> redo;     // what undo took back, the latest last
+    std::vector<LineChange> undo;     // what puts each change back, the latest last
+    std::vector<LineChange> redo;     // what puts back what undo took back
     std::vector<JumpOrigin> back;     // where the jumps of this level came from
     int cursorAfterDraw = -1000;      // the cursor the next drawing of the line restores
     ScriptReadResult read;
