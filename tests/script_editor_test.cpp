@@ -28,21 +28,11 @@ using qs::testing::Text;
 class ScriptEditorTest : public qs::testing::EditorTest {
 protected:
 
-    // Runs the editor on the file with the keys; true when it returned by
-    // itself, false when it was still waiting for a key (its levels are then
-    // left as they stood, for the test to look at).
     bool Run(const std::string& file, const std::vector<KeyCode>& keys, bool labelsFromStart = false) {
         ResetSessions();
         Scripts().settings.searchLabelsFromStart = labelsFromStart;
         Scripts().settings.configName = openConfig;
-        ScriptKeys(keys);
-        std::string name = file;
-        try {
-            ScriptEditor(Scripts(), name);
-        } catch (const KeysExhausted&) {
-            return false;
-        }
-        return true;
+        return RunScript(file, keys);
     }
     EditLevel& Level(int n = 1) { return Scripts().levels[static_cast<size_t>(n)]; }
     std::string File(const std::string& name) { return qstest::Slurp(dir / name); }

@@ -77,14 +77,7 @@ class WholeScript : public qs::testing::EditorTest {
 protected:
     bool Run(const std::string& file, const std::vector<KeyCode>& keys) {
         ResetSessions();
-        ScriptKeys(keys);
-        std::string name = file;
-        try {
-            ScriptEditor(Scripts(), name);
-        } catch (const KeysExhausted&) {
-            return false;
-        }
-        return true;
+        return RunScript(file, keys);
     }
     EditLevel& Level() { return Scripts().levels[1]; }
     std::string Notice() { return ScreenText(4, 2, 77); }

@@ -3,6 +3,7 @@
 // the small key-list helpers the editor tests share.
 #pragma once
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,19 @@ protected:
         settings.config = &session.config;
     }
     ScriptSession& Scripts() { return session.script; }
+    // Runs the script editor on the file with the keys; true when it returned
+    // by itself, false when it was still waiting for a key (its levels are
+    // then left as they stood, for the test to look at).
+    bool RunScript(const std::string& file, const std::vector<KeyCode>& keys) {
+        ScriptKeys(keys);
+        std::string name = file;
+        try {
+            ScriptEditor(Scripts(), name);
+        } catch (const KeysExhausted&) {
+            return false;
+        }
+        return true;
+    }
     // The field being edited is the one painted in the highlight colour.
     static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
 
