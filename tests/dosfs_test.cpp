@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -694,22 +695,109 @@ TEST_F(DosFs, AFailedInPlaceWriteLeavesTheFileWhole) {
     }
 }
 
-TEST_F(DosFs, AnEarlierBackupIsNeverReplaced) {
-    // The backup of a save that could not be finished holds the good bytes;
-    // the next in-place save leaves it, and the file, as they are.
+TEST_F(DosFs, AnEarlierBackupIsNeverReplacedAndNeverInTheWay) {
+    // The backup of a save that could not be finished may hold the only good
+    // bytes: the next in-place saves keep each one under a number and go on.
     MapC();
     const std::string file = tmp.Put("CNF/LINKED.CNF", "damaged");
     ASSERT_EQ(link(file.c_str(), (tmp / "CNF/TWIN.CNF").c_str()), 0);
-    const std::string backup = tmp.Put("CNF/.LINKED.CNF.qsbak", "the good old bytes");
+    tmp.Put("CNF/.LINKED.CNF.qsbak.~1~", "older");
+    tmp.Put("CNF/.LINKED.CNF.qsbak", "the good old bytes");
+    EXPECT_EQ(qs::LeftBackupsOf("C:\\CNF\\LINKED.CNF"),
+              (std::vector<std::string>{tmp / "CNF/.LINKED.CNF.qsbak", tmp / "CNF/.LINKED.CNF.qsbak.~1~"}));
     const qs::WriteResult r = qs::WriteFileSafely("C:\\CNF\\LINKED.CNF", "new");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.reason, "an earlier .qsbak backup is in the way");
-    EXPECT_EQ(qstest::Slurp(backup), "the good old bytes");
-    EXPECT_EQ(qstest::Slurp(file), "damaged");
-    // Once the sysop has dealt with it, the save goes through.
-    std::filesystem::remove(backup);
-    EXPECT_TRUE(qs::WriteFileSafely("C:\\CNF\\LINKED.CNF", "new").ok);
+    ASSERT_TRUE(r.ok) << r.reason;
     EXPECT_EQ(qstest::Slurp(tmp / "CNF/TWIN.CNF"), "new");
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/.LINKED.CNF.qsbak.~1~"), "older");
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/.LINKED.CNF.qsbak.~2~"), "the good old bytes");
+    EXPECT_EQ(qs::LeftBackupsOf("LINKED.CNF"),
+              (std::vector<std::string>{tmp / "CNF/.LINKED.CNF.qsbak.~1~", tmp / "CNF/.LINKED.CNF.qsbak.~2~"}));
+    // What only looks like a numbered backup is nobody's backup.
+    tmp.Put("CNF/.LINKED.CNF.qsbak.~0~");
+    tmp.Put("CNF/.LINKED.CNF.qsbak.~x~");
+    tmp.Put("CNF/.LINKED.CNF.qsbak.~01~");
+    EXPECT_EQ(qs::LeftBackupsOf("LINKED.CNF").size(), 2u);
+    EXPECT_TRUE(qs::LeftBackupsOf("TWIN.CNF").empty());
+}
+
+namespace {
+
+// Which step of a save the hook below acts on, and how.
+qs::SaveStep g_faultStep;
+bool g_faultKills = false;
+int FailOrKillAt(qs::SaveStep step) {
+    if (step != g_faultStep) return 0;
+    if (g_faultKills) _exit(7);
+    return EIO;
+}
+
+}  // namespace
+
+// A save that fails, or is killed, at any of its steps leaves the file whole
+// (or, written in place, a whole backup beside it that the next start can
+// find); the next start removes its temporaries, and the next save succeeds.
+TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
+    MapC();
+    const std::string old = std::string(300, 'o'), fresh = std::string(100, 'n');
+    struct Kind { const char* what; bool linked; };
+    for (const Kind kind : {Kind{"renamed", false}, Kind{"in place", true}}) {
+        for (int step = 0; step <= static_cast<int>(qs::SaveStep::SyncDirectory); ++step) {
+            for (const bool kill : {false, true}) {
+                const std::string where = std::string(kind.what) + " step " + std::to_string(step) + (kill ? " killed" : " failed");
+                std::filesystem::remove_all(tmp / "CNF");
+                const std::string file = tmp.Put("CNF/F.CNF", old);
+                if (kind.linked) {
+                    ASSERT_EQ(link(file.c_str(), (tmp / "CNF/TWIN").c_str()), 0);
+                }
+                tmp.Put("CNF/.F.CNF.qsbak", "an earlier backup");
+                g_faultStep = static_cast<qs::SaveStep>(step);
+                g_faultKills = kill;
+                qs::SetSaveFaultHook(FailOrKillAt);
+                bool saved = false;
+                if (kill) {
+                    const pid_t pid = fork();
+                    ASSERT_GE(pid, 0);
+                    if (pid == 0) _exit(qs::WriteFileSafely("F.CNF", fresh).ok ? 0 : 1);
+                    int status = 0;
+                    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+                    ASSERT_TRUE(WIFEXITED(status)) << where;
+                    saved = WEXITSTATUS(status) == 0;
+                } else {
+                    saved = qs::WriteFileSafely("F.CNF", fresh).ok;
+                }
+                qs::SetSaveFaultHook(nullptr);
+                const std::string now = qstest::Slurp(file);
+                EXPECT_TRUE(now == old || now == fresh || kill) << where;
+                if (saved) {
+                    EXPECT_EQ(now, fresh) << where;
+                }
+                // The earlier backup is somewhere, whole.
+                const std::vector<std::string> left = qs::LeftBackupsOf("F.CNF");
+                EXPECT_TRUE(std::any_of(left.begin(), left.end(),
+                                        [](const std::string& b) { return qstest::Slurp(b) == "an earlier backup"; }))
+                    << where;
+                if (now != old && now != fresh) {
+                    // Torn in place: the backup this save made holds the old bytes.
+                    ASSERT_FALSE(left.empty()) << where;
+                    EXPECT_EQ(qstest::Slurp(left.front()), old) << where;
+                }
+                // A failed save leaves no temporary; the next start clears
+                // what a killed one left.
+                if (kill) qs::RemoveStaleTemporaries("C:\\CNF");
+                for (const auto& e : std::filesystem::directory_iterator(tmp / "CNF")) {
+                    const std::string name = e.path().filename().string();
+                    EXPECT_FALSE(name.rfind(".F.CNF.qs", 0) == 0 && name.size() > 9 && std::isdigit(name[9]))
+                        << where << " " << name;
+                }
+                const qs::WriteResult again = qs::WriteFileSafely("F.CNF", fresh);
+                EXPECT_TRUE(again.ok) << where << " " << again.reason;
+                EXPECT_EQ(qstest::Slurp(file), fresh) << where;
+                if (kind.linked) {
+                    EXPECT_EQ(qstest::Slurp(tmp / "CNF/TWIN"), fresh) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DosFs, ReadOnlyFilesAreNotOverwrittenEvenByRoot) {

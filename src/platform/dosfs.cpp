@@ -892,11 +892,20 @@ int FollowLinks(std::string& path) {
     }
 }
 
+SaveFaultHook g_saveFaultHook = nullptr;
+
+// The error a test wants the step to fail with; 0 to go on.
+int FaultAt(SaveStep step) { return g_saveFaultHook ? g_saveFaultHook(step) : 0; }
+
 constexpr int MaxTemporaryAttempts = 100;
 
 // A new empty file under a fresh hidden name beside the target; -1 with
 // errno set when none can be made.
 int CreateBeside(const std::string& dir, const std::string& stem, mode_t mode, std::string& name) {
+    if (const int err = FaultAt(SaveStep::CreateTemporary)) {
+        errno = err;
+        return -1;
+    }
     for (int attempt = 0; attempt < MaxTemporaryAttempts; ++attempt) {
         name = JoinOne(dir, "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt));
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -972,8 +981,19 @@ int WriteAllAt(int fd, std::string_view bytes, std::size_t offset) {
     return 0;
 }
 
+// WriteAllAt and fsync as one step of a save.
+int WriteStep(SaveStep step, int fd, std::string_view bytes) {
+    if (const int err = FaultAt(step)) return err;
+    return WriteAllAt(fd, bytes, 0);
+}
+int SyncStep(SaveStep step, int fd) {
+    if (const int err = FaultAt(step)) return err;
+    return fsync(fd) != 0 ? errno : 0;
+}
+
 // Makes a rename or an unlink survive a crash; nothing to report if it fails.
 void SyncDir(const std::string& dir) {
+    FaultAt(SaveStep::SyncDirectory);
     const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
@@ -994,9 +1014,10 @@ int WriteBackup(const std::string& dir, const std::string& stem, const struct st
     const bool owned = fchown(fd, old.st_uid, old.st_gid) == 0;
     int err = 0;
     if (fchmod(fd, old.st_mode & (owned ? 0666 : 0600)) != 0) err = errno;
-    if (!err) err = WriteAllAt(fd, bytes, 0);
-    if (!err && fsync(fd) != 0) err = errno;
+    if (!err) err = WriteStep(SaveStep::WriteBackup, fd, bytes);
+    if (!err) err = SyncStep(SaveStep::SyncBackup, fd);
     if (close(fd) != 0 && !err) err = errno;
+    if (!err) err = FaultAt(SaveStep::RenameBackup);
     if (!err && rename(tmp.c_str(), backup.c_str()) != 0) err = errno;
     if (err) {
         unlink(tmp.c_str());
@@ -1004,6 +1025,25 @@ int WriteBackup(const std::string& dir, const std::string& stem, const struct st
     }
     SyncDir(dir);
     return 0;
+}
+
+// The name GNU tools give the n-th numbered backup of a file.
+std::string NumberedName(const std::string& path, int n) { return path + ".~" + std::to_string(n) + "~"; }
+
+// Moves what stands under the name (if anything) to the first free
+// numbered name beside it, never over anything. 0, or why it cannot.
+int KeepAside(const std::string& path) {
+    struct stat sb;
+    if (lstat(path.c_str(), &sb) != 0) return errno == ENOENT ? 0 : errno;
+    if (const int err = FaultAt(SaveStep::KeepEarlierBackup)) return err;
+    for (int n = 1; n < 100000; ++n) {
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, NumberedName(path, n).c_str(), RENAME_NOREPLACE) == 0) {
+            SyncDir(path.substr(0, path.rfind('/') + 1));
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
 }
 
 // Short enough to stay whole in a message line after " - the changes are kept.".
@@ -1030,12 +1070,12 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
         return Failed(ReadReasonOf(err));
     }
     // A backup left by an earlier save that could not be finished may hold
-    // the only whole copy: it is never replaced, nor removed by this save.
+    // the only whole copy: it is never replaced, nor removed by this save,
+    // but moved aside under a number so that this save can go on.
     const std::string backup = JoinOne(dir, "." + stem + ".qsbak");
-    struct stat kept;
-    if (lstat(backup.c_str(), &kept) == 0 || errno != ENOENT) {
+    if (const int err = KeepAside(backup)) {
         close(fd);
-        return Failed("an earlier .qsbak backup is in the way");
+        return WriteResult{false, std::string("an earlier backup cannot be kept: ") + ReasonOf(err)};
     }
     if (const int err = WriteBackup(dir, stem, old, previous, backup)) {
         close(fd);
@@ -1044,9 +1084,10 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
 
     // New bytes over the old ones, then cut: the old blocks stay allocated
     // until the end, so putting the old bytes back does not need more room.
-    int err = WriteAllAt(fd, bytes, 0);
+    int err = WriteStep(SaveStep::WriteInPlace, fd, bytes);
+    if (!err) err = FaultAt(SaveStep::Truncate);
     if (!err && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
-    if (!err && fsync(fd) != 0) err = errno;
+    if (!err) err = SyncStep(SaveStep::SyncFile, fd);
     if (err) {
         const bool restored = WriteAllAt(fd, previous, 0) == 0 &&
                               ftruncate(fd, static_cast<off_t>(previous.size())) == 0 && fsync(fd) == 0;
@@ -1062,6 +1103,7 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
         fchmod(fd, old.st_mode & 07777) != 0) {
     }
     if (close(fd) != 0) return Failed(PartlyWritten);
+    FaultAt(SaveStep::RemoveBackup);
     unlink(backup.c_str());
     SyncDir(dir);
     return WriteResult{true, {}};
@@ -1130,17 +1172,18 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes) {
     if (existed && (fchown(fd, old.st_uid, old.st_gid) != 0 || fstat(fd, &now) != 0 || now.st_uid != old.st_uid ||
                     now.st_gid != old.st_gid))
         return inPlace();
-    if (const int err = WriteAllAt(fd, bytes, 0)) return fail(err);
+    if (const int err = WriteStep(SaveStep::WriteTemporary, fd, bytes)) return fail(err);
     // The mode last: a chown clears setuid and setgid, and so does a write
     // by anyone without the right to keep them. A mode the host quietly
     // trimmed counts as one that cannot be given.
     if (existed && (fchmod(fd, old.st_mode & 07777) != 0 || fstat(fd, &now) != 0 ||
                     (now.st_mode & 07777) != (old.st_mode & 07777)))
         return inPlace();
-    if (fsync(fd) != 0) return fail(errno);
+    if (const int err = SyncStep(SaveStep::SyncTemporary, fd)) return fail(err);
     int rc = close(fd);
     fd = -1;
     if (rc != 0) return fail(errno);
+    if (const int err = FaultAt(SaveStep::Rename)) return fail(err);
     if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
     SyncDir(dir);
     return WriteResult{true, {}};
@@ -1150,10 +1193,41 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes) {
 
 void SetSavedFileHook(SavedFileHook hook) { g_savedFileHook = hook; }
 
+void SetSaveFaultHook(SaveFaultHook hook) { g_saveFaultHook = hook; }
+
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
     WriteResult r = WriteFile(path, bytes);
     if (r.ok && g_savedFileHook) g_savedFileHook(path, bytes);
     return r;
+}
+
+std::vector<std::string> LeftBackupsOf(std::string_view path) {
+    std::vector<std::string> found;
+    if (Refused(path)) return found;
+    std::string target = ResolveHost(path);
+    if (target.empty() || FollowLinks(target) != 0) return found;
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
+    const std::string base = target.substr(slash + 1);
+    const std::string backup = "." + base.substr(0, std::min<std::size_t>(base.size(), 200)) + ".qsbak";
+    std::vector<std::pair<long long, std::string>> numbered;
+    ForEachName(dir, [&](std::string_view name) {
+        if (name == backup) {
+            numbered.emplace_back(0, std::string(name));
+        } else if (name.size() > backup.size() + 3 && name.substr(0, backup.size()) == backup &&
+                   name.substr(backup.size(), 2) == ".~" && name.back() == '~') {
+            const std::string_view n = name.substr(backup.size() + 2, name.size() - backup.size() - 3);
+            if (IsCanonicalNumber(n, 9) && n != "0") numbered.emplace_back(std::stoll(std::string(n)), std::string(name));
+        }
+        return true;
+    });
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& [n, name] : numbered) {
+        struct stat sb;
+        const std::string full = JoinOne(dir, name);
+        if (lstat(full.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) found.push_back(full);
+    }
+    return found;
 }
 
 int RemoveStaleTemporaries(std::string_view dir) {

@@ -204,7 +204,9 @@ struct WriteResult {
 // (NAME cut to 200 bytes) and flushed, then the file is overwritten and
 // flushed. When that write fails the old bytes are put back; the backup is
 // removed once the file is whole again (new or old), and kept, with the
-// reason saying so, when it is not.
+// reason saying so, when it is not. A backup an earlier save left (it was
+// killed, or could not put the old bytes back) is never replaced: it is
+// moved to the first free ".NAME.qsbak.~N~" and the save goes on.
 //
 // An existing file without any write permission bit is read-only even for
 // root: the save fails with "the file is read-only" and nothing changes. A
@@ -216,6 +218,18 @@ struct WriteResult {
 // temporary ".NAME.qs<pid>-<n>" behind. Each save first removes those of its
 // own file whose process is gone; see RemoveStaleTemporaries.
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes);
+
+// The steps of a save, in the order they come, for tests that make a save
+// fail or stop at each of them. A hook returns 0 to let the step go on, or
+// the error (an errno value) the step then fails with; it may also end the
+// process there, as a kill or a power cut would.
+enum class SaveStep {
+    CreateTemporary, WriteTemporary, SyncTemporary, Rename,
+    KeepEarlierBackup, WriteBackup, SyncBackup, RenameBackup, WriteInPlace, Truncate, SyncFile, RemoveBackup,
+    SyncDirectory,
+};
+using SaveFaultHook = int (*)(SaveStep step);
+void SetSaveFaultHook(SaveFaultHook hook);
 
 // Told of every save that succeeded, with the name as given and the bytes;
 // for tests and fuzzers that check who wrote what, and when. None by default.
@@ -230,6 +244,12 @@ void SetSavedFileHook(SavedFileHook hook);
 // LookupBatch the directory's kept names serve, so start-up reads it once
 // for this and its look-ups together.
 int RemoveStaleTemporaries(std::string_view dir);
+
+// The backups that saves in place left beside the file because they could
+// not finish (see WriteFileSafely), as host paths: ".NAME.qsbak" first,
+// then the numbered ones in the order they were kept. Empty when there are
+// none, which is what a finished save leaves.
+std::vector<std::string> LeftBackupsOf(std::string_view path);
 
 // --- The program ------------------------------------------------------------
 
