@@ -122,4 +122,56 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
     EXPECT_EQ(GetConfigField(20, v, back), "Yes");
 }
 
+// Where NAME.save cannot be made, the rescue goes to the program's
+// directory, the home directory or the temporary directory, the first that
+// takes it, under a name cut to fit, and the report says where.
+TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
+    const std::string longName = std::string(251, 'L') + ".CNF";   // as long as a host name may be
+    dir.Dir("home");
+    dir.Dir("user");
+    dir.Dir("tmp");
+    struct Case {
+        const char* what;
+        const char* qseditHome;   // "" unset; relative to the test's directory
+        const char* home;
+        const char* tmp;
+        const char* expected;     // the directory the rescue lands in
+    };
+    const Case cases[] = {
+        {"the program's directory", "home", "user", "tmp", "home"},
+        {"no program's directory: home", "", "user", "tmp", "user"},
+        {"the program's directory is missing: home", "gone", "user", "tmp", "user"},
+        {"neither: the temporary directory", "gone", "gone", "tmp", "tmp"},
+    };
+    const std::string saveName = std::string(200, 'L') + ".save";
+    for (const Case& c : cases) {
+        auto set = [&](const char* var, const char* rel) {
+            if (*rel) setenv(var, (dir / rel).c_str(), 1);
+            else unsetenv(var);
+        };
+        const char* oldHome = std::getenv("HOME");
+        const std::string savedHome = oldHome ? oldHome : "";
+        set("QSEDIT_HOME", c.qseditHome);
+        set("HOME", c.home);
+        set("TMPDIR", c.tmp);
+        dir.Put("tmp/" + saveName, "taken");
+        Forms().configOpen = true;
+        Forms().configName = dir / longName;
+        Forms().snapshot = Forms().blank;
+        Forms().config = Forms().blank;
+        Forms().config.reserved[0] = "CHANGED";
+        const auto report = RescueUnsavedEdits();
+        Forms().configOpen = false;
+        unsetenv("QSEDIT_HOME");
+        unsetenv("TMPDIR");
+        setenv("HOME", savedHome.c_str(), 1);
+        ASSERT_EQ(report.size(), 1u) << c.what;
+        const std::string expected = dir / (std::string(c.expected) + "/" + saveName + (c.expected == std::string("tmp") ? ".1" : ""));
+        EXPECT_NE(qstest::Slurp(expected).find("CHANGED\r\n"), std::string::npos) << c.what;
+        EXPECT_NE(report[0].find("the name is too long"), std::string::npos) << c.what << report[0];
+        EXPECT_NE(report[0].find("saved in " + expected), std::string::npos) << c.what << report[0];
+        std::remove(expected.c_str());
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/rescue.h"
 
+#include <cstdlib>
+
 #include "config/cnf_file.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
@@ -16,14 +18,53 @@ std::string HostNameOf(const std::string& name) {
     return host.empty() ? name : host;
 }
 
+// Where a rescue goes when it cannot go beside its file (the name is too
+// long for one more suffix, the directory is read-only or full): the
+// program's directory, then the user's home, then the temporary directory.
+std::vector<std::string> OtherPlaces() {
+    std::vector<std::string> dirs;
+    auto add = [&](const char* dir, bool dosName) {
+        if (!dir || !*dir) return;
+        std::string host = dosName ? HostPath(dir) : std::string(dir);
+        if (host.empty()) return;
+        if (host.back() != '/') host += '/';
+        for (const std::string& seen : dirs)
+            if (seen == host) return;
+        dirs.push_back(std::move(host));
+    };
+    add(std::getenv("QSEDIT_HOME"), true);
+    add(std::getenv("HOME"), false);
+    const char* tmp = std::getenv("TMPDIR");
+    add(tmp && *tmp ? tmp : "/tmp", false);
+    return dirs;
+}
+
+// The file's own name, cut so that a number and ".save" still fit.
+std::string ShortBase(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    std::string base = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    constexpr std::size_t Keep = 200;
+    if (base.size() > Keep) base.resize(Keep);
+    return base;
+}
+
 void Rescue(const std::string& name, const std::string& bytes, std::vector<std::string>& report) {
-    const std::string target = RescueName(HostNameOf(name));
+    const std::string host = HostNameOf(name);
+    const std::string target = RescueName(host);
     const WriteResult w = WriteFileSafely(target, bytes);
-    if (w.ok)
+    if (w.ok) {
         report.push_back("qsedit: unsaved changes of " + name + " saved in " + target);
-    else
-        report.push_back("qsedit: unsaved changes of " + name + " could not be saved in " + target +
-                         ": " + w.reason);
+        return;
+    }
+    for (const std::string& dir : OtherPlaces()) {
+        const std::string other = RescueName(dir + ShortBase(host));
+        if (WriteFileSafely(other, bytes).ok) {
+            report.push_back("qsedit: unsaved changes of " + name + " could not be saved beside it (" + w.reason +
+                             "), saved in " + other);
+            return;
+        }
+    }
+    report.push_back("qsedit: unsaved changes of " + name + " could not be saved in " + target + ": " + w.reason);
 }
 
 }  // namespace
