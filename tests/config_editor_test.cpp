@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -278,6 +279,55 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
             EXPECT_NE(now.find("\r\nMINE\r\n"), std::string::npos);
         }
     }
+}
+
+namespace {
+std::string g_deletePath;
+void DeleteOnce() {
+    if (g_deletePath.empty()) return;
+    std::remove(g_deletePath.c_str());
+    g_deletePath.clear();
+}
+}  // namespace
+
+// Deleted by someone else while open: the same question, and "N" does not
+// bring the file back.
+TEST_F(ConfigEditorTest, AFileDeletedOnDiskIsWrittenAgainOnlyAfterAYes) {
+    for (const bool yes : {false, true}) {
+        dir.Put("GONE.CNF", "\r\n\r\n;QUERIOSCAN\r\nW\r\n");
+        g_deletePath = dir / "GONE.CNF";
+        AddIdleHook(DeleteOnce);
+        std::string cnf = "GONE.CNF";
+        CnfState state = CnfState::Loaded;
+        ScriptText("MINE");
+        ScriptKeys({Key::Esc, 'Y', Key::Enter});
+        if (yes) ScriptKeys({'Y', Key::Enter});
+        try {
+            ConfigEditor(cnf, state);
+        } catch (const KeysExhausted&) {
+        }
+        RemoveIdleHook(DeleteOnce);
+        ClearScriptedKeys();
+        if (!yes) {
+            EXPECT_NE(ScreenText(21, 3, 70).find("deleted on disk since it was read"), std::string::npos);
+        }
+        EXPECT_EQ(std::filesystem::exists(dir / "GONE.CNF"), yes);
+    }
+}
+
+TEST_F(ConfigEditorTest, ANameThatHoldsNoFileIsRefused) {
+    ASSERT_EQ(mkfifo((dir / "FIFO.CNF").c_str(), 0644), 0);
+    std::string cnf = "FIFO.CNF";
+    CnfState state = CnfState::Loaded;
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message waits
+    EXPECT_NE(ScreenText(21, 6, 70).find("the name is a FIFO, not a plain file - it is not opened"), std::string::npos)
+        << ScreenText(21, 6, 70);
+    ClearScriptedKeys();
+    ScriptKeys({Key::Space});
+    state = CnfState::Loaded;
+    ConfigEditor(cnf, state);
+    EXPECT_EQ(state, CnfState::None);
+    EXPECT_FALSE(Forms().configOpen);
 }
 
 TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {

@@ -870,7 +870,7 @@ TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
     }
     struct Failure { std::string path, reason; };
     const Failure failures[] = {
-        {"LOOP.LNK", "the path has too many symbolic links"},
+        {"LOOP.LNK", "the symbolic links form a loop"},
         {"LOST.LNK", "the directory does not exist"},
         {"DIR.LNK", "the name is a directory"},
     };

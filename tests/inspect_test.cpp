@@ -1,6 +1,8 @@
 // --check and --dump: what the check reports for a configuration and the
 // scripts it reaches, and how the dump shows a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -253,6 +255,32 @@ TEST_F(Check, TheConfigurationItself) {
             EXPECT_EQ(qstest::Slurp(dir / "X.CNF"), c.bytes);   // never written
         }
     }
+}
+
+// A name that holds no file is reported as what it is, for the
+// configuration and for a script it names, never as "does not exist".
+TEST_F(Check, NamesThatHoldNoFileSayWhatTheyHold) {
+    ASSERT_EQ(symlink("LOOP.DAT", (dir / "LOOP.DAT").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", (dir / "NULL.DAT").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "FIFO.DAT").c_str(), 0644), 0);
+    struct Case { const char* script; const char* reason; } cases[] = {
+        {"LOOP.DAT", "the symbolic links form a loop"},
+        {"NULL.DAT", "the name is not a plain file"},
+        {"FIFO.DAT", "the name is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        std::string report;
+        dir.Put("X.CNF", ConfigBytes(c.script));
+        EXPECT_EQ(RunOn("X", report), 1) << c.script;
+        EXPECT_EQ(report, std::string(c.script) + ":0: error: cannot be read: " + c.reason + "\n");
+    }
+    ASSERT_EQ(symlink("LOOP.CNF", (dir / "LOOP.CNF").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "FIFO.CNF").c_str(), 0644), 0);
+    std::string report;
+    EXPECT_EQ(RunOn("LOOP", report), 2);
+    EXPECT_EQ(report, "LOOP.CNF:0: error: cannot be read: the symbolic links form a loop\n");
+    EXPECT_EQ(RunOn("FIFO", report), 2);
+    EXPECT_EQ(report, "FIFO.CNF:0: error: cannot be read: the name is a FIFO, not a plain file\n");
 }
 
 TEST_F(Check, ALongScriptIsCheckedAsFarAsTheEditorHoldsIt) {

@@ -1,6 +1,8 @@
 // The script editor driven by scripted keys: what the user sees on the
 // screen and what reaches the disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -400,6 +402,20 @@ TEST_F(ScriptEditorTest, AScriptReplacedOnDiskIsOverwrittenOnlyAfterAsking) {
     RemoveIdleHook(&ReplaceOnDisk);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
     EXPECT_EQ(File("BOTH.DAT"), "#Xheirs\r\n");
+}
+
+// A FIFO or a device under the name is not taken for a new script: it is
+// refused with the reason, and nothing is written.
+TEST_F(ScriptEditorTest, ANameThatHoldsNoFileIsRefused) {
+    ASSERT_EQ(mkfifo((dir / "FIFO.DAT").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", (dir / "NULL.DAT").c_str()), 0);
+    for (const char* name : {"FIFO.DAT", "NULL.DAT"}) {
+        EXPECT_FALSE(Run(name, {})) << name;
+        EXPECT_NE(ScreenText(21, 6, 70).find("the name is not a plain file - it is not opened"), std::string::npos)
+            << name << ScreenText(21, 6, 70);
+        EXPECT_TRUE(Run(name, {Key::Space})) << name;
+        EXPECT_EQ(Levels().level, 0) << name;
+    }
 }
 
 TEST_F(ScriptEditorTest, AFileThatCannotBeReadWholeIsNotOpened) {

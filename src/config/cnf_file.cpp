@@ -333,6 +333,10 @@ CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config,
         StoreFieldValue(FieldTableKind::Config, ScriptPathField, 0, config.bytes, home);
         return CnfReadOutcome::New;
     }
+    if (NotAPlainFile(name)) {
+        state = CnfState::None;
+        return CnfReadOutcome::NotAFile;
+    }
     std::vector<std::string> lines;
     if (!ReadCnfLines(name, lines, source)) {
         state = CnfState::None;

@@ -150,6 +150,11 @@ bool ReportRead(CnfReadOutcome outcome, const std::string& name) {
         MessageBox(" Cannot read " + name, " It could not be read to its end; nothing was changed.");
         return false;
     }
+    if (outcome == CnfReadOutcome::NotAFile) {
+        const char* why = NotAPlainFile(name);
+        MessageBox(" Cannot open " + name, std::string(" ") + (why ? why : "it is no plain file") + " - it is not opened.");
+        return false;
+    }
     return true;
 }
 

@@ -353,7 +353,7 @@ const char* ReasonOf(int err) {
         case EROFS: return "the disk is write-protected";
         case ENAMETOOLONG: return "the name is too long";
         case EFBIG: return "the file would be too large";
-        case ELOOP: return "the path has too many symbolic links";
+        case ELOOP: return "the symbolic links form a loop";
         case EMFILE:
         case ENFILE: return "too many files are open";
         case EIO: return "the disk could not be read or written";
@@ -535,7 +535,24 @@ bool DirExists(std::string_view path) {
 }
 
 bool ChangedSince(std::string_view path, const FileStamp& asRead) {
-    return FileExists(path) && !(StampOf(path) == asRead);
+    if (FileExists(path)) return !(StampOf(path) == asRead);
+    // Gone since it was read: nothing at all stands under the name now.
+    return asRead.exists && !StampOf(path).exists;
+}
+
+const char* NotAPlainFile(std::string_view path) {
+    if (Refused(path)) return nullptr;
+    const std::string host = ResolveHost(path);
+    struct stat sb;
+    if (host.empty()) return nullptr;
+    if (stat(host.c_str(), &sb) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return nullptr;
+        return ReadReasonOf(errno);
+    }
+    if (S_ISREG(sb.st_mode) || S_ISDIR(sb.st_mode)) return nullptr;
+    if (S_ISFIFO(sb.st_mode)) return "the name is a FIFO, not a plain file";
+    if (S_ISCHR(sb.st_mode) || S_ISBLK(sb.st_mode)) return "the name is a device, not a plain file";
+    return "the name is not a plain file";
 }
 
 FileStamp StampOf(std::string_view path) {

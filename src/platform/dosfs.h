@@ -96,10 +96,16 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp StampOf(std::string_view path);
-// A plain file stands under the name now that is not the one the stamp saw:
-// saving would overwrite someone else's version. (A name that is free now,
-// or no plain file, loses nobody's work.)
+// A plain file stands under the name now that is not the one the stamp saw,
+// or the file the stamp saw is gone: saving would overwrite someone else's
+// version, or bring back a file someone deleted. (A name that was free when
+// read and is still free, or is no plain file, loses nobody's work.)
 bool ChangedSince(std::string_view path, const FileStamp& asRead);
+// Why something stands under the name that a file cannot be read from or
+// saved over (a FIFO, a device, a socket, a link to one, a loop of links),
+// in plain words; nullptr when the name holds a plain file, a directory
+// (which a look-up passes over, as DOS does) or nothing at all.
+const char* NotAPlainFile(std::string_view path);
 
 // --- Directory reads --------------------------------------------------------
 

@@ -503,9 +503,10 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         return InspectCannotRead;
     }
     const std::string file = ReportName(found);
-    if (outcome == CnfReadOutcome::Unreadable) {
+    if (outcome == CnfReadOutcome::Unreadable || outcome == CnfReadOutcome::NotAFile) {
         std::string bytes, reason;
         ReadWholeFile(found, bytes, reason);
+        if (const char* why = NotAPlainFile(found)) reason = why;
         out << file << ":0: error: cannot be read" << (reason.empty() ? "" : ": " + reason) << '\n';
         return InspectCannotRead;
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/dosfs.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 #include "ui/text.h"
@@ -335,8 +336,9 @@ int SavePrompt(std::string_view editorKind, const std::vector<std::string>* chan
 bool ConfirmOverwriteChanged(std::string_view fileName) {
     // Shown as the header shows it: host names in their glyphs, the end kept.
     const std::string title = CutKeepingEnd(Utf8ToCp437Display(fileName), 60);
-    return PromptBox(17, 1, 23, 80, 3, title, 3,
-                     "It was changed on disk since it was read. Overwrite it anyway ", "N") == "Y";
+    const char* question = FileExists(fileName) ? "It was changed on disk since it was read. Overwrite it anyway "
+                                                : "It was deleted on disk since it was read. Write it again ";
+    return PromptBox(17, 1, 23, 80, 3, title, 3, question, "N") == "Y";
 }
 
 void PrintLines(std::string_view text, int& row, int col, int attr) {

@@ -44,8 +44,8 @@ void HelpWindow(int& helpNumber, const HelpContext& context);
 // 0 = resume editing, -1 = save and leave, 1 = leave without saving.
 int SavePrompt(std::string_view editorKind, const std::vector<std::string>* changes = nullptr);
 
-// The file changed on disk since it was read: true when the user answers
-// "Y" to overwriting it anyway (the preset answer is "N").
+// The file changed on disk, or was deleted, since it was read: true when the
+// user answers "Y" to writing it anyway (the preset answer is "N").
 bool ConfirmOverwriteChanged(std::string_view fileName);
 
 // Asks the question in a framed box, with `preset` as the answer shown

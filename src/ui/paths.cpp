@@ -75,11 +75,14 @@ bool FindFile(std::string& name, int mode, std::string_view programDir, std::str
     // The places tried often share a directory (the program's directory is
     // the current one by default), which is then read once at most.
     LookupBatch batch;
-    if (FileExists(name)) return true;
+    // Something that is no file (a FIFO, a device) counts as found, so that
+    // reading it is refused with the reason instead of its name being taken
+    // for a new file.
+    if (FileExists(name) || NotAPlainFile(name)) return true;
     if (Anchored(name) || HostPathWithDirectory(name)) return false;
     for (std::string_view prefix : {programDir, scriptPath}) {
         std::string candidate = std::string(prefix) + name;
-        if (FileExists(candidate)) {
+        if (FileExists(candidate) || NotAPlainFile(candidate)) {
             name = std::move(candidate);
             return true;
         }
