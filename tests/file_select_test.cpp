@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,29 @@ TEST_F(FileSelectTest, IntoASubdirectoryAndBackThroughTheParent) {
     EXPECT_EQ(name, "C:\\SUB\\B.CNF");
     EXPECT_EQ(Shell().browseDrive, "C:");
     EXPECT_EQ(Shell().browseDir, "\\SUB");
+}
+
+// A host name with a backslash would become a directory and a name in a
+// DOS path, another file: it is listed, but refused when chosen.
+TEST_F(FileSelectTest, ANameNoDosPathCanHoldIsRefused) {
+    dir.Put("A\\B.CNF", "x");
+    dir.Put("SUB\\DIR/C.CNF", "x");
+    for (const std::vector<KeyCode>& keys : {std::vector<KeyCode>{Key::Down, Key::Enter},
+                                             std::vector<KeyCode>{Key::Down, Key::Down, Key::Down, Key::Enter}}) {
+        std::string name = "OLD.CNF";
+        ScriptKeys(keys);
+        EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);   // the message waits
+        EXPECT_NE(ScreenText(21, 6, 70).find("a DOS path cannot hold a name with \"\\\""), std::string::npos)
+            << ScreenText(20, 6, 70) << "|" << ScreenText(21, 6, 70);
+        ClearScriptedKeys();
+        // After the message the list is back; nothing was chosen.
+        ScriptKeys(keys);
+        ScriptKeys({' ', Key::Esc});
+        EXPECT_FALSE(FileSelect(name, "*.CNF"));
+        EXPECT_EQ(name, "OLD.CNF");
+        EXPECT_EQ(Shell().browseDir, "\\");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "A"));
 }
 
 TEST_F(FileSelectTest, TheRootEntryAndADriveEntry) {

@@ -127,6 +127,17 @@ TEST(Paths, FindFileModes) {
         EXPECT_EQ(qs::FindFile(name, c.mode, prog, scr), c.found) << c.name << " mode " << c.mode;
         EXPECT_EQ(name, c.out) << c.name << " mode " << c.mode;
     }
+    // A script path from a configuration that is no DOS path is not looked
+    // in, nor are new files put there: the program's directory stands in.
+    tmp.Put("OUT/O.DAT");
+    for (const std::string& bad : std::vector<std::string>{tmp / "OUT/", "..\\OUT\\", "C:..\\OUT\\", "\\..\\OUT\\", "C:\\X\\..\\OUT\\"}) {
+        for (const int mode : {1, 2}) {
+            std::string name = "O.DAT";
+            qs::DosInitWith("C=" + tmp.path, tmp / "CNF/SUBDIR");
+            EXPECT_FALSE(qs::FindFile(name, mode, prog, bad)) << bad;
+            EXPECT_EQ(name, "C:\\PROG\\O.DAT") << bad;
+        }
+    }
     // With no program directory the name as given is all there is to try.
     std::string name = "S.DAT";
     EXPECT_FALSE(qs::FindFile(name, 2, "", ""));

@@ -8,6 +8,7 @@
 #include "shell/dirops.h"
 #include "shell/shell_state.h"
 #include "ui/keys.h"
+#include "ui/msgbox.h"
 #include "ui/paths.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -180,6 +181,14 @@ bool FileSelect(std::string& name, std::string_view pattern) {
         if (key == Key::Esc) return false;
 
         const FileEntry& entry = list[static_cast<size_t>(chosen - 1)];
+        // A host name may hold a "\", which in a DOS path splits it into a
+        // directory and a name: another file would be opened and written.
+        const bool named = chosen <= files || (chosen > files + extra && chosen <= files + extra + dirs);
+        if (named && entry.name.find('\\') != std::string::npos) {
+            MessageBox(" " + Utf8ToCp437Display(entry.name) + " cannot be opened:",
+                       " a DOS path cannot hold a name with \"\\\" in it. Rename it on the host.");
+            continue;
+        }
         if (chosen > files + extra + dirs) {
             browse = entry.name + EnsureTrailing(CurrentDir(entry.name), "\\");
         } else if (extra && chosen == files + 2) {

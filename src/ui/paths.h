@@ -36,7 +36,8 @@ PathParts SplitPath(std::string_view path);
 // "/...") is only tried as it stands and never prefixed, and so is a host
 // path with a directory part ("sub/X.CNF", "./X.CNF"): it is relative to the
 // current directory. A DOS name with a directory part ("SUB\X.CNF") is
-// prefixed like a bare name.
+// prefixed like a bare name. A scriptPath that is no DOS directory ending
+// in "\" (a host path, "..") is not used: programDir stands in for it.
 bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath);
 
 }  // namespace qs
