@@ -833,6 +833,53 @@ TEST_F(DosFs, ReadOnlyFilesAreNotOverwrittenEvenByRoot) {
     EXPECT_EQ(qstest::Slurp(tmp / "CNF/WONLY.CNF"), "new");
 }
 
+// Root writes anywhere: whoever may write in a drive could point a link at
+// a system file. Run as root, a name inside the drives that leads outside
+// them is refused; other users, and names given outside, stay as they are.
+TEST_F(DosFs, RootDoesNotWriteThroughALinkOutOfTheDrives) {
+    if (geteuid() != 0) GTEST_SKIP() << "the refusal is for root";
+    tmp.Dir("C/IN");
+    tmp.Dir("OUT");
+    ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((tmp / "OUT").c_str(), 0777), 0);
+    tmp.Put("OUT/SYSTEM.CNF", "system");
+    std::filesystem::create_symlink(tmp / "OUT/SYSTEM.CNF", tmp / "C/IN/L.CNF");
+    std::filesystem::create_symlink(tmp / "OUT/NEW.CNF", tmp / "C/IN/NEW.CNF");
+    std::filesystem::create_symlink(tmp / "OUT", tmp / "C/IN/LD");
+    std::filesystem::create_symlink("../IN", tmp / "C/IN/BACK");
+    qs::DosInitWith("C=" + tmp / "C", tmp / "C/IN");
+    struct Case { std::string name; bool refused; std::string file; };
+    const Case cases[] = {
+        {"L.CNF", true, "OUT/SYSTEM.CNF"},
+        {"NEW.CNF", true, "OUT/NEW.CNF"},
+        {"LD\\SYSTEM.CNF", true, "OUT/SYSTEM.CNF"},
+        {"C:\\IN\\BACK\\MINE.CNF", false, "C/IN/MINE.CNF"},   // a link that stays inside
+        {tmp / "OUT/SYSTEM.CNF", false, "OUT/SYSTEM.CNF"},      // named outside: that file
+    };
+    for (const Case& c : cases) {
+        const std::string before = qstest::Slurp(tmp / c.file);
+        const qs::WriteResult r = qs::WriteFileSafely(c.name, "written");
+        EXPECT_EQ(r.ok, !c.refused) << c.name << " " << r.reason;
+        EXPECT_EQ(qstest::Slurp(tmp / c.file), c.refused ? before : "written") << c.name;
+        if (c.refused) {
+            EXPECT_EQ(r.reason, "a link leads outside the drives") << c.name;
+        }
+        tmp.Put("OUT/SYSTEM.CNF", "system");
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp / "OUT/NEW.CNF"));
+    // Any other user writes through the link as before.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(dropped && qs::WriteFileSafely("NEW.CNF", "theirs").ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(qstest::Slurp(tmp / "OUT/NEW.CNF"), "theirs");
+}
+
 TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
     MapC();
     tmp.Dir("OTHER");

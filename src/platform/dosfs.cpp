@@ -1128,6 +1128,25 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
 
 SavedFileHook g_savedFileHook = nullptr;
 
+// Root may write anywhere, so whoever may write in a drive could otherwise
+// choose, with a symbolic link, which file of the system root overwrites.
+// A name inside the drives whose directory really lies outside all of them
+// (a link as the name or on the way) is refused for root; a name the sysop
+// gave outside the drives is that file, as for any user.
+bool LeadsOutOfTheDrives(const std::string& named, const std::string& dir) {
+    if (geteuid() != 0) return false;
+    const DosState& st = State();
+    std::vector<std::string> below;
+    if (ContainingDrive(st, NormaliseHost(named), below) < 0) return false;
+    char* real = realpath(dir.c_str(), nullptr);
+    if (!real) return false;   // the directory is missing: the write fails anyway
+    const std::string where = real;
+    std::free(real);
+    for (const Drive& d : st.drives)
+        if (d.mapped && !d.realRoot.empty() && Below(where, d.realRoot)) return false;
+    return true;
+}
+
 WriteResult WriteFile(std::string_view path, std::string_view bytes) {
     if (path.empty()) return Failed("no file name was given");
     if (HasNul(path)) return Failed("the name is not valid");
@@ -1135,12 +1154,14 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes) {
     if (IsSep(path.back()) || (path.size() == 2 && path[1] == ':')) return Failed("the name is a directory");
     std::string target = ResolveHost(path);
     if (target.empty()) return Failed("the drive does not exist");
+    const std::string named = target;
     if (const int err = FollowLinks(target)) return Failed(ReasonOf(err));
 
     std::size_t slash = target.rfind('/');
     std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
     std::string base = target.substr(slash + 1);
     if (base.empty()) return Failed("the name is a directory");
+    if (LeadsOutOfTheDrives(named, dir)) return Failed("a link leads outside the drives");
 
     struct stat sb;
     if (stat(dir.c_str(), &sb) != 0) return Failed(ReasonOf(errno));

@@ -218,7 +218,10 @@ struct WriteResult {
 // root: the save fails with "the file is read-only" and nothing changes. A
 // new file gets 0644 minus the umask. A symbolic link is followed, also
 // through further links, and the file it names is replaced or, when it does
-// not exist yet, created; the link itself stays as it is.
+// not exist yet, created; the link itself stays as it is. Run as root, a
+// name inside the drives whose file would land outside every drive (through
+// a link as the name or a linked directory on the way) is refused with "a
+// link leads outside the drives".
 //
 // A save killed before its rename (SIGKILL, a power cut) leaves its
 // temporary ".NAME.qs<pid>-<n>" behind. Each save first removes those of its
