@@ -237,6 +237,37 @@ TEST_F(HelpWin, MessageBoxLinesFitTheBox) {
     }
 }
 
+// A text that is not a name goes on in the next line at a blank, never cut
+// inside its words; a name after it still keeps its end; the box grows
+// upwards, its last line on row 21.
+TEST_F(HelpWin, MessageBoxLinesWrapAtABlank) {
+    const std::string path = "C:\\" + std::string(40, 'D') + "\\" + std::string(30, 'E') + "\\FILE.SCR";
+    struct Case {
+        std::string first, second;
+        std::vector<std::string> shown;   // rows from the first text row down to row 21
+    } cases[] = {
+        {" Cannot save C:\\X.CNF", " no backup could be made: the file would be too large - the changes are kept.",
+         {" Cannot save C:\\X.CNF", " no backup could be made: the file would be too large - the changes",
+          " are kept."}},
+        {" The configuration being edited cannot be opened as a script, nor as " + path, "",
+         {" The configuration being edited cannot be opened as a script, nor as",
+          " \xAE" + path.substr(path.size() - 68)}},
+        {" " + std::string(60, 'w') + " " + std::string(20, 'v') + "   ", "",
+         {" " + std::string(60, 'w'), " " + std::string(20, 'v') + "   "}},
+    };
+    for (const Case& c : cases) {
+        g_shots.clear();
+        ScriptKeys({Key::Space});
+        MessageBox(c.first, c.second);
+        ASSERT_FALSE(g_shots.empty());
+        const Screen& s = g_shots.back();
+        const int firstRow = 22 - static_cast<int>(c.shown.size());
+        EXPECT_EQ(CharIn(s, firstRow - 2, 4), 0xDA) << c.first << ": the frame's corner above the text";
+        for (std::size_t i = 0; i < c.shown.size(); ++i)
+            EXPECT_EQ(TextIn(s, firstRow + static_cast<int>(i), 6, 70), Padded(c.shown[i], 70)) << c.first;
+    }
+}
+
 TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
     const KeySet ext = KeyBit::OtherExtended, fn = KeyBit::FunctionKeys;
     const std::string onFrame(11, '\xCD');
