@@ -330,6 +330,24 @@ TEST_F(ConfigEditorTest, ANameThatHoldsNoFileIsRefused) {
     EXPECT_FALSE(Forms().configOpen);
 }
 
+TEST_F(ConfigEditorTest, ABackupLeftByASaveThatDidNotFinishCanBeRestoredFirst) {
+    const std::string whole = "\r\n\r\n;QUERIOSCAN\r\nWHOLE\r\n";
+    dir.Put("T.CNF", "\r\n\r\n;QUERIOSCAN\r\nTO");
+    dir.Put(".T.CNF.qsbak", whole);
+    std::string cnf = "T.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys({'Y', Key::Enter});
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message says what was done
+    EXPECT_NE(ScreenText(20, 6, 70).find("Restored from .T.CNF.qsbak."), std::string::npos);
+    EXPECT_NE(ScreenText(21, 6, 70).find("kept as T.CNF.~1~."), std::string::npos);
+    EXPECT_EQ(qstest::Slurp(dir / "T.CNF"), whole);
+    EXPECT_EQ(qstest::Slurp(dir / "T.CNF.~1~"), "\r\n\r\n;QUERIOSCAN\r\nTO");
+    EXPECT_FALSE(std::filesystem::exists(dir / ".T.CNF.qsbak"));
+    ClearScriptedKeys();
+    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    EXPECT_EQ(ScreenText(10, 3, 5), "WHOLE") << "opened without a question";
+}
+
 TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
     // The file's last line ends at the first empty search text a save writes.
     const std::string head = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";

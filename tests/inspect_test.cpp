@@ -283,6 +283,20 @@ TEST_F(Check, NamesThatHoldNoFileSayWhatTheyHold) {
     EXPECT_EQ(report, "FIFO.CNF:0: error: cannot be read: the name is a FIFO, not a plain file\n");
 }
 
+TEST_F(Check, BackupsOfSavesThatDidNotFinishAreReported) {
+    dir.Put(".S.DAT.qsbak", "#whole\r\n");
+    dir.Put(".S.DAT.qsbak.~1~", "#older\r\n");
+    dir.Put(".X.CNF.qsbak", "x");
+    std::string report;
+    EXPECT_EQ(Run("#\r\n", report), 0);
+    EXPECT_EQ(report,
+              "X.CNF:0: warning: a save that did not finish left its backup \".X.CNF.qsbak\" beside it; the file may "
+              "not be whole (open it in the editor to restore it)\n"
+              "S.DAT:0: warning: a save that did not finish left its backup \".S.DAT.qsbak\" beside it; the file may "
+              "not be whole (open it in the editor to restore it)\n"
+              "S.DAT:0: warning: an earlier backup \".S.DAT.qsbak.~1~\" of an interrupted save is still beside it\n");
+}
+
 TEST_F(Check, ALongScriptIsCheckedAsFarAsTheEditorHoldsIt) {
     std::vector<std::string> lines(MaxScriptLines, ">x");
     lines[0] = "?Q";

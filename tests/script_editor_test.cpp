@@ -1,6 +1,8 @@
 // The script editor driven by scripted keys: what the user sees on the
 // screen and what reaches the disk.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -416,6 +418,35 @@ TEST_F(ScriptEditorTest, ANameThatHoldsNoFileIsRefused) {
         EXPECT_TRUE(Run(name, {Key::Space})) << name;
         EXPECT_EQ(Levels().level, 0) << name;
     }
+}
+
+// The backup of a save that did not finish is named before the file opens:
+// "N" (the preset) opens the file as it is, "Y" puts the backup's bytes
+// back and keeps the file as it was under a number.
+TEST_F(ScriptEditorTest, ABackupLeftByASaveThatDidNotFinishIsOffered) {
+    struct Case { std::vector<KeyCode> answer; bool restored; } cases[] = {
+        {{Key::Enter}, false}, {{Key::Esc}, false}, {{'Y', Key::Enter, Key::Space}, true}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "T.DAT.~1~");
+        dir.Put("T.DAT", "#torn");
+        dir.Put(".T.DAT.qsbak", "#whole\r\n#two\r\n");
+        EXPECT_FALSE(Run("T.DAT", {})) << "the question waits";
+        EXPECT_NE(ScreenText(19, 3, 76).find("did not finish left its backup .T.DAT.qsbak"), std::string::npos)
+            << ScreenText(19, 3, 76);
+        EXPECT_FALSE(Run("T.DAT", c.answer));
+        EXPECT_EQ(Level().buffer.lines[0].first, c.restored ? "#whole" : "#torn") << c.restored;
+        EXPECT_EQ(File("T.DAT"), c.restored ? "#whole\r\n#two\r\n" : "#torn");
+        EXPECT_EQ(std::filesystem::exists(dir / ".T.DAT.qsbak"), !c.restored);
+        if (c.restored) {
+            EXPECT_EQ(File("T.DAT.~1~"), "#torn");
+        }
+    }
+    // A file without such a backup opens without a question.
+    dir.Put("U.DAT", "#u\r\n");
+    dir.Put(".U.DAT.qsbak.~1~", "#older\r\n");
+    EXPECT_FALSE(Run("U.DAT", {}));
+    EXPECT_EQ(ScreenText(2, 3, 8), "Level: 1");
+    EXPECT_EQ(Level().buffer.lines[0].first, "#u");
 }
 
 TEST_F(ScriptEditorTest, AFileThatCannotBeReadWholeIsNotOpened) {

@@ -207,6 +207,7 @@ struct PageCursor {
 // session; false when there is nothing to edit.
 bool OpenConfiguration(ConfigSession& s, std::string& name, CnfState& state) {
     if (state == CnfState::None && !AskForName(name)) return false;
+    OfferLeftBackup(name, Paths().programDir, EnsureTrailing(Paths().programDir, "\\"));
     const CnfReadOutcome outcome = ReadCnf(name, state, s.config, &s.source);
     if (!ReportRead(outcome, name) || state != CnfState::Loaded) return false;
     s.snapshot = s.config;

@@ -1049,13 +1049,15 @@ std::string NumberedName(const std::string& path, int n) { return path + ".~" + 
 
 // Moves what stands under the name (if anything) to the first free
 // numbered name beside it, never over anything. 0, or why it cannot.
-int KeepAside(const std::string& path) {
+int KeepAside(const std::string& path, std::string* keptAs = nullptr) {
     struct stat sb;
     if (lstat(path.c_str(), &sb) != 0) return errno == ENOENT ? 0 : errno;
     if (const int err = FaultAt(SaveStep::KeepEarlierBackup)) return err;
     for (int n = 1; n < 100000; ++n) {
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, NumberedName(path, n).c_str(), RENAME_NOREPLACE) == 0) {
+        const std::string numbered = NumberedName(path, n);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, numbered.c_str(), RENAME_NOREPLACE) == 0) {
             SyncDir(path.substr(0, path.rfind('/') + 1));
+            if (keptAs) *keptAs = numbered;
             return 0;
         }
         if (errno != EEXIST) return errno;
@@ -1266,6 +1268,70 @@ std::vector<std::string> LeftBackupsOf(std::string_view path) {
         if (lstat(full.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) found.push_back(full);
     }
     return found;
+}
+
+WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
+    keptAs.clear();
+    if (Refused(path)) return Failed("the name is not valid");
+    std::string target = ResolveHost(path);
+    if (target.empty()) return Failed("the drive does not exist");
+    if (const int err = FollowLinks(target)) return Failed(ReasonOf(err));
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
+    const std::string base = target.substr(slash + 1);
+    const std::string backup = JoinOne(dir, "." + base.substr(0, std::min<std::size_t>(base.size(), 200)) + ".qsbak");
+    std::string good;
+    {
+        const int fd = open(backup.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) return Failed(ReadReasonOf(errno));
+        struct stat sb;
+        int err = fstat(fd, &sb) != 0 ? errno : S_ISREG(sb.st_mode) ? ReadAll(fd, good) : EINVAL;
+        close(fd);
+        if (err) return Failed(err == EINVAL ? "the backup is not a plain file" : ReadReasonOf(err));
+    }
+    // The file as it is now may hold work too: it is kept first, beside it,
+    // under the first free numbered name, never over anything.
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        std::string now;
+        const int rfd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (rfd < 0) return Failed(ReadReasonOf(errno));
+        const int rerr = ReadAll(rfd, now);
+        close(rfd);
+        if (rerr) return Failed(ReadReasonOf(rerr));
+        int fd = -1;
+        for (int n = 1; n < 100000 && fd < 0; ++n) {
+            keptAs = NumberedName(target, n);
+            fd = open(keptAs.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old.st_mode & 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            const int err = errno;
+            keptAs.clear();
+            return Failed(ReasonOf(err));
+        }
+        int err = WriteAllAt(fd, now, 0);
+        if (!err && fsync(fd) != 0) err = errno;
+        if (close(fd) != 0 && !err) err = errno;
+        if (err) {
+            unlink(keptAs.c_str());
+            keptAs.clear();
+            return Failed(ReasonOf(err));
+        }
+        SyncDir(dir);
+    }
+    // The backup steps aside for the save, which would otherwise keep it
+    // again, and goes once its bytes are in the file.
+    std::string aside;
+    if (const int err = KeepAside(backup, &aside)) return Failed(ReasonOf(err));
+    WriteResult w = WriteFile(path, good);
+    if (w.ok) {
+        unlink(aside.c_str());
+        SyncDir(dir);
+    } else {
+        renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE);
+    }
+    return w;
 }
 
 int RemoveStaleTemporaries(std::string_view dir) {

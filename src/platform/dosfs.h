@@ -259,6 +259,11 @@ int RemoveStaleTemporaries(std::string_view dir);
 // then the numbered ones in the order they were kept. Empty when there are
 // none, which is what a finished save leaves.
 std::vector<std::string> LeftBackupsOf(std::string_view path);
+// Puts the bytes of the ".NAME.qsbak" an interrupted save left back into
+// the file, through the safe write. The file as it is first goes to the
+// first free "NAME.~N~" beside it (keptAs; "" when there was no file); the
+// backup goes once the file holds its bytes, and stays when it does not.
+WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs);
 
 // --- The program ------------------------------------------------------------
 

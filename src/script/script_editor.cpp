@@ -604,6 +604,7 @@ void ScriptEditor(ScriptSession& session, std::string& name) {
     level = EditLevel{};
     EditorHeader(name, session.level);
     const ScriptSettings& settings = session.settings;
+    OfferLeftBackup(name, settings.programDir, settings.scriptPath);
     level.read = ReadScript(name, level.buffer, settings.programDir, settings.scriptPath);
     level.linesAsRead = level.buffer.lines;
     level.origins = OriginsAsRead(level.buffer.lines.size());

@@ -223,6 +223,19 @@ std::string ReportName(const std::string& resolved) {
     return HostTextForMessage(host);
 }
 
+// Backups that saves of the file left beside it: the file itself may be
+// torn where a save did not finish, and the backup may hold the whole copy.
+void ReportLeftBackups(Finding& say, const std::string& file, const std::string& resolved) {
+    for (const std::string& backup : LeftBackupsOf(resolved)) {
+        const std::string name = "\"" + HostTextForMessage(backup.substr(backup.rfind('/') + 1)) + "\"";
+        if (backup.ends_with(".qsbak"))
+            say.Say(file, 0, false, "a save that did not finish left its backup " + name +
+                                        " beside it; the file may not be whole (open it in the editor to restore it)");
+        else
+            say.Say(file, 0, false, "an earlier backup " + name + " of an interrupted save is still beside it");
+    }
+}
+
 // The file identity that makes every script checked once.
 std::string FileKey(const std::string& resolved) {
     const std::string host = HostPath(resolved);
@@ -322,6 +335,7 @@ bool HasLineFeed(std::string_view text) { return text.find('\n') != std::string_
 void CheckScript(CheckRun& run, const PendingScript& script) {
     const std::string file = ReportName(script.name);
     Finding& say = run.finding;
+    ReportLeftBackups(say, file, script.name);
     if (script.read.outcome == ScriptReadOutcome::Unreadable) {
         say.Say(file, 0, true, "cannot be read: " + script.read.reason);
         return;
@@ -511,6 +525,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         return InspectCannotRead;
     }
     CheckRun run{Finding{out}, false, {}, {}};
+    ReportLeftBackups(run.finding, file, found);
     if (outcome == CnfReadOutcome::WrongTag) {
         run.finding.Say(file, TagLine, true, "not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag");
         return InspectFoundErrors;

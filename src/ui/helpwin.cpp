@@ -13,6 +13,8 @@
 
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
+#include "ui/msgbox.h"
+#include "ui/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 #include "ui/text.h"
@@ -339,6 +341,31 @@ bool ConfirmOverwriteChanged(std::string_view fileName) {
     const char* question = FileExists(fileName) ? "It was changed on disk since it was read. Overwrite it anyway "
                                                 : "It was deleted on disk since it was read. Write it again ";
     return PromptBox(17, 1, 23, 80, 3, title, 3, question, "N") == "Y";
+}
+
+void OfferLeftBackup(std::string_view name, std::string_view programDir, std::string_view scriptPath) {
+    std::string found(name);
+    FindFile(found, 0, programDir, scriptPath);
+    const std::vector<std::string> left = LeftBackupsOf(found);
+    // Only the backup of a save that did not finish: numbered ones were put
+    // aside by later saves that did, and --check lists them.
+    if (left.empty() || !left.front().ends_with(".qsbak")) return;
+    auto shown = [](std::string_view hostPath) {
+        return Utf8ToCp437Display(hostPath.substr(hostPath.rfind('/') + 1));
+    };
+    const std::string backup = shown(left.front());
+    const std::string title = CutKeepingEnd("A save that did not finish left its backup " + backup, 76);
+    if (PromptBox(17, 1, 23, 80, 3, title, 3, "Put the backup's bytes back first (the file as it is is kept) ", "N") !=
+        "Y")
+        return;
+    std::string keptAs;
+    const WriteResult r = RestoreLeftBackup(found, keptAs);
+    if (!r.ok)
+        MessageBox(" Cannot restore " + Utf8ToCp437Display(found),
+                   " " + r.reason + " - the file is opened as it is.");
+    else
+        MessageBox(" Restored from " + backup + ".",
+                   keptAs.empty() ? std::string() : " The file as it was is kept as " + shown(keptAs) + ".");
 }
 
 void PrintLines(std::string_view text, int& row, int col, int attr) {

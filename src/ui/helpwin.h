@@ -66,6 +66,12 @@ void ShowChanges(std::string_view title, const std::vector<std::string>& changes
 // on disk, and whether there is none yet.
 void ShowEditState(bool changed, bool isNew);
 
+// Before a file is opened: when a save that did not finish left its backup
+// beside it, says so, names the backup and asks whether to put its bytes
+// back first (the file as it is is kept under a numbered name) or to open
+// the file as it is (the preset). The name is looked up as the open does.
+void OfferLeftBackup(std::string_view name, std::string_view programDir, std::string_view scriptPath);
+
 // Writes the lines of a text (separated by TextLineBreak) one below the other
 // from (row, col); row ends below the last line. attr is a screen attribute
 // as for PrintAt (callers pass Color(n)); a negative one keeps the colours.
