@@ -537,7 +537,7 @@ bool DirExists(std::string_view path) {
 bool ChangedSince(std::string_view path, const FileStamp& asRead) {
     if (FileExists(path)) return !(StampOf(path) == asRead);
     // Gone since it was read: nothing at all stands under the name now.
-    return asRead.exists && !StampOf(path).exists;
+    return asRead.plainFile && !StampOf(path).exists;
 }
 
 const char* NotAPlainFile(std::string_view path) {
@@ -560,6 +560,7 @@ FileStamp StampOf(std::string_view path) {
     struct stat sb;
     if (!StatHost(path, sb)) return s;
     s.exists = true;
+    s.plainFile = S_ISREG(sb.st_mode);
     s.device = static_cast<uint64_t>(sb.st_dev);
     s.inode = static_cast<uint64_t>(sb.st_ino);
     s.size = static_cast<int64_t>(sb.st_size);

@@ -89,6 +89,7 @@ bool DirExists(std::string_view path);
 // whether someone else replaced or changed the file since it was read.
 struct FileStamp {
     bool exists = false;
+    bool plainFile = false;   // what existed was a plain file
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
