@@ -109,8 +109,15 @@ void OnResume(int) {
     Wake();
 }
 
+CrashRescueHook g_crashRescue = nullptr;
+
+// Long enough for a rescue of every level; a rescue stuck on a lock that the
+// crash left held ends there.
+constexpr unsigned CrashRescueSeconds = 10;
+
 void OnFatal(int sig) {
     if (g_emergency) g_emergency();
+    TryCrashRescue();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -184,6 +191,14 @@ bool TakeResize() { return g_resize.exchange(0) != 0; }
 bool TakeSuspend() { return g_suspend.exchange(0) != 0; }
 bool TakeResume() { return g_resume.exchange(0) != 0; }
 
+int WaitForOutput(int fd, int timeoutMs) {
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {g_wake[0], POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) < 0) return errno == EINTR ? 0 : -1;
+    // The flags stay for the key wait; only the wake-up is taken.
+    if (fds[1].revents & POLLIN) DrainWake();
+    return fds[0].revents;
+}
+
 int WaitForInput(int fd, int timeoutMs) {
     // poll skips the negative descriptors.
     pollfd fds[2] = {{fd, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
@@ -203,5 +218,20 @@ void EndBySignal(int sig) {
 }
 
 void SetEmergencyHook(EmergencyHook hook) { g_emergency = hook; }
+
+void SetCrashRescueHook(CrashRescueHook hook) { g_crashRescue = hook; }
+
+void TryCrashRescue() {
+    const CrashRescueHook rescue = g_crashRescue;
+    if (!rescue) return;
+    g_crashRescue = nullptr;
+    // A second fault during the rescue ends the program at once.
+    for (const SignalRule& rule : SignalTable)
+        if (rule.role == Fatal) signal(rule.signal, SIG_DFL);
+    signal(SIGALRM, SIG_DFL);
+    alarm(CrashRescueSeconds);
+    rescue();
+    alarm(0);
+}
 
 }  // namespace qs

@@ -53,6 +53,8 @@ bool TakeResume();
 // events of fd (0 when the wait ended without any), or -1 when the wait
 // itself failed.
 int WaitForInput(int fd, int timeoutMs);
+// The same for room to write to fd.
+int WaitForOutput(int fd, int timeoutMs);
 
 // Ends the process by the signal, with its default action, so the exit
 // status shows it.
@@ -62,5 +64,16 @@ int WaitForInput(int fd, int timeoutMs);
 // raised again; may use only async-signal-safe calls.
 using EmergencyHook = void (*)();
 void SetEmergencyHook(EmergencyHook hook);
+
+// Called once by the fatal-signal handler after the emergency hook (the
+// terminal is given back by then), to try to save unsaved work: a crash
+// need not lose the edits. It may do anything, but it runs after a fault:
+// every fatal signal ends the program at once while it runs, and so does a
+// rescue that hangs for 10 s. nullptr: none.
+using CrashRescueHook = void (*)();
+void SetCrashRescueHook(CrashRescueHook hook);
+// Runs the hook as the handler does, once; for the other ways a program
+// ends on a fault (an exception nobody caught).
+void TryCrashRescue();
 
 }  // namespace qs

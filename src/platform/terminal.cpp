@@ -62,6 +62,14 @@ struct TermState {
     volatile sig_atomic_t restoreArmed = 0;
     char restoreSeq[256] = {};
     size_t restoreLen = 0;
+    // The terminal opened a second time, non-blocking, so that output the
+    // terminal does not take (a stalled link, a paused terminal) is waited
+    // for together with the signals; the description the shell shares stays
+    // blocking. -1: the output is written to fd 1 itself.
+    int outFd = -1;
+    // A termination cut an update the terminal did not take: the terminal
+    // does not read, and is given back without waiting on it.
+    volatile sig_atomic_t outputCut = 0;
 };
 
 TermState g_t;
@@ -87,6 +95,51 @@ const char* Cap(const char* name) {
     return s;
 }
 
+int OutFd() { return g_t.outFd >= 0 ? g_t.outFd : STDOUT_FILENO; }
+
+// How long the strings that give the terminal back may wait for a terminal
+// that does not read, in steps of the poll.
+constexpr int GiveBackSteps = 10;
+constexpr int GiveBackStepMs = 50;
+
+// Writes as much of the bytes as fd takes within the bound. Only
+// async-signal-safe calls: write, poll.
+void WriteBoundedTo(int fd, const char* bytes, size_t len) {
+    size_t off = 0;
+    int steps = 0;
+    while (off < len) {
+        const ssize_t w = ::write(fd, bytes + off, len - off);
+        if (w > 0) {
+            off += static_cast<size_t>(w);
+        } else if (w < 0 && (errno == EAGAIN || errno == EINTR) && steps++ < GiveBackSteps) {
+            pollfd pfd{fd, POLLOUT, 0};
+            poll(&pfd, 1, GiveBackStepMs);
+        } else {
+            return;
+        }
+    }
+}
+
+// To stderr: where it is a terminal that stopped reading, through a
+// non-blocking description of its own and with a bounded wait. Only
+// async-signal-safe calls.
+void WriteStderr(const char* bytes, size_t len) {
+    if (!g_t.outputCut || !isatty(STDERR_FILENO)) {
+        size_t off = 0;
+        while (off < len) {
+            const ssize_t w = ::write(STDERR_FILENO, bytes + off, len - off);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return;
+            off += static_cast<size_t>(w);
+        }
+        return;
+    }
+    const int fd = open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
+    WriteBoundedTo(fd, bytes, len);
+    close(fd);
+}
+
 // Puts stderr back and copies what was written to it while the screen was
 // up. Uses only async-signal-safe calls, so the fatal-signal path can use it.
 void GiveBackStderr() {
@@ -96,14 +149,7 @@ void GiveBackStderr() {
     lseek(g_t.captureFd, 0, SEEK_SET);
     char buf[1024];
     ssize_t n;
-    while ((n = ::read(g_t.captureFd, buf, sizeof buf)) > 0) {
-        ssize_t off = 0;
-        while (off < n) {
-            ssize_t w = ::write(STDERR_FILENO, buf + off, static_cast<size_t>(n - off));
-            if (w <= 0) return;
-            off += w;
-        }
-    }
+    while ((n = ::read(g_t.captureFd, buf, sizeof buf)) > 0) WriteStderr(buf, static_cast<size_t>(n));
 }
 
 void ReleaseStderr() {
@@ -115,22 +161,25 @@ void ReleaseStderr() {
 }
 
 void EmergencyRestore() {
-    // Only async-signal-safe calls: write, tcsetattr, dup2, read, lseek.
+    // Only async-signal-safe calls: write, poll, tcsetattr, dup2, read, lseek.
     if (!g_t.restoreArmed) return;
     g_t.restoreArmed = 0;
     g_t.active = false;
-    if (g_t.restoreLen) {
-        ssize_t ignored = ::write(STDOUT_FILENO, g_t.restoreSeq, g_t.restoreLen);
-        (void)ignored;
-    }
+    const int saved = errno;
+    if (g_t.restoreLen) WriteBoundedTo(OutFd(), g_t.restoreSeq, g_t.restoreLen);
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_t.original);
     GiveBackStderr();
+    errno = saved;
 }
 
 // Arms the restore of the mode in g_t.original, and catches the signals;
 // before any change to the terminal, so that no signal can find it changed
 // with nothing to put it back.
 void ArmRestore(bool jobControl) {
+    // A terminal only: a file or pipe opened afresh would not go on where
+    // the output stands.
+    if (g_t.outFd < 0 && isatty(STDOUT_FILENO))
+        g_t.outFd = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     g_t.restoreLen = 0;
     AppendRestore(CancelSequence);
     SetEmergencyHook(EmergencyRestore);
@@ -153,17 +202,26 @@ bool InForeground() {
 // Sends one update in one write call (more only when the terminal takes it
 // in parts), so a terminal is not left showing half an update and an idle
 // second costs one system call besides the wait.
+//
+// While the terminal does not take the output, the write waits on it and on
+// the signals together: a termination ends the wait at once (the program is
+// on its way out, and its rescue must not wait for a terminal that may never
+// read again), and from then on nothing more waits for the terminal.
 void WriteOut(const std::string& out) {
+    const int fd = OutFd();
     size_t off = 0;
     while (off < out.size()) {
-        ssize_t w = ::write(STDOUT_FILENO, out.data() + off, out.size() - off);
+        if (g_t.outputCut) return;
+        ssize_t w = ::write(fd, out.data() + off, out.size() - off);
         if (w > 0) {
             off += static_cast<size_t>(w);
-        } else if (w < 0 && errno == EINTR) {
-            continue;
-        } else if (w < 0 && errno == EAGAIN) {
-            pollfd pfd{STDOUT_FILENO, POLLOUT, 0};
-            poll(&pfd, 1, 100);
+        } else if (w < 0 && (errno == EINTR || errno == EAGAIN)) {
+            // A blocking fd 1 ends its write with EINTR when a signal comes.
+            if (PendingTermination()) {
+                g_t.outputCut = 1;
+                return;
+            }
+            if (errno == EAGAIN && WaitForOutput(fd, -1) < 0) return;
         } else {
             return;   // the terminal is gone; the key wait notices and ends the program
         }
@@ -388,6 +446,7 @@ void LoadCaps(TermCaps& c, bool utf8, bool colours) {
 
 void TerminateHandler() {
     TerminalStop();
+    TryCrashRescue();
     std::abort();
 }
 
@@ -506,6 +565,26 @@ void TerminalStop() {
         g_t.screen = nullptr;
     }
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    DisarmRestore();
+    ReleaseStderr();
+}
+
+bool TerminalOutputCut() { return g_t.outputCut != 0; }
+
+void TerminalReport(std::string_view text) { WriteStderr(text.data(), text.size()); }
+
+void TerminalGiveBackAtOnce() {
+    if (!g_t.active) return;
+    sigset_t ttou, mask;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &mask);
+    EmergencyRestore();
+    g_t.active = false;
+    SetKeyBackend(nullptr);
+    SetBellBackend(nullptr);
+    SetLockReader(nullptr);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     DisarmRestore();
     ReleaseStderr();

@@ -5,6 +5,7 @@
 // stop from outside it is taken up again, in raw mode and drawn anew.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace qs {
 
@@ -25,6 +26,16 @@ bool TerminalStart(std::string& reason, bool colours);
 
 // Gives the terminal back; safe to call more than once.
 void TerminalStop();
+
+// Whether a termination cut an update that the terminal did not take (it
+// does not read: a stalled link, a paused terminal). TerminalStop would wait
+// on it; TerminalGiveBackAtOnce sends only the strings that give it back,
+// waiting a bounded time, puts the modes back and ends as TerminalStop does.
+bool TerminalOutputCut();
+void TerminalGiveBackAtOnce();
+// Writes the text to stderr, unbuffered; to a terminal that stopped reading
+// (see TerminalOutputCut) only what it takes within a bounded wait.
+void TerminalReport(std::string_view text);
 
 bool TerminalActive();
 

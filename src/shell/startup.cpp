@@ -39,6 +39,17 @@ void LoadColours(const std::string& colourFile) {
     SetColorScheme(colours);
 }
 
+// What is being edited, for the rescue after a crash, which cannot be
+// handed it.
+const ConfigSession* g_crashSession = nullptr;
+
+// After a fault the program's state may be damaged, but the edits are
+// most likely whole: they are written as on a termination, and said so.
+void RescueAfterCrash() {
+    if (!g_crashSession) return;
+    for (const std::string& line : RescueUnsavedEdits(*g_crashSession)) TerminalReport(Cp437ToUtf8(line) + "\n");
+}
+
 }  // namespace
 
 StartFiles FindStartFiles(const std::string& cnfName, const std::string& programDir, const std::string& binaryDir) {
@@ -147,12 +158,17 @@ int RunProgram(int argc, char** argv) {
     // What is being edited lives here, where the rescue can still read it
     // after an end from outside has unwound every editor.
     ConfigSession session;
+    // A crash gives the terminal back, then tries to keep the edits too.
+    g_crashSession = &session;
+    SetCrashRescueHook(RescueAfterCrash);
     try {
         MainLoop(session);
     } catch (const TerminalGone& gone) {
         exitSignal = gone.signal;
         endedFromOutside = true;
     }
+    SetCrashRescueHook(nullptr);
+    g_crashSession = nullptr;
     // Ended from outside (a signal, or the terminal gone): what the user had
     // not saved goes beside its file. While the signals are still caught: a
     // closed window sends its hang-up more than once, and the next one would
@@ -162,8 +178,13 @@ int RunProgram(int argc, char** argv) {
     StatusIndicators(false);
     RestoreBlock(1, 1, 25, 80, sh.screenSave);
     SetCursor(sh.savedCursorRow, Video().cursor.col, true, 6, 7);
-    TerminalStop();
-    for (const std::string& line : rescued) std::fprintf(stderr, "%s\n", Cp437ToUtf8(line).c_str());
+    // A terminal that stopped reading would hold the way out for as long as
+    // it is stuck.
+    if (TerminalOutputCut())
+        TerminalGiveBackAtOnce();
+    else
+        TerminalStop();
+    for (const std::string& line : rescued) TerminalReport(Cp437ToUtf8(line) + "\n");
     if (exitSignal) EndBySignal(exitSignal);
     return 0;
 }

@@ -101,12 +101,16 @@ if command -v strace >/dev/null; then
         # Between the first and the last key: no two writes without a wait
         # or a read between them, and only the clock's write between two
         # idle waits.
-        most_writes=$(awk '/^read\(0,/ { if (!seen) seen = 1; last = NR } { line[NR] = $0 }
+        # The painter writes through a non-blocking description of the
+        # terminal of its own (fd 1 opened again), where there is one.
+        out_fd=$(sed -n 's|^openat(AT_FDCWD, "/proc/self/fd/1", O_WRONLY.*= \([0-9][0-9]*\)$|\1|p' "$TRACE" | head -1)
+        out_fd=${out_fd:-1}
+        most_writes=$(awk -v out="^write\\((1|$out_fd)," '/^read\(0,/ { if (!seen) seen = 1; last = NR } { line[NR] = $0 }
             END { run = 0; max = 0
                   for (i = 1; i <= last; i++) {
                       if (line[i] ~ /^read\(0,/) seen2 = 1
                       if (!seen2) continue
-                      if (line[i] ~ /^write\(1,/) { if (++run > max) max = run }
+                      if (line[i] ~ out) { if (++run > max) max = run }
                       else if (line[i] ~ /^(poll|read)\(/) run = 0
                   }
                   print max }' "$TRACE")
@@ -118,7 +122,7 @@ if command -v strace >/dev/null; then
             /^read\(0,/ { keyed = 1 }
             { n++ }
             END { print max + 0 }' "$TRACE")
-        updates=$(grep -c '^write(1,' "$TRACE")
+        updates=$(grep -cE "^write\((1|$out_fd)," "$TRACE")
         check "one write per update ($updates updates; at most $most_writes in a row)" test "$most_writes" -eq 1
         check "an idle second: the clock's write besides the wait (got $idle_calls calls)" test "$idle_calls" -eq 1
     else

@@ -119,4 +119,22 @@ for place in configuration script; do
     fi
 done
 check "closed window: the originals untouched" bash -c 'cmp MAIN.CNF main.orig && cmp SUB.DAT sub.orig'
+
+# --- a crash -----------------------------------------------------------------
+# The terminal is given back first, then the edits are rescued as on a
+# termination, and the program still ends by its signal.
+for sig in SEGV ABRT BUS; do
+    rm -f MAIN.CNF.save*
+    start_shell
+    type_line "clear; cd $WORK; ulimit -c 0; QSEDIT_HOME=$WORK $BIN MAIN 2>err.$sig; echo STATUS=\$?"
+    check "SIG$sig: configuration" wait_for 'Page 1 of 3' 5
+    send -l "CRASH$sig"
+    send Tab
+    kill -s "$sig" "$(app_pid)"
+    check "SIG$sig: the shell back" wait_for 'STATUS=' 5
+    check "SIG$sig: ended by its signal" wait_for "STATUS=$((128 + $(kill -l "$sig")))" 1
+    check "SIG$sig: the edits rescued" grep -q "CRASH$sig" MAIN.CNF.save
+    check "SIG$sig: stderr says where" grep -q 'MAIN.CNF.save' "err.$sig"
+done
+check "crashes: the original untouched" cmp MAIN.CNF main.orig
 finish
