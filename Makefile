@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 # The build below runs make again; its "Entering directory" lines are noise.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run reset-run test fuzz bench install uninstall clean prereq prereq-build prereq-test
+.PHONY: all build run reset-run test fuzz monkey bench install uninstall clean prereq prereq-build prereq-test
 
 all: build
 
@@ -54,6 +54,17 @@ test: prereq-build prereq-test $(BUILD)/CMakeCache.txt
 FUZZ_SECONDS ?= 60
 fuzz: prereq-build
 	FUZZ_BUILD="$(abspath $(BUILD))/fuzz" bash tests/fuzz/run.sh $(FUZZ_SECONDS)
+
+# The random keys for longer, under AddressSanitizer and
+# UndefinedBehaviorSanitizer: MONKEY_KEYS keys through the program in a
+# terminal (tmux), and MONKEY_SEEDS sessions of each kind of the in-process
+# random-key test; make test runs both briefly.
+MONKEY_KEYS ?= 20000
+MONKEY_SEEDS ?= 600
+monkey: prereq $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target qsedit_san unit_tests_san
+	QS_MONKEY_SEEDS=$(MONKEY_SEEDS) ASAN_OPTIONS=detect_leaks=1 $(BUILD)/unit_tests_san --gtest_filter='MonkeyTest.*'
+	QS_MONKEY_KEYS=$(MONKEY_KEYS) bash tests/e2e/sanitized.sh tests/e2e/monkey_e2e.sh $(BUILD)/qsedit_san
 
 # Start-up, bytes per key, idle CPU and memory of build/qsedit beside nano
 # and vim, printed as one table (tools/bench.py). nano is installed when it

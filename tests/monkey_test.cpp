@@ -3,6 +3,7 @@
 // sanitizer build checks the latter).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "config/config_editor.h"
@@ -43,6 +44,14 @@ void SavedAsShown(std::string_view, std::string_view bytes) {
     EXPECT_EQ(differs, "");
 }
 
+// How many sessions of each kind: a few for every test run, more for
+// `make monkey` (QS_MONKEY_SEEDS).
+unsigned Seeds() {
+    const char* n = std::getenv("QS_MONKEY_SEEDS");
+    const unsigned long v = n ? std::strtoul(n, nullptr, 10) : 0;
+    return v > 0 ? static_cast<unsigned>(v) : 60;
+}
+
 }  // namespace
 
 TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
@@ -62,7 +71,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
     dir.Put("SUB.DAT", "T;3;;SUB.DAT;MAIN.DAT\r\n?Y\r\nY;;;;;;SUB2.DAT;\r\n");
     dir.Put("SUB2.DAT", "#x\r\n");
     dir.Dir("SUB");
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned seed = 1; seed <= Seeds(); ++seed) {
         qs::testing::ResetProgramState();
         ResetShellState();
         DosInitWith("C=" + dir.path, dir.path);
@@ -86,7 +95,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         ClearScriptedKeys();
     }
     // The same straight into the script levels of DEEP.CNF.
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned seed = 1; seed <= Seeds(); ++seed) {
         qs::testing::ResetProgramState();
         session = ConfigSession{};
         DosInitWith("C=" + dir.path, dir.path);

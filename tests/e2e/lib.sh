@@ -93,6 +93,7 @@ expect() {
     else
         FAILS=$((FAILS + 1))
         echo "FAIL: $what"
+        return 1
     fi
 }
 

@@ -249,8 +249,10 @@ check "ends" wait_gone 'Main Menu' 3
 check "stty as before while suspended" cmp -s "$WORK/stty.before" "$WORK/stty.suspended"
 
 # What is written to stderr while the screen is up is held until the
-# user's screen is back (written here from outside with gdb).
-if command -v gdb >/dev/null; then
+# user's screen is back (written here from outside with gdb). Not against
+# the sanitized build: gdb puts the string it passes into the program's
+# heap, and the leak check would report it.
+if command -v gdb >/dev/null && [ -z "${QS_E2E_SANITIZED:-}" ]; then
     type_line "clear; $BIN"
     check "running for the stderr test" wait_for 'Main Menu' 5
     pid=$(app_pid)
