@@ -303,7 +303,7 @@ TEST_F(ConfigEditorTest, AFileDeletedOnDiskIsWrittenAgainOnlyAfterAYes) {
         ScriptKeys({Key::Esc, 'Y', Key::Enter});
         if (yes) ScriptKeys({'Y', Key::Enter});
         try {
-            ConfigEditor(cnf, state);
+            ConfigEditor(session, cnf, state);
         } catch (const KeysExhausted&) {
         }
         RemoveIdleHook(DeleteOnce);
@@ -319,15 +319,15 @@ TEST_F(ConfigEditorTest, ANameThatHoldsNoFileIsRefused) {
     ASSERT_EQ(mkfifo((dir / "FIFO.CNF").c_str(), 0644), 0);
     std::string cnf = "FIFO.CNF";
     CnfState state = CnfState::Loaded;
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message waits
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message waits
     EXPECT_NE(ScreenText(21, 6, 70).find("the name is a FIFO, not a plain file - it is not opened"), std::string::npos)
         << ScreenText(21, 6, 70);
     ClearScriptedKeys();
     ScriptKeys({Key::Space});
     state = CnfState::Loaded;
-    ConfigEditor(cnf, state);
+    ConfigEditor(session, cnf, state);
     EXPECT_EQ(state, CnfState::None);
-    EXPECT_FALSE(Forms().configOpen);
+    EXPECT_FALSE(session.open);
 }
 
 TEST_F(ConfigEditorTest, ABackupLeftByASaveThatDidNotFinishCanBeRestoredFirst) {
@@ -337,14 +337,14 @@ TEST_F(ConfigEditorTest, ABackupLeftByASaveThatDidNotFinishCanBeRestoredFirst) {
     std::string cnf = "T.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({'Y', Key::Enter});
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);   // the message says what was done
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message says what was done
     EXPECT_NE(ScreenText(20, 6, 70).find("Restored from .T.CNF.qsbak."), std::string::npos);
     EXPECT_NE(ScreenText(21, 6, 70).find("kept as T.CNF.~1~."), std::string::npos);
     EXPECT_EQ(qstest::Slurp(dir / "T.CNF"), whole);
     EXPECT_EQ(qstest::Slurp(dir / "T.CNF.~1~"), "\r\n\r\n;QUERIOSCAN\r\nTO");
     EXPECT_FALSE(std::filesystem::exists(dir / ".T.CNF.qsbak"));
     ClearScriptedKeys();
-    EXPECT_THROW(ConfigEditor(cnf, state), KeysExhausted);
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
     EXPECT_EQ(ScreenText(10, 3, 5), "WHOLE") << "opened without a question";
 }
 

@@ -416,7 +416,7 @@ TEST_F(ScriptEditorTest, ANameThatHoldsNoFileIsRefused) {
         EXPECT_NE(ScreenText(21, 6, 70).find("the name is not a plain file - it is not opened"), std::string::npos)
             << name << ScreenText(21, 6, 70);
         EXPECT_TRUE(Run(name, {Key::Space})) << name;
-        EXPECT_EQ(Levels().level, 0) << name;
+        EXPECT_EQ(Scripts().level, 0) << name;
     }
 }
 

@@ -14,8 +14,11 @@ mkdir -p "$WRAP"
 # options travel in the wrapper; exec keeps the process the test looks for.
 cat > "$WRAP/qsedit" <<WRAPPER
 #!/bin/sh
-# (Not a reason to end: a test may run the program under ulimit -f 0.)
-(trap '' XFSZ; echo "\$\$ TERM=\$TERM \$*" >> "$LOGS/runs") 2>/dev/null
+# Not a reason to end: a test may run the program under ulimit -f 0. And no
+# subshell: a test that follows the program's start with gdb follows forks.
+trap '' XFSZ
+echo "\$\$ TERM=\$TERM \$*" >> "$LOGS/runs" 2>/dev/null
+trap - XFSZ
 exec env ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:log_path=$LOGS/report:abort_on_error=0" \
     UBSAN_OPTIONS="print_stacktrace=1:log_path=$LOGS/report" "$SAN" "\$@"
 WRAPPER
