@@ -206,9 +206,12 @@ bool InForeground() {
 // While the terminal does not take the output, the write waits on it and on
 // the signals together: a termination ends the wait at once (the program is
 // on its way out, and its rescue must not wait for a terminal that may never
-// read again), and from then on nothing more waits for the terminal.
+// read again), and from then on nothing more waits for the terminal. The
+// writes made on the way out (giving the terminal back) wait a bounded time.
 void WriteOut(const std::string& out) {
     const int fd = OutFd();
+    const bool leaving = PendingTermination() != 0;
+    int steps = 0;
     size_t off = 0;
     while (off < out.size()) {
         if (g_t.outputCut) return;
@@ -216,12 +219,13 @@ void WriteOut(const std::string& out) {
         if (w > 0) {
             off += static_cast<size_t>(w);
         } else if (w < 0 && (errno == EINTR || errno == EAGAIN)) {
+            const bool blocked = errno == EAGAIN;
             // A blocking fd 1 ends its write with EINTR when a signal comes.
-            if (PendingTermination()) {
+            if (PendingTermination() && (!leaving || steps++ == GiveBackSteps)) {
                 g_t.outputCut = 1;
                 return;
             }
-            if (errno == EAGAIN && WaitForOutput(fd, -1) < 0) return;
+            if (blocked && WaitForOutput(fd, leaving ? GiveBackStepMs : -1) < 0) return;
         } else {
             return;   // the terminal is gone; the key wait notices and ends the program
         }
