@@ -297,6 +297,21 @@ TEST_F(Check, BackupsOfSavesThatDidNotFinishAreReported) {
               "S.DAT:0: warning: an earlier backup \".S.DAT.qsbak.~1~\" of an interrupted save is still beside it\n");
 }
 
+// A host path or ".." as the script path would lead outside the drives:
+// reported, and not looked in (the script there is not found).
+TEST_F(Check, AScriptPathThatIsNoDosPathIsNotLookedIn) {
+    dir.Put("OUT/S.DAT", "#x\r\n");
+    for (const std::string& path : {dir / "OUT", std::string("..\\OUT")}) {
+        dir.Put("X.CNF", ConfigBytes("S.DAT", path));
+        std::string report;
+        EXPECT_EQ(RunOn("X", report), 1) << path;
+        EXPECT_EQ(report, "X.CNF:12: warning: \"Path for Script Files:\" \"" + path + "\"" +
+                              " is not a DOS path; scripts are not looked for there\n"
+                              "X.CNF:13: error: script \"S.DAT\" does not exist\n")
+            << path;
+    }
+}
+
 TEST_F(Check, ALongScriptIsCheckedAsFarAsTheEditorHoldsIt) {
     std::vector<std::string> lines(MaxScriptLines, ">x");
     lines[0] = "?Q";

@@ -533,6 +533,14 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
 
     run.scriptPath = ScriptPathOf(config);
     FieldView view;
+    // A configuration must not lead the editor outside its drives.
+    if (!UsableScriptPath(run.scriptPath)) {
+        constexpr int ScriptPathField = 2;
+        run.finding.Say(file, CnfLineOfField(ScriptPathField), false,
+                        "\"" + CleanLabel(GetConfigLabel(ScriptPathField).text) + ":\" " +
+                            Quoted(TrimRightBlanksNuls(GetConfigField(ScriptPathField, view, config))) +
+                            " is not a DOS path; scripts are not looked for there");
+    }
     for (int f = 1; f <= ConfigFieldCount; ++f) {
         if (!CnfFieldOverflows(f, config, source)) continue;
         GetConfigField(f, view, config);

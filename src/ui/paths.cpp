@@ -72,12 +72,16 @@ PathParts SplitPath(std::string_view path) {
     return parts;
 }
 
+bool UsableScriptPath(std::string_view scriptPath) {
+    return scriptPath.empty() || IsValidPath(std::string(scriptPath) + "X");
+}
+
 bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath) {
     // The script path comes from a configuration, which is a DOS file: a host
     // path or ".." there would lead outside the drives, so such a path is
     // refused as F2 refuses such a name, and the program's directory, which
     // it is by default, stands in for it.
-    if (!scriptPath.empty() && !IsValidPath(std::string(scriptPath) + "X")) scriptPath = programDir;
+    if (!UsableScriptPath(scriptPath)) scriptPath = programDir;
     // The places tried often share a directory (the program's directory is
     // the current one by default), which is then read once at most.
     LookupBatch batch;

@@ -29,6 +29,10 @@ struct PathParts {
 // missing directory that drive's current directory. Empty path, empty parts.
 PathParts SplitPath(std::string_view path);
 
+// Whether a script path (a directory ending in "\", or empty) is a DOS path
+// that FindFile looks in: no host path, no "..".
+bool UsableScriptPath(std::string_view scriptPath);
+
 // Looks for a file by name: as given, then after programDir, then after
 // scriptPath, and on a hit the name becomes the path found. When nothing is
 // found, mode 1 leaves scriptPath + name, mode 2 programDir + name and mode 0
