@@ -1056,7 +1056,11 @@ int KeepAside(const std::string& path, std::string* keptAs = nullptr) {
     if (const int err = FaultAt(SaveStep::KeepEarlierBackup)) return err;
     for (int n = 1; n < 100000; ++n) {
         const std::string numbered = NumberedName(path, n);
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, numbered.c_str(), RENAME_NOREPLACE) == 0) {
+        int rc = renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, numbered.c_str(), RENAME_NOREPLACE);
+        // A file system without that rename: a new name that cannot replace
+        // anything either, then the old one goes.
+        if (rc != 0 && errno == EINVAL && (rc = link(path.c_str(), numbered.c_str())) == 0) unlink(path.c_str());
+        if (rc == 0) {
             SyncDir(path.substr(0, path.rfind('/') + 1));
             if (keptAs) *keptAs = numbered;
             return 0;
