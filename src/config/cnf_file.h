@@ -92,7 +92,7 @@ enum class CnfReadOutcome {
     New,         // no such file: a new configuration
     WrongTag,    // line 3 lacks the tag
     Unreadable,  // the file exists but could not be read to its end
-    NotAFile,    // a FIFO, a device, a directory stands under the name
+    NotAFile,    // a FIFO, a device, a socket stands under the name
 };
 
 // Looks the name up (current directory, ProgramDir, ScriptPath) and rewrites
