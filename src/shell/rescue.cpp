@@ -18,7 +18,8 @@ std::string HostNameOf(const std::string& name) {
 
 void Rescue(const std::string& name, const std::string& bytes, std::vector<std::string>& report) {
     const std::string target = RescueName(HostNameOf(name));
-    const WriteResult w = WriteFileSafely(target, bytes);
+    // The rescue is a new file beside the original, never a version of it.
+    const WriteResult w = WriteFileSafely(target, bytes, false);
     if (w.ok)
         report.push_back("qsedit: unsaved changes of " + name + " saved in " + target);
     else
