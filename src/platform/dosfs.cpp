@@ -1197,9 +1197,14 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
         std::string previous;
         struct stat was;
         const int rfd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-        int err = rfd < 0 ? errno : fstat(rfd, &was) != 0 ? errno : S_ISREG(was.st_mode) ? ReadAll(rfd, previous) : 0;
-        if (rfd >= 0) close(rfd);
-        if (!err && S_ISREG(was.st_mode)) err = KeepPreviousVersion(dir, base, stem, was, previous);
+        // Gone since it was looked at: there is nothing to keep.
+        int err = rfd >= 0 || errno == ENOENT ? 0 : errno;
+        if (rfd >= 0) {
+            if (fstat(rfd, &was) != 0) err = errno;
+            else if (S_ISREG(was.st_mode)) err = ReadAll(rfd, previous);
+            close(rfd);
+            if (!err && S_ISREG(was.st_mode)) err = KeepPreviousVersion(dir, base, stem, was, previous);
+        }
         if (err) {
             unlink(tmp.c_str());
             return NoBackup(err);
@@ -1215,7 +1220,6 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
 void SetSavedFileHook(SavedFileHook hook) { g_savedFileHook = hook; }
 
 void KeepBackups(BackupKind kind) { g_backupKind = kind; }
-BackupKind BackupsKept() { return g_backupKind; }
 
 bool BackupKindFromText(const char* text, BackupKind& kind) {
     const std::string_view value = text ? text : "";

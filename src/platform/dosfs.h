@@ -236,7 +236,6 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool 
 enum class BackupKind { None, Simple, Numbered };
 // The kind every later save uses; Simple until set.
 void KeepBackups(BackupKind kind);
-BackupKind BackupsKept();
 // The kind a value of QSEDIT_BACKUP asks for: "none", "simple" or
 // "numbered" in any case; unset or empty is simple. False for any other
 // value, which start-up turns away rather than guess what was meant.
