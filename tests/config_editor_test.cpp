@@ -385,6 +385,20 @@ TEST_F(ConfigEditorTest, TheNamePromptShowsTheForcedNameWithNothingLeftOver) {
     EXPECT_EQ(ScreenText(3, 12, 12), "MYBBS.CNF   ");
 }
 
+TEST_F(ConfigEditorTest, TheNamePromptSaysWhatItAsksFor) {
+    const std::string said = "Type the name of the new configuration file (.CNF is added) and press Enter";
+    std::string cnf;
+    CnfState state = CnfState::None;
+    ScriptKeys({});
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
+    EXPECT_EQ(ScreenText(4, 3, static_cast<int>(said.size())), said);
+    EXPECT_EQ(ScreenText(3, 3, 9), "Editing: ");
+    // The first page takes its place.
+    ClearScriptedKeys();
+    EXPECT_FALSE(RunNew({}, "SAID"));
+    EXPECT_EQ(ScreenText(1, 1, ScreenCells).find("Type the name"), std::string::npos);
+}
+
 // Someone else writes the file while it is open in the editor.
 static const std::string* g_changeOnDisk = nullptr;
 static void ChangeOnDisk() {

@@ -144,17 +144,18 @@ TEST_F(DirOps, LastDriveLetterWalksOnFromTheCurrentDrive) {
     tmp.Dir("c");
     tmp.Dir("d");
     const std::string c = "C=" + tmp / "c", d = ";D=" + tmp / "d";
-    struct Case { std::string spec, cwd; char current, last; };
+    struct Case { std::string spec, cwd; char current, last; std::string letters; };
     const Case cases[] = {
-        {c + d + ";E=" + tmp / "gone", tmp / "c", 'C', 'E'},   // a drive not ready still counts
-        {c + d + ";F=/f", tmp / "c", 'C', 'D'},                 // the gap at E ends the walk
-        {c + d, tmp / "d", 'D', 'D'},
-        {"A=" + tmp / "c" + d, tmp / "d", 'D', 'D'},
-        {"", "/", 'C', 'C'},
+        {c + d + ";E=" + tmp / "gone", tmp / "c", 'C', 'E', "CDE"},   // a drive not ready still counts
+        {c + d + ";F=/f", tmp / "c", 'C', 'D', "CDF"},                 // the gap at E ends the walk
+        {c + d, tmp / "d", 'D', 'D', "CD"},
+        {"A=" + tmp / "c" + d, tmp / "d", 'D', 'D', "AD"},
+        {"", "/", 'C', 'C', "C"},
     };
     for (const auto& k : cases) {
         qs::DosInitWith(k.spec, k.cwd);
         EXPECT_EQ(qs::LastDriveLetter(), k.last) << k.spec;
+        EXPECT_EQ(qs::DriveLetters(), k.letters) << k.spec;
         EXPECT_EQ(qs::CurrentDriveLetter(), k.current) << k.spec;
     }
 }

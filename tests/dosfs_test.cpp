@@ -38,7 +38,10 @@ std::vector<std::string> DirListing(const std::string& dir) {
 class DosFs : public ::testing::Test {
 protected:
     TempDir tmp;
-    void TearDown() override { qs::DosInit(); }
+    void TearDown() override {
+        qs::DosInit();
+        qs::KeepBackups(qs::BackupKind::Simple);
+    }
     // Drive C: at the temporary directory, current directory C:\CNF.
     void MapC() {
         tmp.Dir("CNF");
@@ -490,8 +493,9 @@ TEST_F(DosFs, WriteFileSafelyCreatesAndReplaces) {
     EXPECT_TRUE(std::filesystem::is_symlink(tmp / "CNF/LINK.CNF"));
     EXPECT_EQ(qstest::Slurp(old), "");
 
-    // No temporary files stay behind.
-    EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"LINK.CNF", "NEW.CNF", "Old.Cnf"}));
+    // No temporary files stay behind; the backup holds the version before the last save.
+    EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"LINK.CNF", "NEW.CNF", "Old.Cnf", "Old.Cnf~"}));
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/Old.Cnf~"), "new\0"s);
 }
 
 TEST_F(DosFs, WriteFileSafelyFailuresLeaveEverythingAsItWas) {
@@ -636,8 +640,9 @@ TEST_F(DosFs, WriteFileSafelyKeepsModeOwnerGroupAndHardLinks) {
             EXPECT_EQ(qstest::Slurp(twin), "new\r\n") << c.name;
         }
         listing.push_back(c.name);
+        listing.push_back(c.name + "~");
     }
-    // Neither temporary files nor backups stay behind.
+    // Neither temporary files nor .qsbak copies stay behind, only the backups.
     EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(listing));
     EXPECT_EQ(DirListing(tmp / "ALIAS"), (std::vector<std::string>{"LINKED.CNF", "LINKSUID.CNF"}));
 }
@@ -670,7 +675,8 @@ TEST_F(DosFs, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
     EXPECT_EQ(after.st_uid, 12345u);
     EXPECT_EQ(after.st_gid, 12346u);
     EXPECT_EQ(after.st_mode & 07777, 0666u);
-    EXPECT_EQ(DirListing(tmp / "CNF"), std::vector<std::string>{"SHARED.CNF"});
+    EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"SHARED.CNF", "SHARED.CNF~"}));
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/SHARED.CNF~"), "old bytes of the sysop");
 }
 
 TEST_F(DosFs, AFailedInPlaceWriteLeavesTheFileWhole) {
@@ -691,7 +697,10 @@ TEST_F(DosFs, AFailedInPlaceWriteLeavesTheFileWhole) {
         EXPECT_EQ(qstest::Slurp(file), old) << c.limit;
         EXPECT_EQ(qstest::Slurp(tmp / "CNF/TWIN.CNF"), old) << c.limit;
         EXPECT_EQ(StatOf(file).st_ino, ino) << c.limit;
-        EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"LINKED.CNF", "TWIN.CNF"})) << c.limit;
+        // The first case got as far as the backup, which holds the file as it still is.
+        EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"LINKED.CNF", "LINKED.CNF~", "TWIN.CNF"}))
+            << c.limit;
+        EXPECT_EQ(qstest::Slurp(tmp / "CNF/LINKED.CNF~"), old) << c.limit;
     }
 }
 
@@ -796,6 +805,143 @@ TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
                     EXPECT_EQ(qstest::Slurp(tmp / "CNF/TWIN"), fresh) << where;
                 }
             }
+        }
+    }
+}
+
+TEST_F(DosFs, EachSaveKeepsThePreviousVersionAsAsked) {
+    MapC();
+    using K = qs::BackupKind;
+    const std::string v1 = "v1\r\n\xff\0\x1a after the end mark"s, v2 = "v2\r\n", v3 = "v3";
+    struct Case {
+        std::string dir;
+        K kind;
+        bool linked;   // written in place, beside its .qsbak
+        std::vector<std::string> before;
+        std::vector<std::pair<std::string, std::string>> backups;   // name, bytes after the saves
+    };
+    const Case cases[] = {
+        {"NONE", K::None, false, {}, {}},
+        {"SIMPLE", K::Simple, false, {}, {{"F.CNF~", v2}}},
+        {"SIMPLEIN", K::Simple, true, {}, {{"F.CNF~", v2}}},
+        {"NUMBERED", K::Numbered, false, {}, {{"F.CNF.~1~", v1}, {"F.CNF.~2~", v2}}},
+        {"NUMIN", K::Numbered, true, {}, {{"F.CNF.~1~", v1}, {"F.CNF.~2~", v2}}},
+        // One above the highest number; other spellings and other files' backups do not count.
+        {"GAPS", K::Numbered, false, {"F.CNF.~7~", "F.CNF.~08~", "F.CNF.~9x~", "G.CNF.~20~", "F.CNF~"},
+         {{"F.CNF.~8~", v1}, {"F.CNF.~9~", v2}, {"F.CNF.~7~", "kept"}, {"F.CNF~", "kept"}}},
+    };
+    for (const auto& c : cases) {
+        qs::KeepBackups(c.kind);
+        const std::string file = tmp.Put("CNF/" + c.dir + "/F.CNF", v1);
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        std::vector<std::string> want = {"F.CNF"};
+        if (c.linked) {
+            ASSERT_EQ(link(file.c_str(), (tmp / ("CNF/" + c.dir + "/TWIN")).c_str()), 0);
+            want.push_back("TWIN");
+        }
+        for (const auto& name : c.before) {
+            tmp.Put("CNF/" + c.dir + "/" + name, "kept");
+            want.push_back(name);
+        }
+        for (const std::string& bytes : {v2, v3}) {
+            const qs::WriteResult r = qs::WriteFileSafely(c.dir + "\\F.CNF", bytes);
+            ASSERT_TRUE(r.ok) << c.dir << ": " << r.reason;
+        }
+        EXPECT_EQ(qstest::Slurp(file), v3) << c.dir;
+        for (const auto& [name, bytes] : c.backups) {
+            const std::string backup = tmp / ("CNF/" + c.dir + "/" + name);
+            EXPECT_EQ(qstest::Slurp(backup), bytes) << c.dir << "/" << name;
+            if (bytes != "kept") {
+                EXPECT_EQ(qstest::ModeOf(backup), 0640u) << c.dir << "/" << name;
+            }
+            if (std::find(want.begin(), want.end(), name) == want.end()) want.push_back(name);
+        }
+        EXPECT_EQ(DirListing(tmp / ("CNF/" + c.dir)), Sorted(want)) << c.dir;
+    }
+
+    // The rescue of unsaved edits asks for none; the .CNF list never shows a backup.
+    qs::KeepBackups(K::Numbered);
+    ASSERT_TRUE(qs::WriteFileSafely("NONE\\F.CNF", "rescued", false).ok);
+    EXPECT_EQ(DirListing(tmp / "CNF/NONE"), std::vector<std::string>{"F.CNF"});
+    EXPECT_EQ(qs::FindEntries("GAPS\\*.CNF", qs::EntryMask::Files), std::vector<std::string>{"F.CNF"});
+}
+
+TEST_F(DosFs, ABackupNeverReplacesAnythingButABackupFile) {
+    MapC();
+    const std::string elsewhere = tmp.Put("ELSEWHERE", "not a backup");
+    struct Case {
+        std::string name;
+        qs::BackupKind kind;
+        std::function<void(const std::string&)> make;
+        std::string madeInstead;   // where the backup went, if anywhere
+    };
+    const Case cases[] = {
+        {"DIR.CNF", qs::BackupKind::Simple, [](const std::string& p) { std::filesystem::create_directory(p); }, ""},
+        {"FIFO.CNF", qs::BackupKind::Simple, [](const std::string& p) { mkfifo(p.c_str(), 0644); }, ""},
+        {"LINK.CNF", qs::BackupKind::Simple, [&](const std::string& p) { std::filesystem::create_symlink(elsewhere, p); }, ""},
+        {"DANGLE.CNF", qs::BackupKind::Simple, [](const std::string& p) { std::filesystem::create_symlink("NOWHERE", p); }, ""},
+        // A numbered name of any kind is taken, so the next number is free.
+        {"NUMDIR.CNF", qs::BackupKind::Numbered, [](const std::string& p) { std::filesystem::create_directory(p); },
+         "NUMDIR.CNF.~2~"},
+    };
+    for (const auto& c : cases) {
+        qs::KeepBackups(c.kind);
+        tmp.Put("CNF/" + c.name, "old");
+        const std::string inTheWay = tmp / ("CNF/" + c.name + (c.kind == qs::BackupKind::Simple ? "~" : ".~1~"));
+        c.make(inTheWay);
+        const std::filesystem::file_status was = std::filesystem::symlink_status(inTheWay);
+        const qs::WriteResult r = qs::WriteFileSafely(c.name, "new");
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.reason;
+        EXPECT_EQ(qstest::Slurp(tmp / ("CNF/" + c.name)), "new") << c.name;
+        EXPECT_EQ(std::filesystem::symlink_status(inTheWay).type(), was.type()) << c.name;
+        if (!c.madeInstead.empty()) {
+            EXPECT_EQ(qstest::Slurp(tmp / ("CNF/" + c.madeInstead)), "old") << c.name;
+        }
+    }
+    EXPECT_EQ(qstest::Slurp(elsewhere), "not a backup");
+    EXPECT_EQ(LinkText(tmp / "CNF/DANGLE.CNF~"), "NOWHERE");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "NOWHERE"));
+
+    // A name with no room for "~" is saved without a backup.
+    qs::KeepBackups(qs::BackupKind::Simple);
+    const std::string longest(NAME_MAX, 'L');
+    tmp.Put("CNF/" + longest, "old");
+    ASSERT_TRUE(qs::WriteFileSafely(longest, "new").ok);
+    EXPECT_EQ(qstest::Slurp(tmp / ("CNF/" + longest)), "new");
+}
+
+TEST_F(DosFs, ABackupThatCannotBeWrittenStopsTheSaveFirst) {
+    MapC();
+    const std::string old(1000, 'o');
+    for (const bool linked : {false, true}) {
+        tmp.Put("CNF/BIG.CNF", old);
+        if (linked) {
+            ASSERT_EQ(link((tmp / "CNF/BIG.CNF").c_str(), (tmp / "CNF/TWIN").c_str()), 0);
+        }
+        // The new bytes fit under the limit, a copy of the old ones not.
+        const qs::WriteResult r = WriteUnderSizeLimit("BIG.CNF", "new", 500);
+        EXPECT_FALSE(r.ok) << linked;
+        EXPECT_EQ(r.reason, "no backup could be made: the file would be too large") << linked;
+        EXPECT_EQ(qstest::Slurp(tmp / "CNF/BIG.CNF"), old) << linked;
+        const std::vector<std::string> want = linked ? std::vector<std::string>{"BIG.CNF", "TWIN"}
+                                                     : std::vector<std::string>{"BIG.CNF"};
+        EXPECT_EQ(DirListing(tmp / "CNF"), want) << linked;
+    }
+}
+
+TEST(DosBackups, KindFromText) {
+    using K = qs::BackupKind;
+    struct Case { const char* text; bool ok; K kind; };
+    const Case cases[] = {
+        {nullptr, true, K::Simple}, {"", true, K::Simple},     {"none", true, K::None},
+        {"simple", true, K::Simple}, {"NUMBERED", true, K::Numbered}, {"Numbered", true, K::Numbered},
+        {"t", false, K::Simple},     {"never", false, K::Simple}, {"simple ", false, K::Simple},
+    };
+    for (const auto& c : cases) {
+        K kind = K::Simple;
+        EXPECT_EQ(qs::BackupKindFromText(c.text, kind), c.ok) << (c.text ? c.text : "(unset)");
+        if (c.ok) {
+            EXPECT_EQ(kind, c.kind) << (c.text ? c.text : "(unset)");
         }
     }
 }
@@ -929,7 +1075,9 @@ TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
     // Every link is still the link it was, and nothing else was made.
     for (const auto& l : links) EXPECT_EQ(LinkText(tmp / ("CNF/" + l.name)), l.to) << l.name;
     EXPECT_EQ(DirListing(tmp / "OTHER"), (std::vector<std::string>{"ABS.CNF", "FAR.CNF", "VIA.CNF"}));
-    EXPECT_EQ(DirListing(tmp / "CNF").size(), std::size(links) + 2);   // and REAL.CNF, NEW.CNF
+    // and REAL.CNF, NEW.CNF, and the backup beside the file a link named
+    EXPECT_EQ(DirListing(tmp / "CNF").size(), std::size(links) + 3);
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/REAL.CNF~"), "old");
 }
 
 TEST_F(DosFs, ProgramDirIsTheHomeOrTheCurrentDirectory) {
@@ -1139,7 +1287,7 @@ TEST_F(DosFs, TemporariesOfKilledSavesAreRemovedAndNoOthers) {
     EXPECT_EQ(qstest::Slurp(tmp / "CNF/T.CNF"), "new");
     std::vector<std::string> want = kept;
     for (const auto& n : {".T.CNF.qs" + d + "-5", ".T.CNF.qs" + d + "-6", ".OTHER.CNF.qs" + d + "-0",
-                          ".T.CNF.qs.qs" + d + "-1", std::string("T.CNF")})
+                          ".T.CNF.qs.qs" + d + "-1", std::string("T.CNF"), std::string("T.CNF~")})
         want.push_back(n);
     EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(want));
 

@@ -26,7 +26,8 @@ protected:
         dir.Put("notes.txt", "x");
         dir.Put("SUB/B.CNF", "x");
         dir.Put(".hidden/C.CNF", "x");
-        DosInitWith("C=" + dir.path, dir.path);
+        // Three drives, so that the list ends in A: B: C:.
+        DosInitWith("A=" + floppies.Dir("a") + ";B=" + floppies.Dir("b") + ";C=" + dir.path, dir.path);
         Shell().browseDrive = "C:";
         Shell().browseDir = "\\";
     }
@@ -34,7 +35,7 @@ protected:
         UiTest::TearDown();
         DosInit();
     }
-    qstest::TempDir dir;
+    qstest::TempDir dir, floppies;
 };
 
 }  // namespace
@@ -52,6 +53,26 @@ TEST_F(FileSelectTest, ListsFilesDirectoriesAndDrivesAtTheRoot) {
     EXPECT_EQ(AttrAt(10, 8), Color(7)) << "bar on the first entry";
     EXPECT_EQ(ScreenText(19, 7, 23), "Filename : A.CNF       ");
     EXPECT_EQ(ScreenText(20, 11, 9), "Path : C:");
+}
+
+TEST_F(FileSelectTest, OnlyTheDrivesThatExistAreListed) {
+    // C: and a drive E: that is not ready; no A:, B: or D:.
+    DosInitWith("C=" + dir.path + ";E=" + dir / "gone", dir.path);
+    std::string name;
+    ScriptKeys({Key::Esc});
+    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_EQ(ScreenText(7, 7, 15), "4 file(s) found");
+    EXPECT_EQ(ScreenText(12, 8, 12), "C:          ");
+    EXPECT_EQ(ScreenText(13, 8, 12), "E:          ");
+    EXPECT_EQ(TrimRightBlanksNuls(ScreenText(14, 8, 12)), "");
+    // Without a map there is C: alone, whose root is the host's.
+    DosInitWith("", dir.path);
+    Shell().browseDir = DosPathOf(dir.path).substr(2);
+    ResetVideo();
+    ScriptKeys({Key::Esc});
+    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_EQ(ScreenText(7, 7, 15), "5 file(s) found");   // A.CNF, \, .., SUB, C:
+    EXPECT_EQ(ScreenText(14, 8, 12), "C:          ");
 }
 
 TEST_F(FileSelectTest, IntoASubdirectoryAndBackThroughTheParent) {

@@ -268,6 +268,40 @@ TEST_F(HelpWin, MessageBoxLinesWrapAtABlank) {
     }
 }
 
+TEST_F(HelpWin, AMessageBoxShowsTheFreeMemoryFigureWholeOrNotAtAll) {
+    struct Case { const char* name; int context, figureRow, figureCol; bool twoLines; };
+    const Case cases[] = {
+        {"script editor: cut by the box", 'A', 23, 74, false},
+        {"script editor, two lines", 'A', 23, 74, true},
+        {"main menu: under the box", KeyBarMainMenu, 23, 69, false},
+        {"configuration editor: below the box", -1, 24, 74, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        PopupChecks() = PopupCheck{};
+        PopupChecks().on = true;
+        KeySet accept = 0, exit = 0;
+        KeyBar(accept, exit, c.context, field);
+        const Screen before = Snapshot();
+        const std::string figure = TextIn(before, c.figureRow, c.figureCol, 5);
+        ASSERT_NE(figure.find_first_of("0123456789"), std::string::npos) << figure;
+        g_shots.clear();
+        ScriptKeys({Key::Space});
+        MessageBox(" a message", c.twoLines ? " and more" : "");
+        ASSERT_FALSE(g_shots.empty());
+        const Screen& open = g_shots.back();
+        int shown = 0;
+        for (int col = c.figureCol; col < c.figureCol + 5; ++col)
+            if (CharIn(open, c.figureRow, col) == CharIn(before, c.figureRow, col)) ++shown;
+        EXPECT_TRUE(shown == 0 || shown == 5) << shown << " of the 5 figure cells shown";
+        EXPECT_EQ(CharIn(open, 23, 77), 0xD9) << "the box keeps its corner";
+        EXPECT_TRUE(SameScreen(Snapshot(), before));
+        EXPECT_EQ(PopupChecks().faults, 0);
+        PopupChecks() = PopupCheck{};
+    }
+}
+
 TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
     const KeySet ext = KeyBit::OtherExtended, fn = KeyBit::FunctionKeys;
     const std::string onFrame(11, '\xCD');

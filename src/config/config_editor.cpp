@@ -70,6 +70,9 @@ std::string FieldText(const ConfigRecord& config, int field) {
 
 // Asks for the name of a new file; false when the user gave none.
 bool AskForName(std::string& name) {
+    // The field beside "Editing:" alone does not say that a name is wanted;
+    // the first page clears the line again.
+    PrintAt(4, 3, "Type the name of the new configuration file (.CNF is added) and press Enter", -1);
     for (;;) {
         PaintAttr(3, 12, 66, Color(13));
         KeySet accept = 0, exitKeys = 0;

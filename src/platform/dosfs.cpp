@@ -1073,12 +1073,56 @@ int KeepAside(const std::string& path, std::string* keptAs = nullptr) {
 // Short enough to stay whole in a message line after " - the changes are kept.".
 constexpr const char* PartlyWritten = "written only in part; old copy kept as .qsbak";
 
+BackupKind g_backupKind = BackupKind::Simple;
+
+// The name the previous version of DIR/BASE is kept under, as the backup
+// kind asks; "" when none is to be made: the kind is none, the name would be
+// longer than the host allows, or something that is not a plain file holds
+// it (that is never replaced, and the save goes on without a backup).
+std::string BackupNameFor(const std::string& dir, const std::string& base) {
+    std::string name;
+    if (g_backupKind == BackupKind::Simple) {
+        name = base + "~";
+    } else if (g_backupKind == BackupKind::Numbered) {
+        // Read afresh, not from a batch: the last save's backup must count.
+        const std::string prefix = base + ".~";
+        long long highest = 0;
+        ForEachEntry(dir, [&](int, const dirent& e) {
+            const std::string_view entry(e.d_name);
+            if (entry.size() > prefix.size() + 1 && entry.substr(0, prefix.size()) == prefix && entry.back() == '~') {
+                const std::string_view n = entry.substr(prefix.size(), entry.size() - prefix.size() - 1);
+                // Other spellings ("~01~") cannot clash with the canonical name we make.
+                if (IsCanonicalNumber(n, 9)) highest = std::max(highest, std::stoll(std::string(n)));
+            }
+            return true;
+        });
+        name = prefix + std::to_string(highest + 1) + "~";
+    } else {
+        return {};
+    }
+    if (name.size() > NAME_MAX) return {};
+    const std::string full = JoinOne(dir, name);
+    struct stat sb;
+    if (lstat(full.c_str(), &sb) == 0) return S_ISREG(sb.st_mode) ? full : std::string();
+    return errno == ENOENT ? full : std::string();
+}
+
+// Keeps the bytes a save is about to replace under the backup name; 0 also
+// when no backup is to be made, else why the backup could not be written.
+int KeepPreviousVersion(const std::string& dir, const std::string& base, const std::string& stem,
+                        const struct stat& old, std::string_view previous) {
+    const std::string name = BackupNameFor(dir, base);
+    return name.empty() ? 0 : WriteBackup(dir, stem, old, previous, name);
+}
+
+WriteResult NoBackup(int err) { return WriteResult{false, std::string("no backup could be made: ") + ReasonOf(err)}; }
+
 // For a file a rename would change in what it is (a hard link would part
 // from its other names, the owner or group would become ours): overwrite it
 // where it is, with a backup of its old bytes beside it as long as the file
 // is not whole.
 WriteResult WriteInPlace(const std::string& target, const std::string& dir, const std::string& stem,
-                         const struct stat& old, std::string_view bytes) {
+                         const struct stat& old, std::string_view bytes, bool keepBackup) {
     const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) return Failed(ReasonOf(errno));
     // Whatever took the file's place since it was looked at is not what the
@@ -1104,6 +1148,13 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
     if (const int err = WriteBackup(dir, stem, old, previous, backup)) {
         close(fd);
         return WriteResult{false, std::string("no backup could be made: ") + ReasonOf(err)};
+    }
+    const std::string base = target.substr(target.rfind('/') + 1);
+    if (const int err = keepBackup ? KeepPreviousVersion(dir, base, stem, old, previous) : 0) {
+        close(fd);
+        unlink(backup.c_str());
+        SyncDir(dir);
+        return NoBackup(err);
     }
 
     // New bytes over the old ones, then cut: the old blocks stay allocated
@@ -1154,7 +1205,7 @@ bool LeadsOutOfTheDrives(const std::string& named, const std::string& dir) {
     return true;
 }
 
-WriteResult WriteFile(std::string_view path, std::string_view bytes) {
+WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBackup) {
     if (path.empty()) return Failed("no file name was given");
     if (HasNul(path)) return Failed("the name is not valid");
     if (path.size() > MaxNameLength) return Failed("the name is too long");
@@ -1194,7 +1245,7 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes) {
     const std::string stem = base.substr(0, std::min<std::size_t>(base.size(), 200));
     const std::string_view stemView = stem;
     RemoveStaleIn(dir, &stemView);
-    if (existed && old.st_nlink > 1) return WriteInPlace(target, dir, stem, old, bytes);
+    if (existed && old.st_nlink > 1) return WriteInPlace(target, dir, stem, old, bytes, keepBackup);
 
     // Only we may read the new bytes until the file has its final mode.
     std::string tmp;
@@ -1211,7 +1262,7 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes) {
     auto inPlace = [&] {
         close(fd);
         unlink(tmp.c_str());
-        return WriteInPlace(target, dir, stem, old, bytes);
+        return WriteInPlace(target, dir, stem, old, bytes, keepBackup);
     };
     struct stat now;
     if (existed && (fchown(fd, old.st_uid, old.st_gid) != 0 || fstat(fd, &now) != 0 || now.st_uid != old.st_uid ||
@@ -1228,6 +1279,24 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes) {
     int rc = close(fd);
     fd = -1;
     if (rc != 0) return fail(errno);
+    // The version on disk now is the one the rename replaces, whoever wrote it.
+    if (existed && keepBackup && g_backupKind != BackupKind::None) {
+        std::string previous;
+        struct stat was;
+        const int rfd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        // Gone since it was looked at: there is nothing to keep.
+        int err = rfd >= 0 || errno == ENOENT ? 0 : errno;
+        if (rfd >= 0) {
+            if (fstat(rfd, &was) != 0) err = errno;
+            else if (S_ISREG(was.st_mode)) err = ReadAll(rfd, previous);
+            close(rfd);
+            if (!err && S_ISREG(was.st_mode)) err = KeepPreviousVersion(dir, base, stem, was, previous);
+        }
+        if (err) {
+            unlink(tmp.c_str());
+            return NoBackup(err);
+        }
+    }
     if (const int err = FaultAt(SaveStep::Rename)) return fail(err);
     if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
     SyncDir(dir);
@@ -1240,8 +1309,26 @@ void SetSavedFileHook(SavedFileHook hook) { g_savedFileHook = hook; }
 
 void SetSaveFaultHook(SaveFaultHook hook) { g_saveFaultHook = hook; }
 
-WriteResult WriteFileSafely(std::string_view path, std::string_view bytes) {
-    WriteResult r = WriteFile(path, bytes);
+void KeepBackups(BackupKind kind) { g_backupKind = kind; }
+
+bool BackupKindFromText(const char* text, BackupKind& kind) {
+    const std::string_view value = text ? text : "";
+    constexpr std::array<std::pair<std::string_view, BackupKind>, 3> kinds{{
+        {"none", BackupKind::None}, {"simple", BackupKind::Simple}, {"numbered", BackupKind::Numbered}}};
+    if (value.empty()) {
+        kind = BackupKind::Simple;
+        return true;
+    }
+    for (const auto& [word, k] : kinds)
+        if (EqualsIgnoringCase(value, word)) {
+            kind = k;
+            return true;
+        }
+    return false;
+}
+
+WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool keepBackup) {
+    WriteResult r = WriteFile(path, bytes, keepBackup);
     if (r.ok && g_savedFileHook) g_savedFileHook(path, bytes);
     return r;
 }
@@ -1329,7 +1416,7 @@ WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
     // again, and goes once its bytes are in the file.
     std::string aside;
     if (const int err = KeepAside(backup, &aside)) return Failed(ReasonOf(err));
-    WriteResult w = WriteFile(path, good);
+    WriteResult w = WriteFile(path, good, false);
     if (w.ok) {
         unlink(aside.c_str());
         SyncDir(dir);

@@ -227,7 +227,31 @@ struct WriteResult {
 // A save killed before its rename (SIGKILL, a power cut) leaves its
 // temporary ".NAME.qs<pid>-<n>" behind. Each save first removes those of its
 // own file whose process is gone; see RemoveStaleTemporaries.
-WriteResult WriteFileSafely(std::string_view path, std::string_view bytes);
+//
+// Before the old file is replaced, its bytes are kept beside it as the
+// backup kind below asks (see KeepBackups): "NAME~" or "NAME.~N~", next to
+// the file a link names. The backup is a copy with the old file's read and
+// write permission bits, and its owner and group where this process may give
+// them (else only the owner may read it). When such a name is taken by
+// something that is not a plain file (a directory, a FIFO, a symbolic link),
+// or the name would be too long for the host, no backup is made and the save
+// goes on: the save matters more than its backup, and nothing of another
+// kind is ever replaced. A backup that cannot be written fails the save
+// ("no backup could be made: ...") before the file is touched. keepBackup
+// false writes no backup, for files that are never edited copies of
+// another (the rescue of unsaved edits).
+WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool keepBackup = true);
+
+// How a save keeps the previous version of the file, named as GNU tools name
+// their backups: none; simple, "NAME~" (one, replaced by each save); or
+// numbered, "NAME.~N~" with N one above the highest number beside it.
+enum class BackupKind { None, Simple, Numbered };
+// The kind every later save uses; Simple until set.
+void KeepBackups(BackupKind kind);
+// The kind a value of QSEDIT_BACKUP asks for: "none", "simple" or
+// "numbered" in any case; unset or empty is simple. False for any other
+// value, which start-up turns away rather than guess what was meant.
+bool BackupKindFromText(const char* text, BackupKind& kind);
 
 // The steps of a save, in the order they come, for tests that make a save
 // fail or stop at each of them. A hook returns 0 to let the step go on, or

@@ -107,6 +107,8 @@ std::string UsageText() {
            "  QSEDIT_DRIVES  DOS drives as host directories, C=/srv/bbs;D=/mnt/cd\n"
            "                 (default: one drive C: whose root is /)\n"
            "  QSEDIT_HOME    the program's directory (default: the current directory)\n"
+           "  QSEDIT_BACKUP  how a save keeps the previous version: none, simple\n"
+           "                 (NAME~, the default) or numbered (NAME.~1~, NAME.~2~, ...)\n"
            "  ESCDELAY       how long a lone Esc waits for the rest of a key, in ms\n"
            "                 (default 25)\n"
            "  NO_COLOR       set and not empty: the monochrome look (/COLOR overrides)\n"

@@ -133,4 +133,13 @@ char LastDriveLetter() {
     });
 }
 
+std::string DriveLetters() {
+    return Guarded(std::string{}, [] {
+        std::string letters;
+        for (char d = 'A'; d <= 'Z'; ++d)
+            if (DriveExists(d)) letters += d;
+        return letters;
+    });
+}
+
 }  // namespace qs

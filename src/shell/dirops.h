@@ -65,5 +65,8 @@ char CurrentDriveLetter();
 // The last of the drives that can be made current one after another,
 // starting after the current drive; the current drive stays current.
 char LastDriveLetter();
+// The letters of every drive the map names, ready or not, in order ("CE"):
+// the drives the file listing offers. A letter no drive has leads nowhere.
+std::string DriveLetters();
 
 }  // namespace qs

@@ -167,10 +167,7 @@ bool FileSelect(std::string& name, std::string_view pattern) {
         }
         int dirs = static_cast<int>(dirList.size());
         list.insert(list.end(), std::make_move_iterator(dirList.begin()), std::make_move_iterator(dirList.end()));
-        char lastDrive = LastDriveLetter();
-        for (char d = 'A'; d <= lastDrive; ++d) {
-            list.push_back(MakeEntry(std::string(1, d) + ":"));
-        }
+        for (const char d : DriveLetters()) list.push_back(MakeEntry(std::string(1, d) + ":"));
 
         SetCursor(7, 1, false, 6, 7);
         int chosen = 1;

@@ -51,14 +51,15 @@ std::string ShortBase(const std::string& hostPath) {
 void Rescue(const std::string& name, const std::string& bytes, std::vector<std::string>& report) {
     const std::string host = HostNameOf(name);
     const std::string target = RescueName(host);
-    const WriteResult w = WriteFileSafely(target, bytes);
+    // The rescue is a new file beside the original, never a version of it.
+    const WriteResult w = WriteFileSafely(target, bytes, false);
     if (w.ok) {
         report.push_back("qsedit: unsaved changes of " + name + " saved in " + target);
         return;
     }
     for (const std::string& dir : OtherPlaces()) {
         const std::string other = RescueName(dir + ShortBase(host));
-        if (WriteFileSafely(other, bytes).ok) {
+        if (WriteFileSafely(other, bytes, false).ok) {
             report.push_back("qsedit: unsaved changes of " + name + " could not be saved beside it (" + w.reason +
                              "), saved in " + other);
             return;

@@ -99,6 +99,15 @@ int RunProgram(int argc, char** argv) {
         std::fprintf(stderr, "qsedit: %s\n", HostTextForMessage(problem).c_str());
         return 2;
     }
+    // A mistyped backup kind would leave the sysop without the backups he
+    // asked for, or with ones he did not want; say so before editing.
+    BackupKind backups = BackupKind::Simple;
+    if (!BackupKindFromText(std::getenv("QSEDIT_BACKUP"), backups)) {
+        std::fprintf(stderr, "qsedit: QSEDIT_BACKUP is \"%s\"; it must be none, simple or numbered\n",
+                     HostTextForMessage(std::getenv("QSEDIT_BACKUP")).c_str());
+        return 2;
+    }
+    KeepBackups(backups);
 
     const char* box = std::getenv("BOX");
     Ui().framesOn = !(box && (box[0] == 'N' || box[0] == 'n'));

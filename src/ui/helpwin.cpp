@@ -188,6 +188,8 @@ void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context, FieldView& field)
 
     std::string figure = "     " + std::to_string(FreeMemoryFigure());
     PrintAt(figureRow, figureCol, figure.substr(figure.size() - 5), -1);
+    Ui().figureRow = figureRow;
+    Ui().figureCol = figureCol;
 }
 
 HelpLayout HelpWindowLayout(int n, const HelpContext& context) {

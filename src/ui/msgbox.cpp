@@ -60,7 +60,13 @@ void MessageBox(std::string_view firstLine, std::string_view secondLine) {
     const int count = static_cast<int>(lines.size());
     // The last line stays on row 21 and the box grows upwards.
     const int top = 20 - count;
-    const SavedBlock save = SaveCells(top, 4, 23, 77);
+    // The script editor's free-memory figure ends a column right of the box:
+    // its last digit left beside the corner would read as a figure of its
+    // own, so the box hides the part it does not cover as well.
+    const UiState& ui = Ui();
+    const int right = ui.figureRow >= top && ui.figureRow <= 23 && ui.figureCol + 4 > 77 ? ui.figureCol + 4 : 77;
+    const SavedBlock save = SaveCells(top, 4, 23, right);
+    if (right > 77) ClearBlock(ui.figureRow, 78, ui.figureRow, right, Color(11));
     ClearBlock(top, 4, 23, 77, Color(11));
     if (Ui().framesOn) DrawFrame(top, 4, 23, 77, 1, Color(4));
     for (int i = 0; i < count; ++i) PrintAt(top + 2 + i, 6, lines[static_cast<std::size_t>(i)], -1);

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 cd "$WORK" || exit 1
 
 # Drive C: is a directory of its own, so the paths shown are short and known.
-mkdir -p c/SUB c/Straße
+mkdir -p c/SUB c/Straße c/Zdir
 long_dir=$(printf 'L%.0s' {1..70})
 mkdir -p "c/$long_dir/$(printf 'M%.0s' {1..20})"
 cnf() { printf '\r\n\r\n;QUERIOSCAN\r\n%s\r\n4;10;200;;;;;;;;;\r\n5;;;;;\r\n1;0;0;0;;;0;;;0\r\n0;0;0;;;\r\n\r\n\r\nThanks\r\nSCRIPTS\r\nX.DAT\r\n\r\n;0\r\n;;;;;0\r\n' "$1"; }
@@ -27,8 +27,9 @@ check "listing" wait_for 'file\(s\) found' 3
 # A name beginning with a letter outside ASCII comes after "z".
 check "files in name order, either case" bash -c "$(declare -f row screen entry_at); SOCK=$SOCK
     entry_at 10 0 A.CNF && entry_at 11 0 b.cnf && entry_at 12 0 'Grüße.CNF' && entry_at 13 0 zz.CNF && entry_at 14 0 '?re.cnf'"
-check "then the directories and the drives" bash -c "$(declare -f row screen entry_at); SOCK=$SOCK
-    entry_at 15 0 'LLLLLLLLLLL»' && entry_at 16 0 'Straße' && entry_at 10 1 SUB && entry_at 13 1 C:"
+check "then the directories and the drives, only those that exist" bash -c "$(declare -f row screen entry_at); SOCK=$SOCK
+    entry_at 15 0 'LLLLLLLLLLL»' && entry_at 16 0 'Straße' && entry_at 10 1 SUB && entry_at 11 1 Zdir &&
+    entry_at 12 1 C: && entry_at 13 1 ''"
 
 # --- the keys ----------------------------------------------------------------
 send End
@@ -50,7 +51,7 @@ check "inside the long directory" wait_for 'Path : «' 3
 check "the path keeps its end and stays inside the frame" bash -c "$(declare -f row screen); SOCK=$SOCK
     row 20 | grep -q 'Path : «L*  ║$' && [ -z \"\$(row 21 | tr -d '║ ')\" ]"
 check "no figure left of the longer count" bash -c "$(declare -f row screen); SOCK=$SOCK
-    row 7 | grep -qE '^║     6 file\(s\) found +║$'"
+    row 7 | grep -qE '^║     4 file\(s\) found +║$'"
 send m Enter
 check "one level further down" wait_for 'Path : «L*\\MMMMMMMMMMMMMMMMMMMM  ║' 3
 send Down Enter

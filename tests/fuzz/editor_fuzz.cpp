@@ -3,15 +3,18 @@
 // script levels, on files in a scratch directory. Beyond the sanitizers:
 // every pop-up gives back the screen it covered; each save comes after a
 // prompt answered "Y" of its own, and no file changes but through a save;
-// every configuration and script it wrote reads back as what it was saved as.
+// every configuration and script it wrote reads back as what it was saved as,
+// and every backup beside a file holds a version that file had.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "config/cnf_file.h"
 #include "config/config_editor.h"
@@ -49,6 +52,7 @@ std::string Slurp(const fs::path& p) {
 // Who saved each file last (the configuration editor or a script level), and
 // whether each save came after a prompt answered "Y" that no earlier save used.
 std::map<std::string, bool> g_savedAsScript;   // upper-case base name
+std::map<std::string, std::vector<std::string>> g_savedBytes;   // every version saved, by the same name
 int g_yesUsed = 0;
 
 std::string UpperBase(std::string_view path) {
@@ -58,6 +62,17 @@ std::string UpperBase(std::string_view path) {
     return base;
 }
 
+// The name a backup was made for: "NAME~" and "NAME.~N~" give NAME; "" for
+// a name that is no backup.
+std::string BackedUp(const std::string& name) {
+    if (name.size() < 2 || name.back() != '~') return {};
+    const size_t mark = name.rfind(".~", name.size() - 2);
+    if (mark != std::string::npos && mark + 3 < name.size() &&
+        name.find_first_not_of("0123456789", mark + 2) == name.size() - 1)
+        return name.substr(0, mark);
+    return name.substr(0, name.size() - 1);
+}
+
 qs::ConfigSession g_session;
 
 void Saved(std::string_view path, std::string_view bytes) {
@@ -65,6 +80,7 @@ void Saved(std::string_view path, std::string_view bytes) {
     g_yesUsed = qs::Ui().yesAnswers;
     const bool script = g_session.script.level > 0;
     g_savedAsScript[UpperBase(path)] = script;
+    g_savedBytes[UpperBase(path)].emplace_back(bytes);
     const std::string differs = script ? qs::testing::ScriptSavedAsShown(g_session.script, bytes)
                                        : qs::testing::ConfigSavedAsShown(g_session, bytes);
     if (!differs.empty()) std::fprintf(stderr, "%s\n", differs.c_str());
@@ -102,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::PopupChecks() = qs::PopupCheck{};
     qs::PopupChecks().on = true;
     g_savedAsScript.clear();
+    g_savedBytes.clear();
     g_yesUsed = 0;
     qs::SetSavedFileHook(Saved);
     try {
@@ -124,6 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto known = Files.find(name);
         const std::string now = Slurp(entry.path());
         if (known != Files.end() && known->second == now) continue;
+        if (const std::string of = BackedUp(name);
+            !of.empty() && !g_savedAsScript.count(UpperBase(name)) && g_savedBytes.count(UpperBase(of))) {
+            const auto original = Files.find(of);
+            const auto& versions = g_savedBytes[UpperBase(of)];
+            const bool had = (original != Files.end() && original->second == now) ||
+                             std::find(versions.begin(), versions.end(), now) != versions.end();
+            qsfuzz::Require(had, "a backup holds a version its file had");
+            continue;
+        }
         const auto saved = g_savedAsScript.find(UpperBase(name));
         qsfuzz::Require(saved != g_savedAsScript.end(), "a file changes only through a save");
         std::string path = dir + "/" + name;
