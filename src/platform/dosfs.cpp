@@ -874,6 +874,9 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
     if (fstat(fd, &sb) != 0) why = ReadReasonOf(errno);
     else if (S_ISDIR(sb.st_mode)) why = "the name is a directory";
     else if (!S_ISREG(sb.st_mode)) why = "the name is not a plain file";
+    // Room for the size fstat tells, and for the read that finds the end:
+    // grown step by step, the string would double past the file's size.
+    if (!why && sb.st_size > 0) bytes.reserve(static_cast<std::size_t>(sb.st_size) + ReadChunk);
     if (!why)
         if (const int err = ReadAll(fd, bytes)) why = ReadReasonOf(err);
     close(fd);

@@ -67,6 +67,10 @@ struct ScriptReadResult {
 // The pure halves, over the bytes of a file.
 ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer);
 std::string BuildScriptText(const ScriptBuffer& buffer);
+// Up to MaxScriptLines lines of text (no 1Ah in it) from pos on, appended to
+// lines; pos moves past them. Returns how many were read. A reader that goes
+// on from pos reads the file in parts with no line cut or read twice.
+int ParseScriptLines(std::string_view text, size_t& pos, std::vector<ScriptLine>& lines, bool& bareLf);
 
 // Looks the name up (as given, after programDir, after scriptPath) and
 // replaces it by the path found, or by programDir + name for a new file;

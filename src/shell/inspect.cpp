@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <ostream>
 #include <set>
@@ -62,11 +63,11 @@ std::string CleanLabel(std::string_view label) {
     return out;
 }
 
-// CR ends a line, an LF right after it is skipped.
-std::vector<std::string> SplitAtLineEnds(std::string_view text) {
+// CR ends a line, an LF right after it is skipped; at most `limit` lines.
+std::vector<std::string> SplitAtLineEnds(std::string_view text, size_t limit = SIZE_MAX) {
     std::vector<std::string> lines;
     size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && lines.size() < limit) {
         size_t end = text.find('\r', pos);
         if (end == std::string_view::npos) end = text.size();
         lines.emplace_back(text.substr(pos, end - pos));
@@ -78,8 +79,8 @@ std::vector<std::string> SplitAtLineEnds(std::string_view text) {
 }
 
 // The lines of a text file as the file layer reads them: byte 1Ah ends it.
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-    return SplitAtLineEnds(bytes.substr(0, bytes.find(EndOfFile)));
+std::vector<std::string> SplitTextLines(std::string_view bytes, size_t limit = SIZE_MAX) {
+    return SplitAtLineEnds(bytes.substr(0, bytes.find(EndOfFile)), limit);
 }
 
 bool EndsWithCnf(std::string_view name) {
@@ -577,7 +578,8 @@ int CheckConfiguration(const std::string& name, std::ostream& out) {
 }
 
 bool IsConfigurationText(std::string_view bytes) {
-    const std::vector<std::string> lines = SplitTextLines(bytes);
+    // The reader goes no further than its lines; a large script is not split whole to be told apart.
+    const std::vector<std::string> lines = SplitTextLines(bytes, CnfLineCount);
     ConfigRecord config = BlankConfigRecord();
     return lines.size() >= TagLine && ParseCnfLines(lines, config);
 }
@@ -632,22 +634,23 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
 
 void DumpScriptText(std::string_view bytes, std::ostream& out) {
     const size_t end = std::min(bytes.find(EndOfFile), bytes.size());
-    std::string rest(bytes.substr(0, end));
-    int number = 0;
-    bool firstPart = true;
+    const std::string_view text = bytes.substr(0, end);
+    if (text.empty()) {
+        out << "(no lines)\n";
+        return;
+    }
     // The editor holds 99 lines and keeps the rest aside; the dump goes on
-    // through the rest in the same way, so no line of the file is left out.
-    do {
-        ScriptBuffer buffer;
-        const ScriptReadResult read = ParseScriptText(rest, buffer);
-        if (firstPart && read.outcome == ScriptReadOutcome::Empty) {
-            out << "(no lines)\n";
-            return;
-        }
-        firstPart = false;
-        for (const ScriptLine& line : buffer.lines) DumpScriptLine(out, ++number, line);
-        rest = std::move(buffer.rest);
-    } while (!rest.empty());
+    // through the rest 99 lines at a time, each line read once, so no line
+    // of the file is left out and a large file costs no more than its size.
+    std::vector<ScriptLine> part;
+    size_t pos = 0;
+    bool bareLf = false;
+    int number = 0;
+    while (pos < text.size()) {
+        part.clear();
+        ParseScriptLines(text, pos, part, bareLf);
+        for (const ScriptLine& line : part) DumpScriptLine(out, ++number, line);
+    }
     // Not part of the script, but kept and written back: a change there
     // must show in a diff too.
     if (end < bytes.size()) {

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
                 std::cerr << qs::InspectUsage;
                 return qs::InspectCannotRead;
             }
+            // Nothing here writes through stdio: the streams may buffer on
+            // their own, which a dump of a large file, line by line, needs.
+            std::ios::sync_with_stdio(false);
             if (mode == "--check") return qs::CheckConfiguration(argv[2], std::cout);
             return qs::DumpFile(argv[2], std::cout, std::cerr);
         }
