@@ -270,10 +270,19 @@ std::string ResolveHost(std::string_view path) {
     return ToHost(r);
 }
 
-bool StatHost(std::string_view path, struct stat& sb) {
+// A name that exists as written needs one stat, not a look for its case
+// first and then the stat; the host path goes to `host` when asked for.
+bool StatHost(std::string_view path, struct stat& sb, std::string* host = nullptr) {
     if (Refused(path)) return false;
-    std::string host = ResolveHost(path);
-    return !host.empty() && stat(host.c_str(), &sb) == 0;
+    Resolved r;
+    if (!Resolve(path, r)) return false;
+    std::string full = JoinHost(r.root, r.comps);
+    if (stat(full.c_str(), &sb) != 0) {
+        full = ToHost(r);
+        if (stat(full.c_str(), &sb) != 0) return false;
+    }
+    if (host) *host = std::move(full);
+    return true;
 }
 
 // One drive mapping "C=/srv/bbs", blanks around the parts allowed.
@@ -527,6 +536,13 @@ std::string DosPathOf(std::string_view hostPath, bool& onDrive) {
 bool FileExists(std::string_view path) {
     struct stat sb;
     return StatHost(path, sb) && S_ISREG(sb.st_mode);
+}
+
+std::string PlainFileHost(std::string_view path) {
+    struct stat sb;
+    std::string host;
+    if (!StatHost(path, sb, &host) || !S_ISREG(sb.st_mode)) return {};
+    return host;
 }
 
 bool DirExists(std::string_view path) {
@@ -863,11 +879,14 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
     if (path.empty()) return fail("no file name was given");
     if (HasNul(path)) return fail("the name is not valid");
     if (path.size() > MaxNameLength) return fail("the name is too long");
-    const std::string host = ResolveHost(path);
-    if (host.empty()) return fail("the drive does not exist");
+    Resolved r;
+    if (!Resolve(path, r)) return fail("the drive does not exist");
     // O_NONBLOCK: a FIFO under the name is turned away below instead of
-    // hanging the editor in open().
-    const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // hanging the editor in open(). The name as written is tried first; only
+    // when it is not there is its case looked for.
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = open(JoinHost(r.root, r.comps).c_str(), flags);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) fd = open(ToHost(r).c_str(), flags);
     if (fd < 0) return fail(ReadReasonOf(errno));
     struct stat sb;
     const char* why = nullptr;

@@ -83,6 +83,9 @@ std::string DosPathOf(std::string_view hostPath, bool& onDrive);
 
 // A plain file (not a directory, not a device) exists under the name.
 bool FileExists(std::string_view path);
+// The host path of the plain file under the name (its case found as
+// FileExists finds it); "" when there is none.
+std::string PlainFileHost(std::string_view path);
 bool DirExists(std::string_view path);
 
 // What a file on disk is at one moment: compared before a save, it tells

@@ -169,15 +169,21 @@ std::string BuildScriptText(const ScriptBuffer& buffer) {
 
 ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
                             std::string_view scriptPath) {
-    ScriptReadResult result;
-    if (!FindFile(name, 2, programDir, scriptPath)) {
+    std::string host;
+    if (!FindFile(name, 2, programDir, scriptPath, &host)) {
         OneEmptyLine(buffer);
+        ScriptReadResult result;
         result.outcome = ScriptReadOutcome::New;
         return result;
     }
+    return ReadFoundScript(host, buffer);
+}
+
+ScriptReadResult ReadFoundScript(std::string_view path, ScriptBuffer& buffer) {
+    ScriptReadResult result;
     std::string bytes;
     std::string reason;
-    if (!ReadWholeFile(name, bytes, reason)) {
+    if (!ReadWholeFile(path, bytes, reason)) {
         // Half a script must not pass for the whole one: a save would cut
         // the file short.
         OneEmptyLine(buffer);

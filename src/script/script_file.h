@@ -77,6 +77,9 @@ int ParseScriptLines(std::string_view text, size_t& pos, std::vector<ScriptLine>
 // then reads the file into the buffer (always at least one line).
 ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
                             std::string_view scriptPath);
+// The reading half of ReadScript, for a file already looked up (its host
+// path from FindFile): Read, Empty, TooLong or Unreadable.
+ScriptReadResult ReadFoundScript(std::string_view path, ScriptBuffer& buffer);
 // Replaces (or creates) the file through the safe write of the file layer.
 WriteResult WriteScript(std::string_view name, const ScriptBuffer& buffer);
 

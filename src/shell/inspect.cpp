@@ -211,11 +211,12 @@ bool IsRelativeName(std::string_view name) {
 // to the current directory when it was found from there, so that an editor
 // started in that directory opens it. The bytes are the file's own name on
 // the host, unconverted.
-std::string ReportName(const std::string& resolved) {
-    std::string host = HostPath(resolved);
+// `here` is the current directory's host path, the same for every file of
+// a run; `host` the file's, when the caller knows it already.
+std::string ReportName(const std::string& resolved, const std::string& here, std::string host = {}) {
+    if (host.empty()) host = HostPath(resolved);
     if (host.empty()) return Utf8(resolved);
     if (IsRelativeName(resolved)) {
-        const std::string here = HostPath(".");
         const std::string prefix = here.ends_with('/') ? here : here + "/";
         if (!here.empty() && host.starts_with(prefix)) host.erase(0, prefix.size());
     }
@@ -237,12 +238,6 @@ void ReportLeftBackups(Finding& say, const std::string& file, const std::string&
     }
 }
 
-// The file identity that makes every script checked once.
-std::string FileKey(const std::string& resolved) {
-    const std::string host = HostPath(resolved);
-    return host.empty() ? UpperAscii(resolved) : host;
-}
-
 // The text line of the .CNF file that holds a field, from the place order
 // the reader walks (every place flagged as starting a line starts one).
 int CnfLineOfField(int field) {
@@ -256,13 +251,15 @@ int CnfLineOfField(int field) {
 }
 
 struct PendingScript {
-    std::string name;   // as ReadScript resolved it
+    std::string name;   // as FindFile resolved it
+    std::string host;   // the file's host path, which makes every script checked once
     ScriptBuffer buffer;
     ScriptReadResult read;
 };
 
 struct CheckRun {
     Finding finding;
+    std::string here;
     bool fromStart = false;
     std::set<std::string> seen;
     std::deque<PendingScript> queue;
@@ -272,15 +269,16 @@ struct CheckRun {
 // A script name as F2 would follow it: missing is an error where it is
 // named; a file already reached is not read again.
 void FollowScript(CheckRun& run, const std::string& value, const std::string& file, int line) {
-    std::string name = value;
+    // Looked up once and read once: a script named on many lines costs one
+    // look-up per naming and nothing more.
     PendingScript next;
-    next.read = ReadScript(name, next.buffer, Paths().programDir, run.scriptPath);
-    if (next.read.outcome == ScriptReadOutcome::New) {
+    next.name = value;
+    if (!FindFile(next.name, 2, Paths().programDir, run.scriptPath, &next.host)) {
         run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
         return;
     }
-    if (!run.seen.insert(FileKey(name)).second) return;
-    next.name = std::move(name);
+    if (!run.seen.insert(next.host).second) return;
+    next.read = ReadFoundScript(next.host, next.buffer);
     run.queue.push_back(std::move(next));
 }
 
@@ -334,7 +332,7 @@ void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int l
 bool HasLineFeed(std::string_view text) { return text.find('\n') != std::string_view::npos; }
 
 void CheckScript(CheckRun& run, const PendingScript& script) {
-    const std::string file = ReportName(script.name);
+    const std::string file = ReportName(script.name, run.here, script.host);
     Finding& say = run.finding;
     ReportLeftBackups(say, file, script.name);
     if (script.read.outcome == ScriptReadOutcome::Unreadable) {
@@ -517,7 +515,8 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         out << Utf8(cnf) << ":0: error: no such configuration file\n";
         return InspectCannotRead;
     }
-    const std::string file = ReportName(found);
+    const std::string here = HostPath(".");
+    const std::string file = ReportName(found, here);
     if (outcome == CnfReadOutcome::Unreadable || outcome == CnfReadOutcome::NotAFile) {
         std::string bytes, reason;
         ReadWholeFile(found, bytes, reason);
@@ -525,7 +524,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         out << file << ":0: error: cannot be read" << (reason.empty() ? "" : ": " + reason) << '\n';
         return InspectCannotRead;
     }
-    CheckRun run{Finding{out}, false, {}, {}};
+    CheckRun run{Finding{out}, here, false, {}, {}};
     ReportLeftBackups(run.finding, file, found);
     if (outcome == CnfReadOutcome::WrongTag) {
         run.finding.Say(file, TagLine, true, "not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag");
