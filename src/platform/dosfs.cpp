@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace qs {
 namespace {
@@ -495,6 +496,55 @@ LookupBatch::~LookupBatch() {
 }
 
 std::uint64_t DirectoryReads() { return g_dirReads; }
+
+DirScan::DirScan(DirScan&& other) noexcept : dir(std::exchange(other.dir, nullptr)) {}
+DirScan& DirScan::operator=(DirScan&& other) noexcept {
+    if (this != &other) {
+        CloseDirScan(*this);
+        dir = std::exchange(other.dir, nullptr);
+    }
+    return *this;
+}
+DirScan::~DirScan() { CloseDirScan(*this); }
+
+bool OpenDirScan(DirScan& scan, const std::string& hostDir) {
+    CloseDirScan(scan);
+    const int dfd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    DIR* dp = fdopendir(dfd);
+    if (!dp) {
+        close(dfd);
+        return false;
+    }
+    ++g_dirReads;
+    scan.dir = dp;
+    return true;
+}
+
+bool ReadDirScan(DirScan& scan, std::size_t count, std::vector<std::string>& names) {
+    if (!scan.dir) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        dirent* e = readdir(static_cast<DIR*>(scan.dir));
+        if (!e) {
+            CloseDirScan(scan);
+            return false;
+        }
+        names.emplace_back(e->d_name);
+    }
+    return true;
+}
+
+void CloseDirScan(DirScan& scan) {
+    if (scan.dir) closedir(static_cast<DIR*>(scan.dir));
+    scan.dir = nullptr;
+}
+
+bool PlainFileAsWritten(std::string_view path) {
+    Resolved r;
+    struct stat sb;
+    return !Refused(path) && Resolve(path, r) && stat(JoinHost(r.root, r.comps).c_str(), &sb) == 0 &&
+           S_ISREG(sb.st_mode);
+}
 
 // --- Paths ------------------------------------------------------------------
 
@@ -982,6 +1032,8 @@ pid_t TemporaryOwner(std::string_view name, std::string_view& stem) {
 // temporary; one of another user (EPERM) still runs.
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
+int RemoveNamed(const std::string& dir, const std::vector<std::string>& stale);
+
 // RemoveStaleTemporaries for a host directory; with a stem, only the
 // temporaries of that file.
 int RemoveStaleIn(const std::string& dir, const std::string_view* stemOnly) {
@@ -992,6 +1044,11 @@ int RemoveStaleIn(const std::string& dir, const std::string_view* stemOnly) {
         if (pid != 0 && (!stemOnly || stem == *stemOnly) && ProcessGone(pid)) stale.emplace_back(name);
         return true;
     });
+    return RemoveNamed(dir, stale);
+}
+
+// Removes the temporaries named, each still a plain file.
+int RemoveNamed(const std::string& dir, const std::vector<std::string>& stale) {
     if (stale.empty()) return 0;
     const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return 0;
@@ -1452,6 +1509,16 @@ int RemoveStaleTemporaries(std::string_view dir) {
     if (Refused(dir)) return 0;
     const std::string host = ResolveHost(dir);
     return host.empty() ? 0 : RemoveStaleIn(host, nullptr);
+}
+
+int RemoveStaleAmong(const std::string& hostDir, const std::vector<std::string>& names) {
+    std::vector<std::string> stale;
+    for (const std::string& name : names) {
+        std::string_view stem;
+        const pid_t pid = TemporaryOwner(name, stem);
+        if (pid != 0 && ProcessGone(pid)) stale.push_back(name);
+    }
+    return RemoveNamed(hostDir, stale);
 }
 
 // --- The program ------------------------------------------------------------

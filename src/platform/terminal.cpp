@@ -358,6 +358,12 @@ KeyCode TerminalReadKey() {
         if (TakeResize()) HandleResize();
         RunIdleHooks();
         TerminalPresent();
+        // Left-over work goes on only while no key is waiting, one short
+        // step at a time, and the screen is brought up to date after each.
+        if (BackgroundWorkPending() && WaitForInput(STDIN_FILENO, 0) == 0) {
+            RunBackgroundStep();
+            continue;
+        }
 
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
