@@ -16,7 +16,7 @@ all: build
 prereq-build:
 	@command -v cmake >/dev/null || { echo "cmake is missing: apt-get install cmake" >&2; exit 1; }
 	@command -v g++ >/dev/null || { echo "g++ is missing: apt-get install g++" >&2; exit 1; }
-	@test -e /usr/include/ncursesw/curses.h -o -e /usr/include/ncurses.h || { echo "ncursesw headers are missing: apt-get install libncurses-dev" >&2; exit 1; }
+	@test -e /usr/include/term.h -o -e /usr/include/ncursesw/term.h || { echo "the terminfo header term.h is missing: apt-get install libncurses-dev" >&2; exit 1; }
 
 # What the tests need on top of that. Whether CMake found GoogleTest is
 # checked after configuring (see test).
