@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 # The build below runs make again; its "Entering directory" lines are noise.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run reset-run test fuzz monkey bench install uninstall clean prereq prereq-build prereq-test
+.PHONY: all build run reset-run test fuzz monkey bench install uninstall package clean prereq prereq-build prereq-test
 
 all: build
 
@@ -90,6 +90,12 @@ install: prereq-build $(BUILD)/CMakeCache.txt
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+# A .deb (below /usr) and a .tar.gz of what `make install` installs, in
+# $(BUILD): qsedit_VERSION_ARCH.deb and qsedit-VERSION-Linux.tar.gz.
+package: prereq-build $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target qsedit
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD)
