@@ -720,32 +720,43 @@ def script_session(qsedit, work, keys, seed):
     env.update(QSEDIT_HOME=work, QSEDIT_DRIVES="C=" + work)
     prog = TmuxProgram([qsedit, "CHAIN"], work, env, work)
     keyset = RANDOM_KEYS + ["F2"] * 4 + ["NPage", "PPage"] * 2
-    samples, sent, in_script, deepest = [], 0, 0, 0
+    samples, sent, in_script, deepest, lost = [], 0, 0, 0, 0
     try:
         if not prog.wait_for("Page 1 of 3"):
             return None
         step = keys // 10
         while sent < keys:
+            if not os.path.exists(f"/proc/{prog.pid}"):
+                return None
             screen = prog.text()
             m = re.search(r"Level: (\d)", screen)
             if m is None:
-                # Outside every level: back to page 1 and into the beginning script.
+                # Outside every level: from the main menu into the
+                # configuration and its beginning script; from anywhere else
+                # back to the menu first, without saving.
+                lost += 1
+                if lost > 50:
+                    return None
                 if "Use arrow keys to move bar" in screen:
                     prog.send("a")
-                elif re.search(r"\(Y/N/A\)|\[Y\]|Save", screen):
-                    prog.send("a")
-                prog.send("Home", "Enter", "Enter", "F2")
-                wait_for_key_wait(prog.pid)
-                # A level just opened stands on its first line, whose script
-                # field names the next level: down into it, mostly.
-                for depth in range(2, 6):
-                    if rnd.random() > 0.7 or not prog.wait_for(f"Level: {depth - 1}", 2):
-                        break
-                    prog.send("Enter", "Enter", "Enter", "Enter", "F2")
                     wait_for_key_wait(prog.pid)
-                screen = prog.text()
-                m = re.search(r"Level: (\d)", screen)
-            elif rnd.random() < 0.3:
+                    if "Page 1 of 3" in prog.text():
+                        prog.send("Enter", "Enter", "F2")
+                        wait_for_key_wait(prog.pid)
+                        # A level just opened stands on its first line, whose
+                        # script field names the next level: down, mostly.
+                        for depth in range(2, 6):
+                            if rnd.random() > 0.7 or not prog.wait_for(f"Level: {depth - 1}", 2):
+                                break
+                            prog.send("Enter", "Enter", "Enter", "Enter", "F2")
+                            wait_for_key_wait(prog.pid)
+                else:
+                    prog.send("Escape")
+                    time.sleep(0.05)
+                    wait_for_key_wait(prog.pid)
+                continue
+            lost = 0
+            if rnd.random() < 0.3:
                 # Down a level from where the session is: to the next B line
                 # and F2 on its script name.
                 for _ in range(3):
@@ -755,11 +766,8 @@ def script_session(qsedit, work, keys, seed):
                         prog.send("Enter", "Enter", "Enter", "Enter", "F2")
                         wait_for_key_wait(prog.pid)
                         break
-                screen = prog.text()
-                m = re.search(r"Level: (\d)", screen)
-            if m is not None:
-                deepest = max(deepest, int(m.group(1)))
-            level = m is not None
+                m = re.search(r"Level: (\d)", prog.text()) or m
+            deepest = max(deepest, int(m.group(1)))
             batch = []
             for _ in range(min(20, keys - sent)):
                 if rnd.random() < 0.25:
@@ -769,19 +777,17 @@ def script_session(qsedit, work, keys, seed):
             for kind, key in batch:
                 prog.send(key, literal=(kind == "l"))
             wait_for_key_wait(prog.pid)
-            if rnd.random() < 0.1:
-                prog.send("Escape")
-                time.sleep(0.05)
-                wait_for_key_wait(prog.pid)
-                text = prog.text()
-                if "Level:" not in text and "Use arrow keys to move bar" not in text:
-                    prog.send("a")   # a save prompt: leave without saving
-                    wait_for_key_wait(prog.pid)
             sent += len(batch)
-            if level:
+            if "Level:" in prog.text():
                 in_script += len(batch)
-            if not os.path.exists(f"/proc/{prog.pid}"):
-                return None
+                if rnd.random() < 0.1:
+                    # Up a level; a save prompt is left without saving.
+                    prog.send("Escape")
+                    time.sleep(0.05)
+                    wait_for_key_wait(prog.pid)
+                    if "Save the changes made" in prog.text():
+                        prog.send("Escape")
+                        wait_for_key_wait(prog.pid)
             if sent // step != (sent - len(batch)) // step:
                 prog.settle(0.05, 1.0)
                 samples.append((sent, proc_status(prog.pid, "VmRSS")))
