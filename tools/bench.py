@@ -271,6 +271,43 @@ def key_latency(argv, cwd, env, key, markers, samples=40):
         p.kill()
 
 
+def line_list_latency(qsedit, work, samples=20):
+    """Key to the first byte of the line list (Alt-L) in a script of 99
+    lines, the window closed with Esc between presses."""
+    os.makedirs(work, exist_ok=True)
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "LIST.DAT\r\n"
+    with open(os.path.join(work, "LIST.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    kinds = ["#a comment line", "?What is your name?\r\nT;1;25;;;;;", "B;0;;;[END];", "M;3;;1;10;", "$"]
+    with open(os.path.join(work, "LIST.DAT"), "w", newline="") as f:
+        f.write("\r\n".join(kinds[i % len(kinds)] for i in range(98)) + "\r\n:END\r\n")
+    env = base_env("xterm-256color")
+    env.update(BOX="N", QSEDIT_HOME=work)
+    p = PtyProgram([qsedit, "LIST"], work, env)
+    try:
+        if p.wait_for([b"Page 1 of 3"]) is None:
+            return None
+        p.drain(0.2)
+        mark = len(p.output)
+        p.send(b"\r\r\x1bOQ")         # Enter, Enter, F2
+        if p.wait_for([b"Level: 1"], start=mark) is None:
+            return None
+        p.drain(0.3)
+        times = []
+        for _ in range(samples):
+            t0 = time.perf_counter()
+            p.send(b"\x1bl")
+            if not p.pump(2.0):
+                continue
+            times.append(time.perf_counter() - t0)
+            p.drain(0.1)
+            p.send(b"\x1b")
+            p.drain(0.15)
+        return times
+    finally:
+        p.kill()
+
+
 def cat_latency(cwd, samples=40):
     """The same for cat on a terminal in raw mode: the floor any program
     that answers a key has under this pseudo-terminal."""
@@ -850,6 +887,26 @@ def qsedit_key_costs(qsedit, work):
             prog.send("Enter", "Enter", "F2")
             if prog.wait_for("Level: 1", 5):
                 rows["line"] = key_costs(prog, ["NPage"], 6, tick=True)
+
+                # The windows over the whole script: each closed again
+                # before the next press.
+                def close_window(p, i):
+                    if i:
+                        p.send("Escape")
+                        time.sleep(0.1)
+                rows["list"] = key_costs(prog, ["M-l"], 4, tick=True, before_each=close_window)
+                prog.send("Escape")
+                time.sleep(0.1)
+                rows["changes"] = key_costs(prog, ["F5"], 4, tick=True, before_each=close_window)
+                prog.send("Escape")
+                time.sleep(0.1)
+                # Find "name" once; then each Alt-N goes to the next line holding it.
+                prog.send("M-f")
+                time.sleep(0.2)
+                prog.send("name", literal=True)
+                prog.send("Enter")
+                time.sleep(0.2)
+                rows["findnext"] = key_costs(prog, ["M-n"], 4, tick=True)
     finally:
         prog.close()
     return rows
@@ -995,6 +1052,7 @@ def main():
         latency, writes = key_latency([qsedit], plain, latency_env, lambda i: b"\x1b[B" if i % 2 == 0 else b"\x1b[A",
                                       [b"Main Menu"])
         cat_times = cat_latency(plain)
+        list_latency = line_list_latency(qsedit, os.path.join(work, "list99"))
         print("--check and --dump ...", file=sys.stderr)
         check = {}
         for n in (1000, 5000):
@@ -1092,6 +1150,16 @@ def main():
     bytes_row("Bytes written: page change (PgDn, configuration)", "page")
     bytes_row("Bytes written: script line change (PgDn in DEMO.DAT)", "line")
     bytes_row("Bytes written: help window (F1)", "help")
+    bytes_row("Bytes written: the line list of DEMO.DAT (Alt-L)", "list")
+    bytes_row("Bytes written: what a save would change (F5)", "changes")
+    bytes_row("Bytes written: find the next line holding a text (Alt-N)", "findnext")
+    if list_latency:
+        row("Key to the first byte of the line list of a 99-line script (Alt-L), median of 20",
+            {"qsedit": f"{statistics.median(list_latency) * 1e6:.0f} µs"
+                       + (f", {statistics.median(list_latency) / statistics.median(cat_times):.2f} × cat"
+                          if cat_times else "")},
+            "≤ 3 × cat", "yes" if cat_times and statistics.median(list_latency) <= 3 * statistics.median(cat_times)
+            else "no")
 
     idle_values, met = {}, ""
     for n, (ticks, ns, _, _) in idle.items():
