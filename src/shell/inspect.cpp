@@ -499,6 +499,10 @@ std::string VisibleText(std::string_view bytes) {
 }
 
 int CheckConfigurationWith(const std::string& name, const std::string& programDir, std::ostream& out) {
+    // Nothing is written during a check, so a directory read once (for the
+    // backups beside each script, for a name in another case) serves every
+    // script in it: a check of many scripts in one directory stays linear.
+    LookupBatch batch;
     Paths().programDir = programDir;
 
     std::string cnf = ForceExtension(name, "CNF");
