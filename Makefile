@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 # The build below runs make again; its "Entering directory" lines are noise.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run reset-run test fuzz monkey bench install uninstall clean prereq prereq-build prereq-test
+.PHONY: all build run reset-run test fuzz monkey bench install uninstall package clean prereq prereq-build prereq-test
 
 all: build
 
@@ -16,7 +16,7 @@ all: build
 prereq-build:
 	@command -v cmake >/dev/null || { echo "cmake is missing: apt-get install cmake" >&2; exit 1; }
 	@command -v g++ >/dev/null || { echo "g++ is missing: apt-get install g++" >&2; exit 1; }
-	@test -e /usr/include/ncursesw/curses.h -o -e /usr/include/ncurses.h || { echo "ncursesw headers are missing: apt-get install libncurses-dev" >&2; exit 1; }
+	@test -e /usr/include/term.h -o -e /usr/include/ncursesw/term.h || { echo "the terminfo header term.h is missing: apt-get install libncurses-dev" >&2; exit 1; }
 
 # What the tests need on top of that. Whether CMake found GoogleTest is
 # checked after configuring (see test).
@@ -90,6 +90,12 @@ install: prereq-build $(BUILD)/CMakeCache.txt
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+# A .deb (below /usr) and a .tar.gz of what `make install` installs, in
+# $(BUILD): qsedit_VERSION_ARCH.deb and qsedit-VERSION-Linux.tar.gz.
+package: prereq-build $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target qsedit
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD)

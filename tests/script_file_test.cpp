@@ -540,6 +540,30 @@ TEST_F(ScriptDisk, UnreadableFileGivesAReasonAndAnEmptyBuffer) {
     }
 }
 
+// A file read from disk hands its own bytes over as the rest: the lines, the
+// rest and the part after 1Ah must be those of the same bytes parsed.
+TEST_F(ScriptDisk, ReadFromDiskGivesWhatTheBytesParseTo) {
+    std::string lines98;
+    for (int n = 1; n <= 98; ++n) lines98 += "#" + std::to_string(n) + "\r\n";
+    const std::string cases[] = {
+        lines98 + "#99\r\n#100\r\n\x1A#junk\r\n",
+        lines98 + "?Q\rT\r#100\r\n#101",
+        lines98 + "#99\r\n#100\x1A",
+        "#one\r\n\x1Atail",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(Printable(bytes));
+        tmp.Put("CUR/X.DAT", bytes);
+        std::string name = "X.DAT";
+        ScriptBuffer fromDisk, parsed;
+        const ScriptReadResult r = ReadScript(name, fromDisk, ProgDir, ScriptDir);
+        const ScriptReadResult p = ParseScriptText(bytes, parsed);
+        EXPECT_EQ(r.outcome, p.outcome);
+        EXPECT_EQ(r.fileLines, p.fileLines);
+        EXPECT_EQ(fromDisk, parsed);
+    }
+}
+
 TEST_F(ScriptDisk, WriteReplacesOrCreatesTheFile) {
     // A long file comes back byte for byte over itself.
     const std::string longBytes = FixtureBytes("long.dat");

@@ -5,10 +5,13 @@ nearest thing, all measured in the same run on the same machine.
 
     python3 tools/bench.py --qsedit build/qsedit --examples examples
 
-Start-up, idle CPU, memory at the title screen and the file listing run the
-programs under a pseudo-terminal of 80x25 (TERM=xterm-256color) and read
-/proc/PID. The bytes per key and the sessions that need to see the screen
-(five script levels, the random session) run in tmux, whose pipe-pane
+Start-up (also in an empty directory and among 50,000 and 100,000 files),
+idle CPU and wake-ups, memory at the title screen, the file listing and the
+time from a key to the first byte of its update (beside cat in raw mode) run
+the programs under a pseudo-terminal of 80x25 (TERM=xterm-256color) and read
+/proc/PID. --check over chains of 1,000 and 5,000 scripts and --dump of
+scripts of three sizes (beside cat) run without a terminal. The bytes per key and the sessions that need to see the screen
+(five script levels, the random sessions, opening a 51.2 MB script) run in tmux, whose pipe-pane
 records every byte the program writes and whose capture-pane shows what the
 screen then holds (TERM=tmux-256color). Prints one Markdown table.
 
@@ -183,7 +186,8 @@ def measure_idle(peers, cwd, seconds):
             continue
         running.append((p, prog))
     time.sleep(0.5)
-    start = {p.name: (cpu_ticks(prog.pid), cpu_ns(prog.pid)) for p, prog in running}
+    start = {p.name: (cpu_ticks(prog.pid), cpu_ns(prog.pid), proc_status(prog.pid, "voluntary_ctxt_switches"))
+             for p, prog in running}
     deadline = time.perf_counter() + seconds
     while time.perf_counter() < deadline:
         for _, prog in running:
@@ -191,11 +195,13 @@ def measure_idle(peers, cwd, seconds):
         time.sleep(0.05)
     result = {}
     for p, prog in running:
-        ticks0, ns0 = start[p.name]
+        ticks0, ns0, wakes0 = start[p.name]
         ticks, ns = cpu_ticks(prog.pid) - ticks0, cpu_ns(prog.pid)
         ns = ns - ns0 if ns is not None and ns0 is not None else None
         hwm = proc_status(prog.pid, "VmHWM")
-        result[p.name] = (ticks, ns, hwm)
+        wakes = proc_status(prog.pid, "voluntary_ctxt_switches")
+        wakes = wakes - wakes0 if wakes is not None and wakes0 is not None else None
+        result[p.name] = (ticks, ns, hwm, wakes)
         prog.kill()
     for name in os.listdir(cwd):
         if name.endswith(".swp"):
@@ -223,6 +229,155 @@ def measure_file_list(qsedit, markers, cwd, runs):
         if took is not None:
             times.append(took)
     return times
+
+
+def syscalls_written(pid):
+    """write() calls the process has made so far (/proc/PID/io)."""
+    try:
+        with open(f"/proc/{pid}/io") as f:
+            for line in f:
+                if line.startswith("syscw:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def key_latency(argv, cwd, env, key, markers, samples=40):
+    """Seconds from a key written to the pseudo-terminal to the first byte
+    the program writes back, and the write() calls each key's update took;
+    medians. The program is left quiet between keys."""
+    p = PtyProgram(argv, cwd, env)
+    try:
+        if markers and p.wait_for(markers) is None:
+            return None, None
+        p.drain(0.3)
+        times, writes = [], []
+        for i in range(samples):
+            p.drain(0.03)
+            w0 = syscalls_written(p.pid)
+            k = key(i) if callable(key) else key
+            t0 = time.perf_counter()
+            p.send(k)
+            if not p.pump(2.0):
+                continue
+            times.append(time.perf_counter() - t0)
+            p.drain(0.05)
+            w1 = syscalls_written(p.pid)
+            if w0 is not None and w1 is not None:
+                writes.append(w1 - w0)
+        return times, writes
+    finally:
+        p.kill()
+
+
+def line_list_latency(qsedit, work, samples=20):
+    """Key to the first byte of the line list (Alt-L) in a script of 99
+    lines, the window closed with Esc between presses."""
+    os.makedirs(work, exist_ok=True)
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "LIST.DAT\r\n"
+    with open(os.path.join(work, "LIST.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    kinds = ["#a comment line", "?What is your name?\r\nT;1;25;;;;;", "B;0;;;[END];", "M;3;;1;10;", "$"]
+    with open(os.path.join(work, "LIST.DAT"), "w", newline="") as f:
+        f.write("\r\n".join(kinds[i % len(kinds)] for i in range(98)) + "\r\n:END\r\n")
+    env = base_env("xterm-256color")
+    env.update(BOX="N", QSEDIT_HOME=work)
+    p = PtyProgram([qsedit, "LIST"], work, env)
+    try:
+        if p.wait_for([b"Page 1 of 3"]) is None:
+            return None
+        p.drain(0.2)
+        mark = len(p.output)
+        p.send(b"\r\r\x1bOQ")         # Enter, Enter, F2
+        if p.wait_for([b"Level: 1"], start=mark) is None:
+            return None
+        p.drain(0.3)
+        times = []
+        for _ in range(samples):
+            t0 = time.perf_counter()
+            p.send(b"\x1bl")
+            if not p.pump(2.0):
+                continue
+            times.append(time.perf_counter() - t0)
+            p.drain(0.1)
+            p.send(b"\x1b")
+            p.drain(0.15)
+        return times
+    finally:
+        p.kill()
+
+
+def cat_latency(cwd, samples=40):
+    """The same for cat on a terminal in raw mode: the floor any program
+    that answers a key has under this pseudo-terminal."""
+    env = base_env("xterm-256color")
+    return key_latency(["sh", "-c", "stty raw -echo; echo READY; exec cat"], cwd, env, b"x", [b"READY"],
+                       samples)[0]
+
+
+def script_chain_for_check(directory, count):
+    """A configuration whose beginning script starts a chain of count
+    scripts, each a few lines long and naming the next one."""
+    os.makedirs(directory, exist_ok=True)
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "S0.DAT\r\n"
+    with open(os.path.join(directory, "CHECK.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    for n in range(count):
+        nxt = f"B;0;;;S{n + 1}.DAT;\r\n" if n + 1 < count else ""
+        with open(os.path.join(directory, f"S{n}.DAT"), "w", newline="") as f:
+            f.write(f"#script {n}\r\n[LABEL]\r\n?What is your name?\r\nT;1;25;;;;;\r\n" + nxt + "$\r\n")
+
+
+def timed_runs(argv, cwd, runs):
+    times = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times.append(time.perf_counter() - t)
+    return times
+
+
+def path_lookups(argv, cwd, pattern):
+    """System calls that name a file matching the pattern by its path
+    (stat, open, ...), as strace sees them; None without strace."""
+    if not shutil.which("strace"):
+        return None
+    out = subprocess.run(["strace", "-f", "-e", "trace=%file", "-o", "/dev/stdout", *argv], cwd=cwd,
+                         capture_output=True, text=True).stdout
+    named = re.compile(r'["/]' + pattern + '"')
+    return sum(1 for line in out.splitlines() if named.search(line))
+
+
+def big_script(path, size):
+    """A script of about size bytes: the examples' kinds of lines over and over."""
+    lines = [b"#a comment line that says what follows", b"[LABEL]", b"?What is your name?",
+             b"T;1;25;;;;;", b"B;0;;;[LABEL];", b"M;3;;1;10;", b"$"]
+    chunk = b"\r\n".join(lines) + b"\r\n"
+    with open(path, "wb") as f:
+        f.write(chunk * max(1, size // len(chunk)))
+
+
+def open_big_script(qsedit, work, size):
+    """VmHWM (KiB) at the first screen of a configuration, and once its
+    beginning script of size bytes is open."""
+    big_script(os.path.join(work, "BIG.DAT"), size)
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "BIG.DAT\r\n"
+    with open(os.path.join(work, "BIG.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    env = base_env("tmux-256color")
+    env["QSEDIT_HOME"] = work
+    prog = TmuxProgram([qsedit, "BIG"], work, env, work)
+    try:
+        if not prog.wait_for("Page 1 of 3"):
+            return None
+        before = proc_status(prog.pid, "VmHWM")
+        prog.send("Enter", "Enter", "F2")
+        if not prog.wait_for("can be edited", 20):
+            return None
+        return before, proc_status(prog.pid, "VmHWM")
+    finally:
+        prog.close()
 
 
 # --- tmux: the bytes a key costs and what the screen then shows ---------------
@@ -575,6 +730,110 @@ def random_session(qsedit, work, keys, seed):
     return samples, hwm, ended
 
 
+def script_files_for_session(work, levels):
+    """CHAIN.CNF and its scripts L1..L5, each of a dozen lines of several
+    types, every other one a B line naming the next level (the last level's
+    name a label)."""
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "L1.DAT\r\n"
+    with open(os.path.join(work, "CHAIN.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    for n in range(1, levels + 1):
+        branch = f"B;0;;;L{n + 1}.DAT;" if n < levels else "B;0;;;[HERE];"
+        lines = [branch, "#a comment", branch, "[HERE]", branch, "?Your name?", "T;1;25;;;;;", branch,
+                 "M;3;;1;10;", branch, "?Age?", "N;1;3;18;99;;", branch, "C;0;;;;echo hi", "$"]
+        with open(os.path.join(work, f"L{n}.DAT"), "w", newline="") as f:
+            f.write("\r\n".join(lines) + "\r\n")
+
+
+def script_session(qsedit, work, keys, seed):
+    """keys random keys, most of them in the script editor: F2 opens the
+    next level (or jumps to a label), Esc leaves one now and then, and a
+    session that found itself outside every level goes back in. RSS after
+    every tenth, VmHWM, the share of keys sent in a script level and the
+    deepest level seen."""
+    rnd = random.Random(seed)
+    script_files_for_session(work, 5)
+    env = base_env("tmux-256color")
+    env.update(QSEDIT_HOME=work, QSEDIT_DRIVES="C=" + work)
+    prog = TmuxProgram([qsedit, "CHAIN"], work, env, work)
+    keyset = RANDOM_KEYS + ["F2"] * 4 + ["NPage", "PPage"] * 2
+    samples, sent, in_script, deepest, lost = [], 0, 0, 0, 0
+    try:
+        if not prog.wait_for("Page 1 of 3"):
+            return None
+        step = keys // 10
+        while sent < keys:
+            if not os.path.exists(f"/proc/{prog.pid}"):
+                return None
+            screen = prog.text()
+            m = re.search(r"Level: (\d)", screen)
+            if m is None:
+                # Outside every level: from the main menu into the
+                # configuration and its beginning script; from anywhere else
+                # back to the menu first, without saving.
+                lost += 1
+                if lost > 50:
+                    return None
+                if "Use arrow keys to move bar" in screen:
+                    prog.send("a")
+                    wait_for_key_wait(prog.pid)
+                    if "Page 1 of 3" in prog.text():
+                        prog.send("Enter", "Enter", "F2")
+                        wait_for_key_wait(prog.pid)
+                        # A level just opened stands on its first line, whose
+                        # script field names the next level: down, mostly.
+                        for depth in range(2, 6):
+                            if rnd.random() > 0.7 or not prog.wait_for(f"Level: {depth - 1}", 2):
+                                break
+                            prog.send("Enter", "Enter", "Enter", "Enter", "F2")
+                            wait_for_key_wait(prog.pid)
+                else:
+                    prog.send("Escape")
+                    time.sleep(0.05)
+                    wait_for_key_wait(prog.pid)
+                continue
+            lost = 0
+            if rnd.random() < 0.3:
+                # Down a level from where the session is: to the next B line
+                # and F2 on its script name.
+                for _ in range(3):
+                    prog.send("NPage")
+                    wait_for_key_wait(prog.pid)
+                    if "Line Type: B" in prog.text():
+                        prog.send("Enter", "Enter", "Enter", "Enter", "F2")
+                        wait_for_key_wait(prog.pid)
+                        break
+                m = re.search(r"Level: (\d)", prog.text()) or m
+            deepest = max(deepest, int(m.group(1)))
+            batch = []
+            for _ in range(min(20, keys - sent)):
+                if rnd.random() < 0.25:
+                    batch.append(("l", rnd.choice(RANDOM_TEXT)))
+                else:
+                    batch.append(("k", rnd.choice(keyset)))
+            for kind, key in batch:
+                prog.send(key, literal=(kind == "l"))
+            wait_for_key_wait(prog.pid)
+            sent += len(batch)
+            if "Level:" in prog.text():
+                in_script += len(batch)
+                if rnd.random() < 0.1:
+                    # Up a level; a save prompt is left without saving.
+                    prog.send("Escape")
+                    time.sleep(0.05)
+                    wait_for_key_wait(prog.pid)
+                    if "Save the changes made" in prog.text():
+                        prog.send("Escape")
+                        wait_for_key_wait(prog.pid)
+            if sent // step != (sent - len(batch)) // step:
+                prog.settle(0.05, 1.0)
+                samples.append((sent, proc_status(prog.pid, "VmRSS")))
+        hwm = proc_status(prog.pid, "VmHWM")
+    finally:
+        prog.close()
+    return samples, hwm, in_script / max(1, sent), deepest
+
+
 def five_levels(qsedit, work):
     chain_of_scripts(work, 5)
     env = base_env("tmux-256color")
@@ -628,6 +887,26 @@ def qsedit_key_costs(qsedit, work):
             prog.send("Enter", "Enter", "F2")
             if prog.wait_for("Level: 1", 5):
                 rows["line"] = key_costs(prog, ["NPage"], 6, tick=True)
+
+                # The windows over the whole script: each closed again
+                # before the next press.
+                def close_window(p, i):
+                    if i:
+                        p.send("Escape")
+                        time.sleep(0.1)
+                rows["list"] = key_costs(prog, ["M-l"], 4, tick=True, before_each=close_window)
+                prog.send("Escape")
+                time.sleep(0.1)
+                rows["changes"] = key_costs(prog, ["F5"], 4, tick=True, before_each=close_window)
+                prog.send("Escape")
+                time.sleep(0.1)
+                # Find "name" once; then each Alt-N goes to the next line holding it.
+                prog.send("M-f")
+                time.sleep(0.2)
+                prog.send("name", literal=True)
+                prog.send("Enter")
+                time.sleep(0.2)
+                rows["findnext"] = key_costs(prog, ["M-n"], 4, tick=True)
     finally:
         prog.close()
     return rows
@@ -747,25 +1026,52 @@ def main():
         print("start-up ...", file=sys.stderr)
         start = measure_startups(peers, plain, args.runs)
         big = {}
-        for n in (10000, 50000):
+        for n in (10000, 50000, 100000):
             d = os.path.join(work, f"files{n}")
             make_files(d, n)
             big[n] = d
-        # What reading the directory once costs on this machine's disk, the
-        # floor for anything that looks a name up in it case-insensitively.
-        read50 = []
+        empty = os.path.join(work, "empty")
+        os.makedirs(empty)
+        # What reading the directory once costs on this machine's disk: what
+        # start-up would cost if it looked a name up in it case-insensitively.
+        read100 = []
         for _ in range(5):
             t = time.perf_counter()
-            os.listdir(big[50000])
-            read50.append(time.perf_counter() - t)
-        print("start-up among 50,000 files ...", file=sys.stderr)
-        start50 = measure_startups(peers, big[50000], max(5, args.runs // 3))
+            os.listdir(big[100000])
+            read100.append(time.perf_counter() - t)
+        print("start-up in an empty directory and among 50,000 and 100,000 files ...", file=sys.stderr)
+        crowd_runs = max(5, args.runs // 2)
+        start_in = {0: measure_startups(peers, empty, crowd_runs)}
+        for n in (50000, 100000):
+            start_in[n] = measure_startups(peers, big[n], crowd_runs)
         print("file listing ...", file=sys.stderr)
-        listing = {n: measure_file_list(qsedit, title_markers, d, 5) for n, d in big.items()}
+        listing = {n: measure_file_list(qsedit, title_markers, big[n], 5) for n in (10000, 50000)}
+        print("key latency ...", file=sys.stderr)
+        latency_env = base_env("xterm-256color")
+        latency_env["BOX"] = "N"     # no clock: every byte after the key is the key's
+        latency, writes = key_latency([qsedit], plain, latency_env, lambda i: b"\x1b[B" if i % 2 == 0 else b"\x1b[A",
+                                      [b"Main Menu"])
+        cat_times = cat_latency(plain)
+        list_latency = line_list_latency(qsedit, os.path.join(work, "list99"))
+        print("--check and --dump ...", file=sys.stderr)
+        check = {}
+        for n in (1000, 5000):
+            d = os.path.join(work, f"check{n}")
+            script_chain_for_check(d, n)
+            check[n] = timed_runs([qsedit, "--check", "CHECK"], d, 5)
+        lookups = path_lookups([qsedit, "--check", "CHECK"], os.path.join(work, "check1000"),
+                               r"S\d+\.DAT")
+        dump, cat_dump = {}, {}
+        for size in (800_000, 6_400_000, 51_200_000):
+            path = os.path.join(work, f"dump{size}.DAT")
+            big_script(path, size)
+            dump[size] = timed_runs([qsedit, "--dump", path], work, 3)
+            cat_dump[size] = timed_runs(["cat", path], work, 3)
+            os.unlink(path)
         print("idle ...", file=sys.stderr)
         idle = measure_idle(peers, plain, args.idle)
 
-        costs, peer_costs, levels, session = {}, {}, None, None
+        costs, peer_costs, levels, session, script_run, opened = {}, {}, None, None, None, None
         if have_tmux:
             print("bytes per key ...", file=sys.stderr)
             costs = qsedit_key_costs(qsedit, plain)
@@ -779,6 +1085,14 @@ def main():
             scratch = os.path.join(work, "random")
             shutil.copytree(examples, scratch)
             session = random_session(qsedit, scratch, args.keys, seed=1)
+            print(f"{args.keys} random keys in script levels ...", file=sys.stderr)
+            scripted = os.path.join(work, "scripts")
+            os.makedirs(scripted)
+            script_run = script_session(qsedit, scripted, args.keys, seed=2)
+            print("a 50 MB script ...", file=sys.stderr)
+            bigopen = os.path.join(work, "bigopen")
+            os.makedirs(bigopen)
+            opened = open_big_script(qsedit, bigopen, 51_200_000)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -796,8 +1110,30 @@ def main():
     row(f"Start-up to the first full screen, median of {args.runs} (min–max)",
         {n: ms(v) for n, v in start.items()}, "no slower than nano",
         ("yes" if med.get("qsedit", 1) <= med["nano"] else "no") if "nano" in med else "")
-    row("Start-up in a directory of 50,000 files", {n: ms(v) for n, v in start50.items()},
-        f"one read of it (os.listdir): {ms(read50)}")
+    empty_med = {n: statistics.median(v) for n, v in start_in[0].items() if v}
+    row(f"Start-up in an empty directory, median of {crowd_runs}", {n: ms(v) for n, v in start_in[0].items()})
+    for n in (50000, 100000):
+        values, met = {}, ""
+        for name, v in start_in[n].items():
+            if not v or name not in empty_med:
+                continue
+            ratio = statistics.median(v) / empty_med[name]
+            values[name] = f"{ms(v)}, {ratio:.2f} × empty"
+            if name == "qsedit":
+                met = "yes" if ratio <= 1.2 else "no"
+                if "nano" in start_in[n] and start_in[n]["nano"]:
+                    values[name] += f", {statistics.median(v) / statistics.median(start_in[n]['nano']):.2f} × nano"
+        row(f"Start-up among {n:,} files", values,
+            "≤ 1.2 × empty" + (f" (one read of 100,000 names alone: {ms(read100)})" if n == 100000 else ""), met)
+    if latency and cat_times:
+        ratio = statistics.median(latency) / statistics.median(cat_times)
+        row("Key to the first byte of the update (menu bar move), median of 40",
+            {"qsedit": f"{statistics.median(latency) * 1e6:.0f} µs, {ratio:.2f} × cat in raw mode "
+                       f"({statistics.median(cat_times) * 1e6:.0f} µs)"},
+            "≤ 1.5 × cat", "yes" if ratio <= 1.5 else "no")
+    if writes:
+        row("write() calls per update (menu bar move)",
+            {"qsedit": f"{statistics.median(writes):.0f} (max {max(writes)})"}, "1", "yes" if max(writes) <= 1 else "no")
 
     def bytes_row(what, key, peer_key=False):
         if key not in costs:
@@ -814,15 +1150,35 @@ def main():
     bytes_row("Bytes written: page change (PgDn, configuration)", "page")
     bytes_row("Bytes written: script line change (PgDn in DEMO.DAT)", "line")
     bytes_row("Bytes written: help window (F1)", "help")
+    bytes_row("Bytes written: the line list of DEMO.DAT (Alt-L)", "list")
+    bytes_row("Bytes written: what a save would change (F5)", "changes")
+    bytes_row("Bytes written: find the next line holding a text (Alt-N)", "findnext")
+    if list_latency:
+        row("Key to the first byte of the line list of a 99-line script (Alt-L), median of 20",
+            {"qsedit": f"{statistics.median(list_latency) * 1e6:.0f} µs"
+                       + (f", {statistics.median(list_latency) / statistics.median(cat_times):.2f} × cat"
+                          if cat_times else "")},
+            "≤ 3 × cat", "yes" if cat_times and statistics.median(list_latency) <= 3 * statistics.median(cat_times)
+            else "no")
 
     idle_values, met = {}, ""
-    for n, (ticks, ns, _) in idle.items():
+    for n, (ticks, ns, _, _) in idle.items():
         pct = ns / (args.idle * 1e9) * 100 if ns is not None else ticks / CLK_TCK / args.idle * 100
         idle_values[n] = f"{pct:.3f} % ({ticks} ticks)"
         if n == "qsedit":
             met = "yes" if pct < 0.1 else "no"
     row(f"CPU while idle for {args.idle:.0f} s (qsedit with its clock running)", idle_values, "< 0.1 %", met)
-    row("Peak memory (VmHWM) at the first screen", {n: kib(v[2]) for n, v in idle.items()})
+    wake_values, met = {}, ""
+    for n, v in idle.items():
+        if v[3] is not None:
+            wake_values[n] = f"{v[3] / args.idle:.1f} per second"
+            if n == "qsedit":
+                met = "yes" if v[3] / args.idle <= 1.5 else "no"
+    row(f"Wake-ups while idle (voluntary context switches over {args.idle:.0f} s)", wake_values,
+        "≤ 1.5 per second (the clock ticks once a second)", met)
+    hwm = {n: v[2] for n, v in idle.items()}
+    row("Peak memory (VmHWM) at the first screen", {n: kib(v) for n, v in hwm.items()}, "≤ nano",
+        ("yes" if hwm["qsedit"] <= hwm["nano"] else "no") if hwm.get("qsedit") and hwm.get("nano") else "")
     if levels is not None:
         row("Peak memory with five script levels open", {"qsedit": kib(levels)})
     if session:
@@ -840,8 +1196,45 @@ def main():
                                            if last[1] <= half[1] else "no (+%d KiB)" % growth))
         else:
             notes.append("the random session ended early; its memory is not reported.")
+    if script_run:
+        samples, hwm_s, share, deepest = script_run
+        warm, half, last = samples[0], samples[len(samples) // 2 - 1], samples[-1]
+        growth = last[1] - warm[1]
+        row(f"Memory over a {args.keys:,}-key random session in the script editor ({share * 100:.0f} % of the "
+            f"keys in a script level, down to level {deepest}): RSS after {warm[0]:,} / {half[0]:,} / "
+            f"{last[0]:,} keys (VmHWM)",
+            {"qsedit": f"{warm[1]:,} / {half[1]:,} / {last[1]:,} KiB ({hwm_s:,} KiB)"},
+            "no growth after the first tenth",
+            "yes" if growth <= 0 else ("+%d KiB, none in the second half" % growth
+                                       if last[1] <= half[1] else "no (+%d KiB)" % growth))
+    elif have_tmux:
+        notes.append("the random session in the script editor ended early; its memory is not reported.")
+    if opened:
+        before, after = opened
+        grown = after - before
+        row("Memory for opening a 51.2 MB script (VmHWM once open − at the first screen)",
+            {"qsedit": f"{grown / 1024:.1f} MiB ({grown / (51_200_000 / 1024):.2f} × the file)"},
+            "≤ the file + 1 MiB", "yes" if grown <= 51_200_000 / 1024 + 1024 else "no")
     for n, d in sorted(listing.items()):
         row(f"File listing of a directory of {n:,} .CNF files (key to drawn list)", {"qsedit": ms(d)})
+    c1, c5 = statistics.median(check[1000]), statistics.median(check[5000])
+    row("--check of a chain of 1,000 / 5,000 scripts",
+        {"qsedit": f"{c1 * 1000:.0f} / {c5 * 1000:.0f} ms ({c5 / c1:.1f} × for 5 × the scripts)"},
+        "linear: ≤ 6 × for 5 ×", "yes" if c5 / c1 <= 6 else "no")
+    if lookups is not None:
+        row("--check: system calls naming a script's path, per script (strace)",
+            {"qsedit": f"{lookups / 1000:.1f}"}, "≤ 2 (one look-up, one open)", "yes" if lookups / 1000 <= 2 else "no")
+    sizes = sorted(dump)
+    meds = [statistics.median(dump[s]) for s in sizes]
+    cats = [statistics.median(cat_dump[s]) for s in sizes]
+    steps = [meds[i + 1] / meds[i] for i in range(len(sizes) - 1)]
+    row("--dump of a script of 0.8 / 6.4 / 51.2 MB (ratio to the size before; cat of the same file)",
+        {"qsedit": " / ".join(f"{m:.2f} s" for m in meds) + " (" + ", ".join(f"{r:.1f} ×" for r in steps) +
+                   " for 8 ×; cat " + " / ".join(f"{c * 1000:.0f} ms" for c in cats) + ")"},
+        "linear: ≤ 10 × for 8 ×", "yes" if max(steps) <= 10 else "no")
+    worst = max(m / c for m, c in zip(meds, cats))
+    row("--dump against cat at the same sizes (worst ratio)", {"qsedit": f"{worst:.0f} × cat"}, "≤ 20 × cat",
+        "yes" if worst <= 20 else "no")
 
     print(f"Measured {datetime.date.today().isoformat()} on {machine()}; "
           f"qsedit built {build_type(qsedit)}.")

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace qs {
 namespace {
@@ -270,10 +271,19 @@ std::string ResolveHost(std::string_view path) {
     return ToHost(r);
 }
 
-bool StatHost(std::string_view path, struct stat& sb) {
+// A name that exists as written needs one stat, not a look for its case
+// first and then the stat; the host path goes to `host` when asked for.
+bool StatHost(std::string_view path, struct stat& sb, std::string* host = nullptr) {
     if (Refused(path)) return false;
-    std::string host = ResolveHost(path);
-    return !host.empty() && stat(host.c_str(), &sb) == 0;
+    Resolved r;
+    if (!Resolve(path, r)) return false;
+    std::string full = JoinHost(r.root, r.comps);
+    if (stat(full.c_str(), &sb) != 0) {
+        full = ToHost(r);
+        if (stat(full.c_str(), &sb) != 0) return false;
+    }
+    if (host) *host = std::move(full);
+    return true;
 }
 
 // One drive mapping "C=/srv/bbs", blanks around the parts allowed.
@@ -487,6 +497,55 @@ LookupBatch::~LookupBatch() {
 
 std::uint64_t DirectoryReads() { return g_dirReads; }
 
+DirScan::DirScan(DirScan&& other) noexcept : dir(std::exchange(other.dir, nullptr)) {}
+DirScan& DirScan::operator=(DirScan&& other) noexcept {
+    if (this != &other) {
+        CloseDirScan(*this);
+        dir = std::exchange(other.dir, nullptr);
+    }
+    return *this;
+}
+DirScan::~DirScan() { CloseDirScan(*this); }
+
+bool OpenDirScan(DirScan& scan, const std::string& hostDir) {
+    CloseDirScan(scan);
+    const int dfd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    DIR* dp = fdopendir(dfd);
+    if (!dp) {
+        close(dfd);
+        return false;
+    }
+    ++g_dirReads;
+    scan.dir = dp;
+    return true;
+}
+
+bool ReadDirScan(DirScan& scan, std::size_t count, std::vector<std::string>& names) {
+    if (!scan.dir) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        dirent* e = readdir(static_cast<DIR*>(scan.dir));
+        if (!e) {
+            CloseDirScan(scan);
+            return false;
+        }
+        names.emplace_back(e->d_name);
+    }
+    return true;
+}
+
+void CloseDirScan(DirScan& scan) {
+    if (scan.dir) closedir(static_cast<DIR*>(scan.dir));
+    scan.dir = nullptr;
+}
+
+bool PlainFileAsWritten(std::string_view path) {
+    Resolved r;
+    struct stat sb;
+    return !Refused(path) && Resolve(path, r) && stat(JoinHost(r.root, r.comps).c_str(), &sb) == 0 &&
+           S_ISREG(sb.st_mode);
+}
+
 // --- Paths ------------------------------------------------------------------
 
 std::string HostPath(std::string_view path) {
@@ -527,6 +586,13 @@ std::string DosPathOf(std::string_view hostPath, bool& onDrive) {
 bool FileExists(std::string_view path) {
     struct stat sb;
     return StatHost(path, sb) && S_ISREG(sb.st_mode);
+}
+
+std::string PlainFileHost(std::string_view path) {
+    struct stat sb;
+    std::string host;
+    if (!StatHost(path, sb, &host) || !S_ISREG(sb.st_mode)) return {};
+    return host;
 }
 
 bool DirExists(std::string_view path) {
@@ -863,17 +929,23 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
     if (path.empty()) return fail("no file name was given");
     if (HasNul(path)) return fail("the name is not valid");
     if (path.size() > MaxNameLength) return fail("the name is too long");
-    const std::string host = ResolveHost(path);
-    if (host.empty()) return fail("the drive does not exist");
+    Resolved r;
+    if (!Resolve(path, r)) return fail("the drive does not exist");
     // O_NONBLOCK: a FIFO under the name is turned away below instead of
-    // hanging the editor in open().
-    const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // hanging the editor in open(). The name as written is tried first; only
+    // when it is not there is its case looked for.
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = open(JoinHost(r.root, r.comps).c_str(), flags);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) fd = open(ToHost(r).c_str(), flags);
     if (fd < 0) return fail(ReadReasonOf(errno));
     struct stat sb;
     const char* why = nullptr;
     if (fstat(fd, &sb) != 0) why = ReadReasonOf(errno);
     else if (S_ISDIR(sb.st_mode)) why = "the name is a directory";
     else if (!S_ISREG(sb.st_mode)) why = "the name is not a plain file";
+    // Room for the size fstat tells, and for the read that finds the end:
+    // grown step by step, the string would double past the file's size.
+    if (!why && sb.st_size > 0) bytes.reserve(static_cast<std::size_t>(sb.st_size) + ReadChunk);
     if (!why)
         if (const int err = ReadAll(fd, bytes)) why = ReadReasonOf(err);
     close(fd);
@@ -960,6 +1032,8 @@ pid_t TemporaryOwner(std::string_view name, std::string_view& stem) {
 // temporary; one of another user (EPERM) still runs.
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
+int RemoveNamed(const std::string& dir, const std::vector<std::string>& stale);
+
 // RemoveStaleTemporaries for a host directory; with a stem, only the
 // temporaries of that file.
 int RemoveStaleIn(const std::string& dir, const std::string_view* stemOnly) {
@@ -970,6 +1044,11 @@ int RemoveStaleIn(const std::string& dir, const std::string_view* stemOnly) {
         if (pid != 0 && (!stemOnly || stem == *stemOnly) && ProcessGone(pid)) stale.emplace_back(name);
         return true;
     });
+    return RemoveNamed(dir, stale);
+}
+
+// Removes the temporaries named, each still a plain file.
+int RemoveNamed(const std::string& dir, const std::vector<std::string>& stale) {
     if (stale.empty()) return 0;
     const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return 0;
@@ -1430,6 +1509,16 @@ int RemoveStaleTemporaries(std::string_view dir) {
     if (Refused(dir)) return 0;
     const std::string host = ResolveHost(dir);
     return host.empty() ? 0 : RemoveStaleIn(host, nullptr);
+}
+
+int RemoveStaleAmong(const std::string& hostDir, const std::vector<std::string>& names) {
+    std::vector<std::string> stale;
+    for (const std::string& name : names) {
+        std::string_view stem;
+        const pid_t pid = TemporaryOwner(name, stem);
+        if (pid != 0 && ProcessGone(pid)) stale.push_back(name);
+    }
+    return RemoveNamed(hostDir, stale);
 }
 
 // --- The program ------------------------------------------------------------

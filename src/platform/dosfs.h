@@ -83,6 +83,9 @@ std::string DosPathOf(std::string_view hostPath, bool& onDrive);
 
 // A plain file (not a directory, not a device) exists under the name.
 bool FileExists(std::string_view path);
+// The host path of the plain file under the name (its case found as
+// FileExists finds it); "" when there is none.
+std::string PlainFileHost(std::string_view path);
 bool DirExists(std::string_view path);
 
 // What a file on disk is at one moment: compared before a save, it tells
@@ -128,6 +131,29 @@ struct LookupBatch {
 // How many times the layer has read a directory's entries since the process
 // started, so tests can hold each operation to the reads it needs.
 std::uint64_t DirectoryReads();
+
+// A directory read a few names at a time, so that a large one can be gone
+// through between keys. Move-only; the directory closes with the record.
+struct DirScan {
+    void* dir = nullptr;   // the open directory stream
+    DirScan() = default;
+    DirScan(const DirScan&) = delete;
+    DirScan& operator=(const DirScan&) = delete;
+    DirScan(DirScan&& other) noexcept;
+    DirScan& operator=(DirScan&& other) noexcept;
+    ~DirScan();
+};
+// Opens a host directory for a scan (counted as one read); false when it
+// cannot be opened.
+bool OpenDirScan(DirScan& scan, const std::string& hostDir);
+// Appends up to count names ("." and ".." included); false, with the scan
+// closed, once the directory has no more.
+bool ReadDirScan(DirScan& scan, std::size_t count, std::vector<std::string>& names);
+void CloseDirScan(DirScan& scan);
+
+// The name exists as written, as a plain file (following links), found by
+// one stat and never by a look through a directory for its case.
+bool PlainFileAsWritten(std::string_view path);
 
 // --- Wildcard search --------------------------------------------------------
 
@@ -278,6 +304,9 @@ void SetSavedFileHook(SavedFileHook hook);
 // LookupBatch the directory's kept names serve, so start-up reads it once
 // for this and its look-ups together.
 int RemoveStaleTemporaries(std::string_view dir);
+// The same for names of the host directory that a DirScan read: those that
+// are temporaries of saves whose process is gone are removed.
+int RemoveStaleAmong(const std::string& hostDir, const std::vector<std::string>& names);
 
 // The backups that saves in place left beside the file because they could
 // not finish (see WriteFileSafely), as host paths: ".NAME.qsbak" first,

@@ -15,6 +15,7 @@ struct KeyboardState {
     std::vector<Hook> idleHooks;
     std::vector<Hook> keyHooks;
     KeyBackend backend = nullptr;
+    WorkStep work = nullptr;
     LockReader lockReader = nullptr;
     bool insToggle = false;
     int endSignal = 0;   // the script ends as if this signal had arrived
@@ -42,6 +43,7 @@ KeyCode ReadKey() {
             if (k.endSignal) throw TerminalGone{k.endSignal};
             throw KeysExhausted{};
         }
+        while (BackgroundWorkPending()) RunBackgroundStep();
         RunIdleHooks();
         key = k.script.front();
         k.script.pop_front();
@@ -68,6 +70,13 @@ void ScriptEndBySignal(int signal) { K().endSignal = signal; }
 size_t ScriptedKeysLeft() { return K().script.size(); }
 
 void AddIdleHook(Hook hook) { AddHook(K().idleHooks, hook); }
+
+void SetBackgroundWork(WorkStep step) { K().work = step; }
+bool BackgroundWorkPending() { return K().work != nullptr; }
+void RunBackgroundStep() {
+    KeyboardState& k = K();
+    if (k.work && !k.work()) k.work = nullptr;
+}
 void RemoveIdleHook(Hook hook) { RemoveHook(K().idleHooks, hook); }
 void RunIdleHooks() {
     auto hooks = K().idleHooks;   // a hook may remove itself

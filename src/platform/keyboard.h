@@ -29,6 +29,14 @@ using Hook = void (*)();
 void AddIdleHook(Hook hook);
 void RemoveIdleHook(Hook hook);
 void RunIdleHooks();
+// Work that may wait until the screen is up and nobody types: one step does
+// a bounded piece and returns true while more is left. The terminal runs a
+// step only when no key is waiting, so a key never waits for more than one
+// step; scripted keys (tests) run all of it before the next key.
+using WorkStep = bool (*)();
+void SetBackgroundWork(WorkStep step);
+bool BackgroundWorkPending();
+void RunBackgroundStep();
 void AddKeyEventHook(Hook hook);
 void RemoveKeyEventHook(Hook hook);
 void RunKeyEventHooks();

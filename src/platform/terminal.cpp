@@ -1,13 +1,11 @@
 #include "platform/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <clocale>
 #include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,19 +29,24 @@
 #include "platform/terminfo_keys.h"
 #include "platform/video.h"
 
+// The terminfo library alone: term.h also defines a macro for the long name
+// of every capability (lines, columns, bell, ...), so it comes last.
+#include <term.h>
+
 namespace qs {
 
 namespace {
 
 struct TermState {
     bool active = false;
-    SCREEN* screen = nullptr;
     termios original{};
     bool haveOriginal = false;
+    termios program{};   // raw keys, no echo, no CR/LF translation
+    bool haveProgram = false;
     bool utf8 = false;
     bool colours = false;
-    // The screen is drawn by the painter, not by curses: curses always ends
-    // an update by resetting the colours and sends it in several writes.
+    // The screen is drawn by the painter from the terminal's own strings:
+    // only changed cells, in one write, the colours left as they are.
     TermCaps caps;
     PaintState paint;
     KeyDecoder decoder;
@@ -140,6 +143,8 @@ void WriteStderr(const char* bytes, size_t len) {
     close(fd);
 }
 
+std::string CapString(const char* name);
+
 // Puts stderr back and copies what was written to it while the screen was
 // up. Uses only async-signal-safe calls, so the fatal-signal path can use it.
 void GiveBackStderr() {
@@ -232,11 +237,15 @@ void WriteOut(const std::string& out) {
     }
 }
 
-// Gives the terminal its own cursor and attributes back before curses
-// leaves the screen (on exit and on suspend).
+// Gives the terminal its own cursor and attributes back, then leaves the
+// program's screen (on exit and on suspend): the cursor to the last line's
+// start (where a terminal without a screen of its own shows the prompt), the
+// shell's screen back, the cursor keys in their normal mode.
 void Leave() {
     std::string out;
     PaintLeave(g_t.paint, g_t.caps, out);
+    if (!g_t.caps.cup.empty()) out += CapWith(g_t.caps.cup, g_t.paint.rows - 1, 0);
+    for (const char* name : {"rmcup", "rmkx"}) out += CapString(name);
     WriteOut(out);
 }
 
@@ -248,9 +257,34 @@ void DrawSmallNotice() {
     WriteOut(out);
 }
 
+// The window's size as the terminal says it; else LINES and COLUMNS, else
+// the terminal type's own, else 80 x 24.
+void TerminalSize(int& rows, int& cols) {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+        return;
+    }
+    auto fromEnv = [](const char* name, const char* cap, int fallback) {
+        const char* v = std::getenv(name);
+        const int n = v ? std::atoi(v) : 0;
+        if (n > 0) return n;
+        const int t = tigetnum(const_cast<char*>(cap));
+        return t > 0 ? t : fallback;
+    };
+    rows = fromEnv("LINES", "lines", 24);
+    cols = fromEnv("COLUMNS", "cols", 80);
+}
+
+// The size alone, before anything is drawn.
+void CheckSizeQuietly() {
+    TerminalSize(g_t.paint.rows, g_t.paint.cols);
+}
+
 void CheckSize() {
     int rows, cols;
-    getmaxyx(stdscr, rows, cols);
+    TerminalSize(rows, cols);
     g_t.paint.rows = rows;
     g_t.paint.cols = cols;
     bool small = rows < ScreenRows || cols < ScreenCols;
@@ -261,16 +295,13 @@ void CheckSize() {
 }
 
 void HandleResize() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resize_term(ws.ws_row, ws.ws_col);
     TerminalInvalidate();
     CheckSize();
 }
 
 void LeaveScreen() {
     Leave();
-    endwin();
+    if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
 }
 
 void Suspend() {
@@ -296,7 +327,7 @@ void Resume() {
     // the next update take it up from a known state (alternate screen,
     // cursor), as after Ctrl-Z.
     if (g_t.paint.onScreen) LeaveScreen();
-    reset_prog_mode();
+    if (g_t.haveProgram) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.program);
     HandleResize();
 }
 
@@ -358,6 +389,12 @@ KeyCode TerminalReadKey() {
         if (TakeResize()) HandleResize();
         RunIdleHooks();
         TerminalPresent();
+        // Left-over work goes on only while no key is waiting, one short
+        // step at a time, and the screen is brought up to date after each.
+        if (BackgroundWorkPending() && WaitForInput(STDIN_FILENO, 0) == 0) {
+            RunBackgroundStep();
+            continue;
+        }
 
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
@@ -392,8 +429,9 @@ void Bell() {
     if (g_t.active && !g_t.away) {
         // What the beep is about (a message box, say) shows before the tone's wait.
         TerminalPresent();
-        beep();
-        fflush(stdout);
+        // The bell, or a flash of the screen where the terminal has none.
+        const std::string ring = CapString("bel");
+        WriteOut(ring.empty() ? CapString("flash") : ring);
     }
 }
 
@@ -471,48 +509,58 @@ bool TerminalStart(std::string& reason, bool colours) {
     // Shown as glyphs: the value may hold escape sequences of its own.
     const std::string termName = term && *term ? HostTextForMessage(term) : "(TERM is not set)";
     int setupError = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
+    if (setupterm(nullptr, STDOUT_FILENO, &setupError) != 0) {
         reason = "this terminal type is not known: " + termName;
         return false;
     }
-    const bool addressable = Cap("cup") != nullptr;
-    del_curterm(cur_term);
-    if (!addressable) {
+    if (Cap("cup") == nullptr) {
+        del_curterm(cur_term);
+        cur_term = nullptr;
         reason = "this terminal type cannot place the cursor: " + termName;
         return false;
     }
-    if (tcgetattr(STDIN_FILENO, &g_t.original) == 0) g_t.haveOriginal = true;
+    g_t.haveOriginal = tcgetattr(STDIN_FILENO, &g_t.original) == 0;
+    // Every key as it comes (Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q included),
+    // nothing echoed, CR and LF left as they are both ways, and a key typed
+    // while the screen is drawn is not thrown away by an interrupt.
+    g_t.program = g_t.original;
+    g_t.program.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | BRKINT | PARMRK));
+    g_t.program.c_oflag &= static_cast<tcflag_t>(~ONLCR);
+    g_t.program.c_lflag &= static_cast<tcflag_t>(~(ICANON | ISIG | IEXTEN | ECHO | ECHONL));
+    g_t.program.c_lflag |= NOFLSH;
+    g_t.program.c_cc[VMIN] = 1;
+    g_t.program.c_cc[VTIME] = 0;
+    g_t.haveProgram = g_t.haveOriginal;
 
     struct sigaction old {};
     sigaction(SIGTSTP, nullptr, &old);
     g_t.jobControl = old.sa_handler != SIG_IGN && tcgetpgrp(STDIN_FILENO) == getpgrp();
-    // newterm already changes the terminal's modes.
+    // Before the first change to the terminal's modes.
     ArmRestore(g_t.jobControl);
+    if (g_t.haveProgram) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.program);
 
     setlocale(LC_CTYPE, "");
-    // ncurses drives the terminal through the stream's file descriptor, so
-    // it must be the real standard output.
-    g_t.screen = newterm(nullptr, stdout, stdin);
-    if (!g_t.screen) {
-        DisarmRestore();
-        reason = "this terminal type is not known: " + termName;
-        return false;
-    }
-    set_term(g_t.screen);
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-
     const char* codeset = nl_langinfo(CODESET);
     g_t.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
 
-    g_t.colours = has_colors() && colours;
+    // Colours as curses would have them: a count of them, and a way to set both.
+    const bool hasColours = tigetnum(const_cast<char*>("colors")) >= 0 &&
+                            tigetnum(const_cast<char*>("pairs")) >= 0 &&
+                            ((Cap("setaf") && Cap("setab")) || (Cap("setf") && Cap("setb")) || Cap("scp"));
+    g_t.colours = hasColours && colours;
     LoadCaps(g_t.caps, g_t.utf8, g_t.colours);
-    g_t.paint = PaintState{};   // on the program's screen: newterm has entered it
+    g_t.paint = PaintState{};
+    CheckSizeQuietly();
+    // The program's screen, from a known state: line drawing on, the whole
+    // screen scrolling, no attributes, no insert mode, wrapping at the margin,
+    // the cursor keys in their normal mode (the key table knows both forms).
+    {
+        std::string out = g_t.caps.smcup + g_t.caps.enacs;
+        const std::string csr = CapString("csr");
+        if (!csr.empty()) out += CapWith(csr, 0, g_t.paint.rows - 1);
+        for (const char* name : {"sgr0", "rmir", "smam", "rmkx"}) out += CapString(name);
+        WriteOut(out);
+    }
 
     int escDelay = 25;
     if (const char* e = std::getenv("ESCDELAY")) {
@@ -557,18 +605,17 @@ void TerminalStop() {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &mask);
-    Leave();
-    endwin();
+    if (g_t.paint.onScreen) Leave();
     g_t.active = false;
     SetKeyBackend(nullptr);
     SetBellBackend(nullptr);
     SetLockReader(nullptr);
     fflush(stdout);
-    if (g_t.screen) {
-        delscreen(g_t.screen);
-        g_t.screen = nullptr;
-    }
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
+    if (cur_term) {
+        del_curterm(cur_term);
+        cur_term = nullptr;
+    }
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     DisarmRestore();
     ReleaseStderr();

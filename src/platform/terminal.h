@@ -1,5 +1,6 @@
-// Presents the cell buffer on the user's terminal through ncursesw and reads
-// keys from it. The terminal is always given back as it was found: on a
+// Presents the cell buffer on the user's terminal and reads keys from it,
+// with the terminal's modes set through termios and its strings taken from
+// the terminfo library. The terminal is always given back as it was found: on a
 // normal exit, on a termination signal, on a fatal signal (a stack overflow
 // too), on an uncaught exception, and while the program is suspended; after a
 // stop from outside it is taken up again, in raw mode and drawn anew.

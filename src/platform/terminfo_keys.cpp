@@ -5,7 +5,6 @@
 
 // term.h defines macros with everyday names (lines, columns, tab ...); it
 // goes last and this file keeps to the few names it needs.
-#include <curses.h>
 #include <term.h>
 
 namespace qs {

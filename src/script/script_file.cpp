@@ -99,37 +99,56 @@ bool RecordInLine(int record, int lineFlags) {
 // ---------------------------------------------------------------------------
 // The file
 
-ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer) {
+namespace {
+
+// The lines and the tail of a file; `rest` is left to the caller, which
+// either copies [restStart, end) or, owning the bytes, moves them in.
+ScriptReadResult ParseScriptParts(std::string_view bytes, ScriptBuffer& buffer, size_t& restStart, size_t& end) {
     ScriptReadResult result;
     result.outcome = ScriptReadOutcome::Read;
     buffer.lines.clear();
     buffer.rest.clear();
-    const size_t end = std::min(bytes.find(EndOfFile), bytes.size());
+    end = std::min(bytes.find(EndOfFile), bytes.size());
     const std::string_view text = bytes.substr(0, end);
     buffer.tail = std::string(bytes.substr(end));
     size_t pos = 0;
-    size_t restStart = text.size();
+    result.fileLines = ParseScriptLines(text, pos, buffer.lines, result.bareLf);
+    restStart = pos;
+    // Lines past the buffer are only counted; their bytes go to `rest`
+    // whole, so what the user cannot see is not reported either.
     bool lfInRest = false;
     while (pos < text.size()) {
         ++result.fileLines;
-        // Lines past the buffer are only counted; their bytes go to `rest`
-        // whole, so what the user cannot see is not reported either.
-        bool& lfFlag = result.fileLines <= MaxScriptLines ? result.bareLf : lfInRest;
-        ScriptLine line;
-        line.first = NextTextLine(text, pos, lfFlag);
-        if (IsQuestionChar(line.first) && pos < text.size()) line.second = NextTextLine(text, pos, lfFlag);
-        if (result.fileLines <= MaxScriptLines) {
-            buffer.lines.push_back(std::move(line));
-            if (result.fileLines == MaxScriptLines) restStart = pos;
-        }
+        if (IsQuestionChar(NextTextLine(text, pos, lfInRest)) && pos < text.size()) NextTextLine(text, pos, lfInRest);
     }
     if (result.fileLines > MaxScriptLines) {
-        buffer.rest = text.substr(restStart);
         result.outcome = ScriptReadOutcome::TooLong;
     } else if (result.fileLines == 0) {
         OneEmptyLine(buffer);
         result.outcome = ScriptReadOutcome::Empty;
     }
+    return result;
+}
+
+}  // namespace
+
+int ParseScriptLines(std::string_view text, size_t& pos, std::vector<ScriptLine>& lines, bool& bareLf) {
+    int count = 0;
+    while (pos < text.size() && count < MaxScriptLines) {
+        ++count;
+        ScriptLine line;
+        line.first = NextTextLine(text, pos, bareLf);
+        if (IsQuestionChar(line.first) && pos < text.size()) line.second = NextTextLine(text, pos, bareLf);
+        lines.push_back(std::move(line));
+    }
+    return count;
+}
+
+ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer) {
+    size_t restStart = 0;
+    size_t end = 0;
+    const ScriptReadResult result = ParseScriptParts(bytes, buffer, restStart, end);
+    if (result.outcome == ScriptReadOutcome::TooLong) buffer.rest = bytes.substr(restStart, end - restStart);
     return result;
 }
 
@@ -150,15 +169,21 @@ std::string BuildScriptText(const ScriptBuffer& buffer) {
 
 ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
                             std::string_view scriptPath) {
-    ScriptReadResult result;
-    if (!FindFile(name, 2, programDir, scriptPath)) {
+    std::string host;
+    if (!FindFile(name, 2, programDir, scriptPath, &host)) {
         OneEmptyLine(buffer);
+        ScriptReadResult result;
         result.outcome = ScriptReadOutcome::New;
         return result;
     }
+    return ReadFoundScript(host, buffer);
+}
+
+ScriptReadResult ReadFoundScript(std::string_view path, ScriptBuffer& buffer) {
+    ScriptReadResult result;
     std::string bytes;
     std::string reason;
-    if (!ReadWholeFile(name, bytes, reason)) {
+    if (!ReadWholeFile(path, bytes, reason)) {
         // Half a script must not pass for the whole one: a save would cut
         // the file short.
         OneEmptyLine(buffer);
@@ -166,7 +191,17 @@ ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string
         result.reason = std::move(reason);
         return result;
     }
-    return ParseScriptText(bytes, buffer);
+    size_t restStart = 0;
+    size_t end = 0;
+    const ScriptReadResult read = ParseScriptParts(bytes, buffer, restStart, end);
+    if (read.outcome == ScriptReadOutcome::TooLong) {
+        // The file's own bytes become the rest, moved in place rather than
+        // copied: a long file is held once, not twice.
+        bytes.resize(end);
+        bytes.erase(0, restStart);
+        buffer.rest = std::move(bytes);
+    }
+    return read;
 }
 
 WriteResult WriteScript(std::string_view name, const ScriptBuffer& buffer) {

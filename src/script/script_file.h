@@ -67,12 +67,19 @@ struct ScriptReadResult {
 // The pure halves, over the bytes of a file.
 ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer);
 std::string BuildScriptText(const ScriptBuffer& buffer);
+// Up to MaxScriptLines lines of text (no 1Ah in it) from pos on, appended to
+// lines; pos moves past them. Returns how many were read. A reader that goes
+// on from pos reads the file in parts with no line cut or read twice.
+int ParseScriptLines(std::string_view text, size_t& pos, std::vector<ScriptLine>& lines, bool& bareLf);
 
 // Looks the name up (as given, after programDir, after scriptPath) and
 // replaces it by the path found, or by programDir + name for a new file;
 // then reads the file into the buffer (always at least one line).
 ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
                             std::string_view scriptPath);
+// The reading half of ReadScript, for a file already looked up (its host
+// path from FindFile): Read, Empty, TooLong or Unreadable.
+ScriptReadResult ReadFoundScript(std::string_view path, ScriptBuffer& buffer);
 // Replaces (or creates) the file through the safe write of the file layer.
 WriteResult WriteScript(std::string_view name, const ScriptBuffer& buffer);
 

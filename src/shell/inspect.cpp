@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <ostream>
 #include <set>
@@ -62,11 +63,11 @@ std::string CleanLabel(std::string_view label) {
     return out;
 }
 
-// CR ends a line, an LF right after it is skipped.
-std::vector<std::string> SplitAtLineEnds(std::string_view text) {
+// CR ends a line, an LF right after it is skipped; at most `limit` lines.
+std::vector<std::string> SplitAtLineEnds(std::string_view text, size_t limit = SIZE_MAX) {
     std::vector<std::string> lines;
     size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && lines.size() < limit) {
         size_t end = text.find('\r', pos);
         if (end == std::string_view::npos) end = text.size();
         lines.emplace_back(text.substr(pos, end - pos));
@@ -78,8 +79,8 @@ std::vector<std::string> SplitAtLineEnds(std::string_view text) {
 }
 
 // The lines of a text file as the file layer reads them: byte 1Ah ends it.
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-    return SplitAtLineEnds(bytes.substr(0, bytes.find(EndOfFile)));
+std::vector<std::string> SplitTextLines(std::string_view bytes, size_t limit = SIZE_MAX) {
+    return SplitAtLineEnds(bytes.substr(0, bytes.find(EndOfFile)), limit);
 }
 
 bool EndsWithCnf(std::string_view name) {
@@ -210,11 +211,12 @@ bool IsRelativeName(std::string_view name) {
 // to the current directory when it was found from there, so that an editor
 // started in that directory opens it. The bytes are the file's own name on
 // the host, unconverted.
-std::string ReportName(const std::string& resolved) {
-    std::string host = HostPath(resolved);
+// `here` is the current directory's host path, the same for every file of
+// a run; `host` the file's, when the caller knows it already.
+std::string ReportName(const std::string& resolved, const std::string& here, std::string host = {}) {
+    if (host.empty()) host = HostPath(resolved);
     if (host.empty()) return Utf8(resolved);
     if (IsRelativeName(resolved)) {
-        const std::string here = HostPath(".");
         const std::string prefix = here.ends_with('/') ? here : here + "/";
         if (!here.empty() && host.starts_with(prefix)) host.erase(0, prefix.size());
     }
@@ -236,12 +238,6 @@ void ReportLeftBackups(Finding& say, const std::string& file, const std::string&
     }
 }
 
-// The file identity that makes every script checked once.
-std::string FileKey(const std::string& resolved) {
-    const std::string host = HostPath(resolved);
-    return host.empty() ? UpperAscii(resolved) : host;
-}
-
 // The text line of the .CNF file that holds a field, from the place order
 // the reader walks (every place flagged as starting a line starts one).
 int CnfLineOfField(int field) {
@@ -255,13 +251,15 @@ int CnfLineOfField(int field) {
 }
 
 struct PendingScript {
-    std::string name;   // as ReadScript resolved it
+    std::string name;   // as FindFile resolved it
+    std::string host;   // the file's host path, which makes every script checked once
     ScriptBuffer buffer;
     ScriptReadResult read;
 };
 
 struct CheckRun {
     Finding finding;
+    std::string here;
     bool fromStart = false;
     std::set<std::string> seen;
     std::deque<PendingScript> queue;
@@ -271,15 +269,16 @@ struct CheckRun {
 // A script name as F2 would follow it: missing is an error where it is
 // named; a file already reached is not read again.
 void FollowScript(CheckRun& run, const std::string& value, const std::string& file, int line) {
-    std::string name = value;
+    // Looked up once and read once: a script named on many lines costs one
+    // look-up per naming and nothing more.
     PendingScript next;
-    next.read = ReadScript(name, next.buffer, Paths().programDir, run.scriptPath);
-    if (next.read.outcome == ScriptReadOutcome::New) {
+    next.name = value;
+    if (!FindFile(next.name, 2, Paths().programDir, run.scriptPath, &next.host)) {
         run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
         return;
     }
-    if (!run.seen.insert(FileKey(name)).second) return;
-    next.name = std::move(name);
+    if (!run.seen.insert(next.host).second) return;
+    next.read = ReadFoundScript(next.host, next.buffer);
     run.queue.push_back(std::move(next));
 }
 
@@ -333,7 +332,7 @@ void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int l
 bool HasLineFeed(std::string_view text) { return text.find('\n') != std::string_view::npos; }
 
 void CheckScript(CheckRun& run, const PendingScript& script) {
-    const std::string file = ReportName(script.name);
+    const std::string file = ReportName(script.name, run.here, script.host);
     Finding& say = run.finding;
     ReportLeftBackups(say, file, script.name);
     if (script.read.outcome == ScriptReadOutcome::Unreadable) {
@@ -500,6 +499,10 @@ std::string VisibleText(std::string_view bytes) {
 }
 
 int CheckConfigurationWith(const std::string& name, const std::string& programDir, std::ostream& out) {
+    // Nothing is written during a check, so a directory read once (for the
+    // backups beside each script, for a name in another case) serves every
+    // script in it: a check of many scripts in one directory stays linear.
+    LookupBatch batch;
     Paths().programDir = programDir;
 
     std::string cnf = ForceExtension(name, "CNF");
@@ -516,7 +519,8 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         out << Utf8(cnf) << ":0: error: no such configuration file\n";
         return InspectCannotRead;
     }
-    const std::string file = ReportName(found);
+    const std::string here = HostPath(".");
+    const std::string file = ReportName(found, here);
     if (outcome == CnfReadOutcome::Unreadable || outcome == CnfReadOutcome::NotAFile) {
         std::string bytes, reason;
         ReadWholeFile(found, bytes, reason);
@@ -524,7 +528,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         out << file << ":0: error: cannot be read" << (reason.empty() ? "" : ": " + reason) << '\n';
         return InspectCannotRead;
     }
-    CheckRun run{Finding{out}, false, {}, {}};
+    CheckRun run{Finding{out}, here, false, {}, {}};
     ReportLeftBackups(run.finding, file, found);
     if (outcome == CnfReadOutcome::WrongTag) {
         run.finding.Say(file, TagLine, true, "not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag");
@@ -577,7 +581,8 @@ int CheckConfiguration(const std::string& name, std::ostream& out) {
 }
 
 bool IsConfigurationText(std::string_view bytes) {
-    const std::vector<std::string> lines = SplitTextLines(bytes);
+    // The reader goes no further than its lines; a large script is not split whole to be told apart.
+    const std::vector<std::string> lines = SplitTextLines(bytes, CnfLineCount);
     ConfigRecord config = BlankConfigRecord();
     return lines.size() >= TagLine && ParseCnfLines(lines, config);
 }
@@ -632,22 +637,23 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
 
 void DumpScriptText(std::string_view bytes, std::ostream& out) {
     const size_t end = std::min(bytes.find(EndOfFile), bytes.size());
-    std::string rest(bytes.substr(0, end));
-    int number = 0;
-    bool firstPart = true;
+    const std::string_view text = bytes.substr(0, end);
+    if (text.empty()) {
+        out << "(no lines)\n";
+        return;
+    }
     // The editor holds 99 lines and keeps the rest aside; the dump goes on
-    // through the rest in the same way, so no line of the file is left out.
-    do {
-        ScriptBuffer buffer;
-        const ScriptReadResult read = ParseScriptText(rest, buffer);
-        if (firstPart && read.outcome == ScriptReadOutcome::Empty) {
-            out << "(no lines)\n";
-            return;
-        }
-        firstPart = false;
-        for (const ScriptLine& line : buffer.lines) DumpScriptLine(out, ++number, line);
-        rest = std::move(buffer.rest);
-    } while (!rest.empty());
+    // through the rest 99 lines at a time, each line read once, so no line
+    // of the file is left out and a large file costs no more than its size.
+    std::vector<ScriptLine> part;
+    size_t pos = 0;
+    bool bareLf = false;
+    int number = 0;
+    while (pos < text.size()) {
+        part.clear();
+        ParseScriptLines(text, pos, part, bareLf);
+        for (const ScriptLine& line : part) DumpScriptLine(out, ++number, line);
+    }
     // Not part of the script, but kept and written back: a change there
     // must show in a diff too.
     if (end < bytes.size()) {

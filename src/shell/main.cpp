@@ -1,4 +1,7 @@
-#include <iostream>
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
+
+#include <ostream>
 #include <string_view>
 
 #include "shell/inspect.h"
@@ -10,12 +13,20 @@ int main(int argc, char** argv) {
     if (argc >= 2) {
         const std::string_view mode = argv[1];
         if (mode == "--check" || mode == "--dump") {
+            // Streams of their own on the two descriptors, buffered, for
+            // these modes only: <iostream> would set up the standard streams
+            // and their locale in every start of the editor too, which
+            // writes through none of them.
+            __gnu_cxx::stdio_filebuf<char> outBuffer(STDOUT_FILENO, std::ios::out);
+            __gnu_cxx::stdio_filebuf<char> errBuffer(STDERR_FILENO, std::ios::out);
+            std::ostream out(&outBuffer);
+            std::ostream err(&errBuffer);
             if (argc != 3) {
-                std::cerr << qs::InspectUsage;
+                err << qs::InspectUsage;
                 return qs::InspectCannotRead;
             }
-            if (mode == "--check") return qs::CheckConfiguration(argv[2], std::cout);
-            return qs::DumpFile(argv[2], std::cout, std::cerr);
+            if (mode == "--check") return qs::CheckConfiguration(argv[2], out);
+            return qs::DumpFile(argv[2], out, err);
         }
     }
     return qs::RunProgram(argc, argv);

@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
+#include "platform/keyboard.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "config/config_editor.h"
@@ -22,6 +23,7 @@
 #include "ui/screen.h"
 #include "ui/state.h"
 #include "ui/tables.h"
+#include "ui/text.h"
 
 namespace qs {
 
@@ -50,6 +52,23 @@ void RescueAfterCrash() {
     for (const std::string& line : RescueUnsavedEdits(*g_crashSession)) TerminalReport(Cp437ToUtf8(line) + "\n");
 }
 
+// What start-up left until the first frame, done between keys.
+StartFiles g_later;
+bool g_laterColoursApplied = false;
+
+bool LaterStartStep() {
+    // A few thousand names: well under a millisecond, so a key typed
+    // meanwhile is not kept waiting.
+    const bool more = StartFilesStep(g_later, 4096);
+    if (g_later.colourChanged && !g_laterColoursApplied) {
+        g_laterColoursApplied = true;
+        const ColorSchemeTable before = Colors();
+        LoadColours(g_later.colourFile);
+        RecolourScreen(before);
+    }
+    return more;
+}
+
 }  // namespace
 
 StartFiles FindStartFiles(const std::string& cnfName, const std::string& programDir, const std::string& binaryDir) {
@@ -61,12 +80,63 @@ StartFiles FindStartFiles(const std::string& cnfName, const std::string& program
     }
     // Beside the binary too: a colour file installed with the program is
     // found even when the program's directory is elsewhere.
-    std::string colours = "DIVUR.CLR";
-    if (FindFile(colours, 0, programDir, binaryDir)) found.colourFile = colours;
-    // Usually the same directory twice; the batch reads it once.
-    RemoveStaleTemporaries(CurrentDir(""));
-    if (!programDir.empty()) RemoveStaleTemporaries(programDir);
+    const std::string dirs[] = {"", programDir, binaryDir};
+    size_t hit = std::size(dirs);
+    for (size_t i = 0; i < std::size(dirs) && hit == std::size(dirs); ++i) {
+        if (i > 0 && dirs[i].empty()) continue;
+        for (const char* spelling : {"DIVUR.CLR", "divur.clr"})
+            if (PlainFileAsWritten(dirs[i] + spelling)) {
+                found.colourFile = dirs[i] + spelling;
+                hit = i;
+                break;
+            }
+    }
+    // The rest waits for the first frame: the same directory (usually the
+    // current one is the program's) is gone through once for both.
+    for (size_t i = 0; i < std::size(dirs); ++i) {
+        if (i > 0 && dirs[i].empty()) continue;
+        LaterDir d;
+        d.dosDir = dirs[i];
+        d.host = HostPath(i == 0 ? CurrentDir("") : dirs[i]);
+        d.colours = i < hit;
+        d.sweep = i < 2;
+        if (d.host.empty() || !(d.colours || d.sweep)) continue;
+        bool merged = false;
+        for (LaterDir& seen : found.later)
+            if (seen.host == d.host) {
+                seen.sweep = seen.sweep || d.sweep;
+                merged = true;
+            }
+        if (!merged) found.later.push_back(std::move(d));
+    }
     return found;
+}
+
+bool StartFilesStep(StartFiles& files, size_t names) {
+    while (files.at < files.later.size()) {
+        const LaterDir& d = files.later[files.at];
+        // A colour file found in an earlier directory ends the search in the later ones.
+        const bool colours = d.colours && !files.colourChanged;
+        if ((!colours && !d.sweep) || (!files.scan.dir && !OpenDirScan(files.scan, d.host))) {
+            ++files.at;
+            continue;
+        }
+        // Each part is dealt with as it is read: a large directory's names
+        // are never all held at once.
+        std::vector<std::string> part;
+        const bool more = ReadDirScan(files.scan, names, part);
+        if (colours)
+            for (const std::string& name : part)
+                if (UpperAscii(name) == "DIVUR.CLR") {
+                    files.colourFile = d.dosDir + name;
+                    files.colourChanged = true;
+                    break;
+                }
+        if (d.sweep) RemoveStaleAmong(d.host, part);
+        if (!more) ++files.at;
+        return files.at < files.later.size();
+    }
+    return false;
 }
 
 int RunProgram(int argc, char** argv) {
@@ -121,7 +191,7 @@ int RunProgram(int argc, char** argv) {
     ShellState& sh = Shell();
     sh.cnfName = ForceExtension(cl.name, "CNF");
 
-    const StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, Paths().programDir, BinaryDir());
+    StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, Paths().programDir, BinaryDir());
     // A named file that does not exist: say so on the user's own screen,
     // before the program's screen is ever shown.
     if (!files.cnfFound) {
@@ -141,6 +211,8 @@ int RunProgram(int argc, char** argv) {
     SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
     Ui().monoMode = MonoModeFor(cl, colourTerminal);
     LoadColours(files.colourFile);
+    g_later = std::move(files);
+    SetBackgroundWork(LaterStartStep);
 
     sh.savedCursorRow = Video().cursor.row;
     SaveBlock(1, 1, 25, 80, sh.screenSave);

@@ -76,7 +76,8 @@ bool UsableScriptPath(std::string_view scriptPath) {
     return scriptPath.empty() || IsValidPath(std::string(scriptPath) + "X");
 }
 
-bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath) {
+bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath,
+              std::string* host) {
     // The script path comes from a configuration, which is a DOS file: a host
     // path or ".." there would lead outside the drives, so such a path is
     // refused as F2 refuses such a name, and the program's directory, which
@@ -88,11 +89,20 @@ bool FindFile(std::string& name, int mode, std::string_view programDir, std::str
     // Something that is no file (a FIFO, a device) counts as found, so that
     // reading it is refused with the reason instead of its name being taken
     // for a new file.
-    if (FileExists(name) || NotAPlainFile(name)) return true;
+    auto found = [&](std::string_view path) {
+        std::string h = PlainFileHost(path);
+        if (h.empty()) {
+            if (!NotAPlainFile(path)) return false;
+            h = HostPath(path);
+        }
+        if (host) *host = std::move(h);
+        return true;
+    };
+    if (found(name)) return true;
     if (Anchored(name) || HostPathWithDirectory(name)) return false;
     for (std::string_view prefix : {programDir, scriptPath}) {
         std::string candidate = std::string(prefix) + name;
-        if (FileExists(candidate) || NotAPlainFile(candidate)) {
+        if (found(candidate)) {
             name = std::move(candidate);
             return true;
         }

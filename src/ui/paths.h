@@ -41,7 +41,10 @@ bool UsableScriptPath(std::string_view scriptPath);
 // path with a directory part ("sub/X.CNF", "./X.CNF"): it is relative to the
 // current directory. A DOS name with a directory part ("SUB\X.CNF") is
 // prefixed like a bare name. A scriptPath that is no DOS directory ending
-// in "\" (a host path, "..") is not used: programDir stands in for it.
-bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath);
+// in "\" (a host path, "..") is not used: programDir stands in for it. On a
+// hit `host`, when given, gets the file's host path, so a caller need not
+// look the name up again to open it.
+bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath,
+              std::string* host = nullptr);
 
 }  // namespace qs

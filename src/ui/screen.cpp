@@ -205,6 +205,14 @@ void SetColorScheme(std::string_view bytes23) {
                                 : 0x70;
 }
 
+void RecolourScreen(const ColorSchemeTable& before) {
+    int map[256];
+    for (int a = 0; a < 256; ++a) map[a] = a;
+    for (int i = 23; i >= 1; --i) map[before.entry[i]] = g_colors.entry[i];
+    for (VideoCell& c : Video().cells) c.attr = static_cast<uint8_t>(map[c.attr]);
+    g_clock.attr = map[g_clock.attr & 0xFF];
+}
+
 std::string FormatClock(int hours, int minutes, int seconds) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", ((hours % 24) + 24) % 24,

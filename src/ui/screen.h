@@ -72,6 +72,10 @@ struct ColorSchemeTable {
 ColorSchemeTable& Colors();
 inline int Color(int n) { return Colors().entry[n]; }
 void SetColorScheme(std::string_view bytes23);
+// After the colour set changed under a drawn screen: every cell (and the
+// clock) in a colour of the old set takes the same entry's colour in the new
+// one; where two entries of the old set shared a colour, the first counts.
+void RecolourScreen(const ColorSchemeTable& before);
 
 // Live clock in 8 cells: switch 1 starts, 0 stops (the last time stays).
 void ClockDisplay(int row, int col, int attr, int on);

@@ -50,4 +50,25 @@ check "make uninstall PREFIX=/opt/bbs" mk uninstall DESTDIR="$DEST" PREFIX=/opt/
 check "what was there before stays, with the user's file" \
     test "$(left "$DEST")" = "$(printf '%s\n' "$before" ./opt/bbs/share/qsedit ./opt/bbs/share/qsedit/examples \
         ./opt/bbs/share/qsedit/examples/MINE.CNF | sort)"
+
+# --- make package: the same files as make install --------------------------
+files() { (cd "$1" && find . -type f | sort); }
+DEST="$WORK/pkgref"
+check "make install PREFIX=/usr for the comparison" mk install DESTDIR="$DEST" PREFIX=/usr
+rm "$DEST/usr/share/qsedit/installed-files"
+want=$(files "$DEST/usr")
+rm -f "$BUILD_DIR"/qsedit*.deb "$BUILD_DIR"/qsedit-*.tar.gz
+check "make package succeeds" mk package
+mkdir -p "$WORK/tgz"
+check "an archive is made" tar -xzf "$(ls "$BUILD_DIR"/qsedit-*.tar.gz)" -C "$WORK/tgz"
+check "the archive holds what make install installs" test "$(files "$WORK/tgz"/qsedit-*)" = "$want"
+check "the binary from the archive runs" bash -c "'$(echo "$WORK"/tgz/qsedit-*)/bin/qsedit' --version | grep -qx 'qsedit [0-9][0-9.]*'"
+if command -v dpkg-deb >/dev/null; then
+    check "the .deb holds the same below /usr" \
+        test "$(dpkg-deb -c "$(ls "$BUILD_DIR"/qsedit_*.deb)" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr|.|' | sort)" = "$want"
+    check "the .deb needs the terminfo library, not curses" \
+        bash -c "dpkg-deb -f '$(ls "$BUILD_DIR"/qsedit_*.deb)' Depends | grep -q libtinfo && ! dpkg-deb -f '$(ls "$BUILD_DIR"/qsedit_*.deb)' Depends | grep -q ncurses"
+else
+    echo "note: dpkg-deb is missing; the .deb was not looked into"
+fi
 finish

@@ -97,8 +97,8 @@ check "prompt: the exit status shows SIGTERM" test "$(cat "$WORK/prompt.status")
 check "prompt: modes as before" given_back prompt
 
 # --- while the screen is being set up ----------------------------------------
-# gdb holds the program in raw(), after newterm has already changed the
-# terminal's modes, and sends SIGHUP there.
+# gdb holds the program in its first terminfo number look-up, which comes
+# after the terminal's modes were changed, and sends SIGHUP there.
 if command -v gdb >/dev/null; then
     start_shell
     rm -f "$WORK"/setup.*
@@ -107,13 +107,13 @@ if command -v gdb >/dev/null; then
     shpid=$(app_pid)
     for i in $(seq 1 40); do pgrep -P "$shpid" >/dev/null || break; sleep 0.05; done
     timeout 20 gdb -q -nx -batch -p "$shpid" -ex 'set breakpoint pending on' -ex 'set follow-fork-mode child' \
-        -ex 'handle SIGHUP nostop noprint pass' -ex 'break raw' -ex continue -ex delete -ex 'signal SIGHUP' \
+        -ex 'handle SIGHUP nostop noprint pass' -ex 'break tigetnum' -ex continue -ex delete -ex 'signal SIGHUP' \
         </dev/null >"$WORK/setup.gdb" 2>&1 &
     gdbpid=$!
     for i in $(seq 1 100); do grep -q pending "$WORK/setup.gdb" && break; sleep 0.05; done
     type_line go
     check "set-up: ended" wait_file "$WORK/setup.status" 10
-    check "set-up: held in raw()" grep -q 'Breakpoint 1, .*raw ()' "$WORK/setup.gdb"
+    check "set-up: held after the modes changed" grep -q 'Breakpoint 1, .*tigetnum ()' "$WORK/setup.gdb"
     check "set-up: the exit status shows SIGHUP" test "$(cat "$WORK/setup.status")" = 129
     check "set-up: modes as before" cmp -s "$WORK/setup.before" "$WORK/setup.after"
     wait "$gdbpid"
