@@ -139,9 +139,13 @@ bool StartFilesStep(StartFiles& files, size_t names) {
     return false;
 }
 
-int RunProgram(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    CommandLine cl = ParseCommandLine(args);
+namespace {
+
+constexpr int GoOn = -1;
+
+// What the command line alone answers: its errors, --help, --version, and
+// a program that is not on a terminal. GoOn when the editor is to start.
+int AnswerCommandLine(const CommandLine& cl) {
     if (!cl.error.empty()) {
         std::fprintf(stderr, "qsedit: %s\n", cl.error.c_str());
         if (cl.usage) std::fprintf(stderr, "\n%s", UsageText().c_str());
@@ -159,7 +163,12 @@ int RunProgram(int argc, char** argv) {
         std::fprintf(stderr, "qsedit: must be started on a terminal (standard input and output)\n");
         return 1;
     }
+    return GoOn;
+}
 
+// The drives, the backups and the program's directory from the
+// environment; GoOn, or the exit status of a setting that cannot be used.
+int TakeEnvironment() {
     DosInit();
     // A drive map that cannot be used would put files where nobody expects
     // them; better to say which entry is wrong and not start.
@@ -187,53 +196,30 @@ int RunProgram(int argc, char** argv) {
                      HostTextForMessage(Paths().programDir).c_str());
         return 2;
     }
+    return GoOn;
+}
 
-    ShellState& sh = Shell();
-    sh.cnfName = ForceExtension(cl.name, "CNF");
-
-    StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, Paths().programDir, BinaryDir());
-    // A named file that does not exist: say so on the user's own screen,
-    // before the program's screen is ever shown.
-    if (!files.cnfFound) {
-        std::string shown = Cp437ToUtf8(sh.cnfName);
-        std::fprintf(stderr, "\"%s\" not found!\n\nPress any key to Terminate\n", shown.c_str());
-        std::fflush(stderr);
-        if (int sig = WaitForAnyKeyRaw()) EndBySignal(sig);
-        return 0;
-    }
-
-    std::string reason;
-    if (!TerminalStart(reason, WantTerminalColours(cl, std::getenv("NO_COLOR")))) {
-        std::fprintf(stderr, "qsedit: %s\n", reason.c_str());
-        return 1;
-    }
-    bool colourTerminal = TerminalHasColours();
-    SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
-    Ui().monoMode = MonoModeFor(cl, colourTerminal);
-    LoadColours(files.colourFile);
-    g_later = std::move(files);
-    SetBackgroundWork(LaterStartStep);
-
-    sh.savedCursorRow = Video().cursor.row;
-    SaveBlock(1, 1, 25, 80, sh.screenSave);
-    ClearBlock(1, 1, 25, 80, 0x07);
-    SetCursor(1, 1, false, 6, 7);
-
+// Where the file listing starts and whether the named file opens at once.
+void PlaceBrowser(ShellState& sh) {
     if (sh.cnfName == ".CNF") {
         sh.browseDrive = std::string(1, CurrentDriveLetter()) + ":";
         sh.browseDir = CurrentDir("");
         sh.cnfName.clear();
         sh.cnfState = CnfState::None;
-    } else {
-        // The listing starts where the named file is; a host path is split in
-        // its DOS form, since only ":" and "\\" separate DOS path parts.
-        std::string dosName = DosPathOf(HostPath(sh.cnfName));
-        PathParts parts = SplitPath(dosName.find('/') == std::string::npos && !dosName.empty() ? dosName : sh.cnfName);
-        sh.browseDrive = parts.drive;
-        sh.browseDir = parts.dir;
-        sh.cnfState = CnfState::CommandLine;
+        return;
     }
+    // The listing starts where the named file is; a host path is split in
+    // its DOS form, since only ":" and "\\" separate DOS path parts.
+    std::string dosName = DosPathOf(HostPath(sh.cnfName));
+    PathParts parts = SplitPath(dosName.find('/') == std::string::npos && !dosName.empty() ? dosName : sh.cnfName);
+    sh.browseDrive = parts.drive;
+    sh.browseDir = parts.dir;
+    sh.cnfState = CnfState::CommandLine;
+}
 
+// The menu and the editors until Esc, or until an end from outside; then
+// the rescue of what was not saved and the terminal given back.
+void RunSession(ShellState& sh) {
     int exitSignal = 0;
     bool endedFromOutside = false;
     // What is being edited lives here, where the rescue can still read it
@@ -267,6 +253,47 @@ int RunProgram(int argc, char** argv) {
         TerminalStop();
     for (const std::string& line : rescued) TerminalReport(Cp437ToUtf8(line) + "\n");
     if (exitSignal) EndBySignal(exitSignal);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine cl = ParseCommandLine(args);
+    if (const int status = AnswerCommandLine(cl); status != GoOn) return status;
+    if (const int status = TakeEnvironment(); status != GoOn) return status;
+
+    ShellState& sh = Shell();
+    sh.cnfName = ForceExtension(cl.name, "CNF");
+    StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, Paths().programDir, BinaryDir());
+    // A named file that does not exist: say so on the user's own screen,
+    // before the program's screen is ever shown.
+    if (!files.cnfFound) {
+        std::string shown = Cp437ToUtf8(sh.cnfName);
+        std::fprintf(stderr, "\"%s\" not found!\n\nPress any key to Terminate\n", shown.c_str());
+        std::fflush(stderr);
+        if (int sig = WaitForAnyKeyRaw()) EndBySignal(sig);
+        return 0;
+    }
+
+    std::string reason;
+    if (!TerminalStart(reason, WantTerminalColours(cl, std::getenv("NO_COLOR")))) {
+        std::fprintf(stderr, "qsedit: %s\n", reason.c_str());
+        return 1;
+    }
+    bool colourTerminal = TerminalHasColours();
+    SetDetectedAdapter(colourTerminal ? AdapterVgaColour : AdapterMonoText);
+    Ui().monoMode = MonoModeFor(cl, colourTerminal);
+    LoadColours(files.colourFile);
+    g_later = std::move(files);
+    SetBackgroundWork(LaterStartStep);
+
+    sh.savedCursorRow = Video().cursor.row;
+    SaveBlock(1, 1, 25, 80, sh.screenSave);
+    ClearBlock(1, 1, 25, 80, 0x07);
+    SetCursor(1, 1, false, 6, 7);
+    PlaceBrowser(sh);
+    RunSession(sh);
     return 0;
 }
 
