@@ -496,15 +496,12 @@ void TerminateHandler() {
 
 bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-bool TerminalStart(std::string& reason, bool colours) {
-    if (g_t.active) return true;
-    if (!OnTerminal()) {
-        reason = "qsedit must be started on a terminal";
-        return false;
-    }
-    // The screen is drawn by moving the cursor about, so a terminal that
-    // cannot be told where to put it ("dumb", a printing terminal) would only
-    // scroll garbage. Asked before anything on the terminal is changed.
+namespace {
+
+// The screen is drawn by moving the cursor about, so a terminal that cannot
+// be told where to put it ("dumb", a printing terminal) would only scroll
+// garbage. Asked before anything on the terminal is changed.
+bool KnowTerminalType(std::string& reason) {
     const char* term = std::getenv("TERM");
     // Shown as glyphs: the value may hold escape sequences of its own.
     const std::string termName = term && *term ? HostTextForMessage(term) : "(TERM is not set)";
@@ -519,10 +516,14 @@ bool TerminalStart(std::string& reason, bool colours) {
         reason = "this terminal type cannot place the cursor: " + termName;
         return false;
     }
+    return true;
+}
+
+// Every key as it comes (Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q included),
+// nothing echoed, CR and LF left as they are both ways, and a key typed
+// while the screen is drawn is not thrown away by an interrupt.
+void TakeKeyboardModes() {
     g_t.haveOriginal = tcgetattr(STDIN_FILENO, &g_t.original) == 0;
-    // Every key as it comes (Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q included),
-    // nothing echoed, CR and LF left as they are both ways, and a key typed
-    // while the screen is drawn is not thrown away by an interrupt.
     g_t.program = g_t.original;
     g_t.program.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | BRKINT | PARMRK));
     g_t.program.c_oflag &= static_cast<tcflag_t>(~ONLCR);
@@ -538,7 +539,12 @@ bool TerminalStart(std::string& reason, bool colours) {
     // Before the first change to the terminal's modes.
     ArmRestore(g_t.jobControl);
     if (g_t.haveProgram) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.program);
+}
 
+// The program's screen, from a known state: line drawing on, the whole
+// screen scrolling, no attributes, no insert mode, wrapping at the margin,
+// the cursor keys in their normal mode (the key table knows both forms).
+void EnterProgramScreen(bool colours) {
     setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     g_t.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
@@ -551,41 +557,52 @@ bool TerminalStart(std::string& reason, bool colours) {
     LoadCaps(g_t.caps, g_t.utf8, g_t.colours);
     g_t.paint = PaintState{};
     CheckSizeQuietly();
-    // The program's screen, from a known state: line drawing on, the whole
-    // screen scrolling, no attributes, no insert mode, wrapping at the margin,
-    // the cursor keys in their normal mode (the key table knows both forms).
-    {
-        std::string out = g_t.caps.smcup + g_t.caps.enacs;
-        const std::string csr = CapString("csr");
-        if (!csr.empty()) out += CapWith(csr, 0, g_t.paint.rows - 1);
-        for (const char* name : {"sgr0", "rmir", "smam", "rmkx"}) out += CapString(name);
-        WriteOut(out);
-    }
+    std::string out = g_t.caps.smcup + g_t.caps.enacs;
+    const std::string csr = CapString("csr");
+    if (!csr.empty()) out += CapWith(csr, 0, g_t.paint.rows - 1);
+    for (const char* name : {"sgr0", "rmir", "smam", "rmkx"}) out += CapString(name);
+    WriteOut(out);
+    // After the cancel that ArmRestore put first; without their padding,
+    // which a terminal would show as text.
+    for (const char* name : {"Se", "sgr0", "cnorm", "rmcup"}) AppendRestore(CapString(name).c_str());
+}
 
+void StartKeyDecoder() {
     int escDelay = 25;
     if (const char* e = std::getenv("ESCDELAY")) {
         int v = std::atoi(e);
         if (v >= 1 && v <= 1000) escDelay = v;
     }
     DecoderInit(g_t.decoder, BuildTerminfoKeyTable(), escDelay);
-
-    // After the cancel that ArmRestore put first; without their padding,
-    // which a terminal would show as text.
-    for (const char* name : {"Se", "sgr0", "cnorm", "rmcup"}) AppendRestore(CapString(name).c_str());
-
     LockStates probe;
     g_t.linuxConsole = ReadLocks(probe);
     if (g_t.linuxConsole) SetLockReader(ReadLocks);
+}
 
-    // Hold whatever a library writes to stderr until the screen is given back.
+// Hold whatever a library writes to stderr until the screen is given back.
+void HoldStderr() {
     char tmpl[] = "/tmp/qsedit-stderr-XXXXXX";
     int fd = mkstemp(tmpl);
-    if (fd >= 0) {
-        unlink(tmpl);
-        g_t.savedStderr = dup(STDERR_FILENO);
-        g_t.captureFd = fd;
-        dup2(fd, STDERR_FILENO);
+    if (fd < 0) return;
+    unlink(tmpl);
+    g_t.savedStderr = dup(STDERR_FILENO);
+    g_t.captureFd = fd;
+    dup2(fd, STDERR_FILENO);
+}
+
+}  // namespace
+
+bool TerminalStart(std::string& reason, bool colours) {
+    if (g_t.active) return true;
+    if (!OnTerminal()) {
+        reason = "qsedit must be started on a terminal";
+        return false;
     }
+    if (!KnowTerminalType(reason)) return false;
+    TakeKeyboardModes();
+    EnterProgramScreen(colours);
+    StartKeyDecoder();
+    HoldStderr();
 
     g_t.active = true;
     g_t.away = false;
