@@ -1441,6 +1441,18 @@ std::vector<std::string> LeftBackupsOf(std::string_view path) {
     return found;
 }
 
+std::string UnfinishedBackupOf(std::string_view path) {
+    if (Refused(path)) return {};
+    std::string target = ResolveHost(path);
+    if (target.empty() || FollowLinks(target) != 0) return {};
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
+    const std::string base = target.substr(slash + 1);
+    const std::string backup = JoinOne(dir, "." + base.substr(0, std::min<std::size_t>(base.size(), 200)) + ".qsbak");
+    struct stat sb;
+    return lstat(backup.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) ? backup : std::string();
+}
+
 WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
     keptAs.clear();
     if (Refused(path)) return Failed("the name is not valid");

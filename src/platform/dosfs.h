@@ -312,6 +312,9 @@ int RemoveStaleAmong(const std::string& hostDir, const std::vector<std::string>&
 // not finish (see WriteFileSafely), as host paths: ".NAME.qsbak" first,
 // then the numbered ones in the order they were kept. Empty when there are
 // none, which is what a finished save leaves.
+// Only the backup of a save that did not finish (".NAME.qsbak"), as a host
+// path, or empty: one look at one name, no directory read.
+std::string UnfinishedBackupOf(std::string_view path);
 std::vector<std::string> LeftBackupsOf(std::string_view path);
 // Puts the bytes of the ".NAME.qsbak" an interrupted save left back into
 // the file, through the safe write. The file as it is first goes to the

@@ -348,14 +348,15 @@ bool ConfirmOverwriteChanged(std::string_view fileName) {
 void OfferLeftBackup(std::string_view name, std::string_view programDir, std::string_view scriptPath) {
     std::string found(name);
     FindFile(found, 0, programDir, scriptPath);
-    const std::vector<std::string> left = LeftBackupsOf(found);
     // Only the backup of a save that did not finish: numbered ones were put
-    // aside by later saves that did, and --check lists them.
-    if (left.empty() || !left.front().ends_with(".qsbak")) return;
+    // aside by later saves that did, and --check lists them. One look at one
+    // name: opening a file in a large directory reads none of it.
+    const std::string left = UnfinishedBackupOf(found);
+    if (left.empty()) return;
     auto shown = [](std::string_view hostPath) {
         return Utf8ToCp437Display(hostPath.substr(hostPath.rfind('/') + 1));
     };
-    const std::string backup = shown(left.front());
+    const std::string backup = shown(left);
     const std::string title = CutKeepingEnd("A save that did not finish left its backup " + backup, 76);
     if (PromptBox(17, 1, 23, 80, 3, title, 3, "Put the backup's bytes back first (the file as it is is kept) ", "N") !=
         "Y")
