@@ -179,6 +179,8 @@ struct KeptDir {
     std::string dir;
     bool readable = false;
     std::string names;
+    std::vector<std::string_view> sorted;   // into names, made when first asked for
+    const char* sortedFrom = nullptr;       // the names' bytes the views point into
 };
 std::vector<KeptDir> g_kept;
 
@@ -203,8 +205,8 @@ bool ForEachEntry(const std::string& dir, Each each) {
 }
 
 // The names of a directory as read once in the current batch.
-const KeptDir& KeptNames(const std::string& dir) {
-    for (const KeptDir& k : g_kept)
+KeptDir& KeptNames(const std::string& dir) {
+    for (KeptDir& k : g_kept)
         if (k.dir == dir) return k;
     KeptDir k;
     k.dir = dir;
@@ -231,6 +233,36 @@ bool ForEachName(const std::string& dir, Each each) {
         rest.remove_prefix(end + 1);
     }
     return k.readable;
+}
+
+// Calls each(name) for the names that begin with prefix. Inside a batch the
+// kept names are searched in order, so that asking this for every file of a
+// large directory does not read all of its names each time.
+template <class Each>
+void ForEachNameFrom(const std::string& dir, std::string_view prefix, Each each) {
+    if (g_batchDepth == 0) {
+        ForEachEntry(dir, [&](int, const dirent& e) {
+            const std::string_view name(e.d_name);
+            return !name.starts_with(prefix) || each(name);
+        });
+        return;
+    }
+    KeptDir& k = KeptNames(dir);
+    // Moved with the list of kept directories, a short text's bytes move too.
+    if (k.sortedFrom != k.names.data()) {
+        k.sorted.clear();
+        k.sortedFrom = k.names.data();
+        std::string_view rest = k.names;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\0');
+            k.sorted.push_back(rest.substr(0, end));
+            rest.remove_prefix(end + 1);
+        }
+        std::sort(k.sorted.begin(), k.sorted.end());
+    }
+    for (auto it = std::lower_bound(k.sorted.begin(), k.sorted.end(), prefix);
+         it != k.sorted.end() && it->starts_with(prefix); ++it)
+        if (!each(*it)) break;
 }
 
 std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& name) {
@@ -1412,21 +1444,19 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool 
     return r;
 }
 
-std::vector<std::string> LeftBackupsOf(std::string_view path) {
+std::vector<std::string> LeftBackupsBeside(std::string target) {
     std::vector<std::string> found;
-    if (Refused(path)) return found;
-    std::string target = ResolveHost(path);
     if (target.empty() || FollowLinks(target) != 0) return found;
     const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return found;
     const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
     const std::string base = target.substr(slash + 1);
     const std::string backup = "." + base.substr(0, std::min<std::size_t>(base.size(), 200)) + ".qsbak";
     std::vector<std::pair<long long, std::string>> numbered;
-    ForEachName(dir, [&](std::string_view name) {
+    ForEachNameFrom(dir, backup, [&](std::string_view name) {
         if (name == backup) {
             numbered.emplace_back(0, std::string(name));
-        } else if (name.size() > backup.size() + 3 && name.substr(0, backup.size()) == backup &&
-                   name.substr(backup.size(), 2) == ".~" && name.back() == '~') {
+        } else if (name.size() > backup.size() + 3 && name.substr(backup.size(), 2) == ".~" && name.back() == '~') {
             const std::string_view n = name.substr(backup.size() + 2, name.size() - backup.size() - 3);
             if (IsCanonicalNumber(n, 9) && n != "0") numbered.emplace_back(std::stoll(std::string(n)), std::string(name));
         }
@@ -1439,6 +1469,11 @@ std::vector<std::string> LeftBackupsOf(std::string_view path) {
         if (lstat(full.c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) found.push_back(full);
     }
     return found;
+}
+
+std::vector<std::string> LeftBackupsOf(std::string_view path) {
+    if (Refused(path)) return {};
+    return LeftBackupsBeside(ResolveHost(path));
 }
 
 std::string UnfinishedBackupOf(std::string_view path) {

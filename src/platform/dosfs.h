@@ -316,6 +316,8 @@ int RemoveStaleAmong(const std::string& hostDir, const std::vector<std::string>&
 // path, or empty: one look at one name, no directory read.
 std::string UnfinishedBackupOf(std::string_view path);
 std::vector<std::string> LeftBackupsOf(std::string_view path);
+// The same for a host path already looked up.
+std::vector<std::string> LeftBackupsBeside(std::string hostPath);
 // Puts the bytes of the ".NAME.qsbak" an interrupted save left back into
 // the file, through the safe write. The file as it is first goes to the
 // first free "NAME.~N~" beside it (keptAs; "" when there was no file); the

@@ -227,8 +227,9 @@ std::string ReportName(const std::string& resolved, const std::string& here, std
 
 // Backups that saves of the file left beside it: the file itself may be
 // torn where a save did not finish, and the backup may hold the whole copy.
-void ReportLeftBackups(Finding& say, const std::string& file, const std::string& resolved) {
-    for (const std::string& backup : LeftBackupsOf(resolved)) {
+void ReportLeftBackups(Finding& say, const std::string& file, const std::string& resolved,
+                       const std::string& host = {}) {
+    for (const std::string& backup : host.empty() ? LeftBackupsOf(resolved) : LeftBackupsBeside(host)) {
         const std::string name = "\"" + HostTextForMessage(backup.substr(backup.rfind('/') + 1)) + "\"";
         if (backup.ends_with(".qsbak"))
             say.Say(file, 0, false, "a save that did not finish left its backup " + name +
@@ -334,7 +335,7 @@ bool HasLineFeed(std::string_view text) { return text.find('\n') != std::string_
 void CheckScript(CheckRun& run, const PendingScript& script) {
     const std::string file = ReportName(script.name, run.here, script.host);
     Finding& say = run.finding;
-    ReportLeftBackups(say, file, script.name);
+    ReportLeftBackups(say, file, script.name, script.host);
     if (script.read.outcome == ScriptReadOutcome::Unreadable) {
         say.Say(file, 0, true, "cannot be read: " + script.read.reason);
         return;
