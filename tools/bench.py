@@ -877,23 +877,19 @@ def qsedit_key_costs(qsedit, work):
             rows["page"] = key_costs(prog, ["NPage"], 4, tick=True, before_each=back_to_page_1)
             prog.send("PPage")
 
-            def close_help(p, i):
+            # A window is closed again before the next press.
+            def close_window(p, i):
                 if i:
                     p.send("Escape")
                     time.sleep(0.1)
-            rows["help"] = key_costs(prog, ["F1"], 4, tick=True, before_each=close_help)
+            rows["help"] = key_costs(prog, ["F1"], 4, tick=True, before_each=close_window)
             prog.send("Escape")
             time.sleep(0.1)
             prog.send("Enter", "Enter", "F2")
             if prog.wait_for("Level: 1", 5):
                 rows["line"] = key_costs(prog, ["NPage"], 6, tick=True)
 
-                # The windows over the whole script: each closed again
-                # before the next press.
-                def close_window(p, i):
-                    if i:
-                        p.send("Escape")
-                        time.sleep(0.1)
+                # The windows over the whole script.
                 rows["list"] = key_costs(prog, ["M-l"], 4, tick=True, before_each=close_window)
                 prog.send("Escape")
                 time.sleep(0.1)

@@ -188,16 +188,25 @@ std::vector<KeptDir> g_kept;
 // included, until it returns false. False when the directory cannot be
 // opened. Every read of a directory in the layer goes through here, so
 // DirectoryReads counts them all.
-template <class Each>
-bool ForEachEntry(const std::string& dir, Each each) {
+// A directory opened for reading its entries, counted as one read; null
+// when it cannot be opened.
+DIR* OpenDirectory(const std::string& dir) {
     const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
+    if (dfd < 0) return nullptr;
     DIR* dp = fdopendir(dfd);
     if (!dp) {
         close(dfd);
-        return false;
+        return nullptr;
     }
     ++g_dirReads;
+    return dp;
+}
+
+template <class Each>
+bool ForEachEntry(const std::string& dir, Each each) {
+    DIR* dp = OpenDirectory(dir);
+    if (!dp) return false;
+    const int dfd = dirfd(dp);
     while (dirent* e = readdir(dp))
         if (!each(dfd, *e)) break;
     closedir(dp);
@@ -541,16 +550,8 @@ DirScan::~DirScan() { CloseDirScan(*this); }
 
 bool OpenDirScan(DirScan& scan, const std::string& hostDir) {
     CloseDirScan(scan);
-    const int dfd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    DIR* dp = fdopendir(dfd);
-    if (!dp) {
-        close(dfd);
-        return false;
-    }
-    ++g_dirReads;
-    scan.dir = dp;
-    return true;
+    scan.dir = OpenDirectory(hostDir);
+    return scan.dir != nullptr;
 }
 
 bool ReadDirScan(DirScan& scan, std::size_t count, std::vector<std::string>& names) {
