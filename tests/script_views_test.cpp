@@ -60,6 +60,8 @@ TEST(ScriptViews, UsesOfALabelAndOfAScript) {
     EXPECT_TRUE(LinesRunningScript(Lines, "OTHER.DAT").empty());
     EXPECT_EQ(LineSummary(Lines[1]), "SUB.DAT [AGAIN]");
     EXPECT_EQ(LineSummary(Lines[2]), "Your name  [Text]");
+    EXPECT_EQ(LineSummary({"P;1", ""}), "1");
+    EXPECT_EQ(LineSummary({"R;129;20;;30", ""}), "129;20;;30");
 }
 
 TEST(ScriptViews, WhatASaveWouldChange) {

@@ -60,7 +60,10 @@ std::string LineSummary(const ScriptLine& line) {
         for (const std::string& name : names) s += (s.empty() ? "" : " ") + Plain(name);
         return s;
     }
-    return Plain(FreeTextOf(line));
+    // Its values as stored, without the separator after the type.
+    std::string values = FreeTextOf(line);
+    if (!values.empty() && values[0] == FieldSeparator) values.erase(0, 1);
+    return Plain(values);
 }
 
 bool LineHolds(const ScriptLine& line, std::string_view text) {
