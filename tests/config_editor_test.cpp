@@ -228,40 +228,47 @@ TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {
     EXPECT_EQ(qstest::Slurp(dir / "SELF.CNF"), file);
 }
 
-// Another program rewrites the file while the editor has it open (at the
-// first key the editor waits for).
+// Another program rewrites or deletes the file while the editor has it open
+// (at the first key the editor waits for).
 namespace {
-std::string g_rewritePath;
-void RewriteOnce() {
-    if (g_rewritePath.empty()) return;
-    std::ofstream(g_rewritePath, std::ios::binary) << "\r\n\r\n;QUERIOSCAN\r\nFROM ANOTHER PROGRAM\r\n";
-    g_rewritePath.clear();
+const std::string Theirs = "\r\n\r\n;QUERIOSCAN\r\nFROM ANOTHER PROGRAM\r\n";
+std::string g_diskPath;
+bool g_diskDelete = false;
+void ChangeOnDiskOnce() {
+    if (g_diskPath.empty()) return;
+    if (g_diskDelete)
+        std::remove(g_diskPath.c_str());
+    else
+        std::ofstream(g_diskPath, std::ios::binary) << Theirs;
+    g_diskPath.clear();
 }
 }  // namespace
 
+// "MINE" typed, then Esc and "Y" to the save prompt while the file changes
+// on disk; then the given answer to the question that comes.
+static void SaveWhileChangedOnDisk(qs::ConfigSession& session, const std::string& path, bool deleteIt,
+                            const std::vector<KeyCode>& answer) {
+    std::ofstream(path, std::ios::binary) << "\r\n\r\n;QUERIOSCAN\r\nW\r\n";
+    g_diskPath = path;
+    g_diskDelete = deleteIt;
+    AddIdleHook(ChangeOnDiskOnce);
+    std::string cnf = path;
+    CnfState state = CnfState::Loaded;
+    ScriptText("MINE");
+    ScriptKeys({Key::Esc, 'Y', Key::Enter});
+    ScriptKeys(answer);
+    try {
+        ConfigEditor(session, cnf, state);   // saved: it returns; otherwise it waits for keys
+    } catch (const KeysExhausted&) {
+    }
+    RemoveIdleHook(ChangeOnDiskOnce);
+    ClearScriptedKeys();
+}
+
 TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
-    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n";
-    const std::string theirs = "\r\n\r\n;QUERIOSCAN\r\nFROM ANOTHER PROGRAM\r\n";
-    // "MINE" typed, then Esc and "Y" to the save prompt while the file has
-    // been rewritten; then the given keys.
-    auto edit = [&](const std::vector<KeyCode>& then) {
-        dir.Put("DISK.CNF", file);
-        g_rewritePath = dir / "DISK.CNF";
-        AddIdleHook(RewriteOnce);
-        std::string cnf = "DISK.CNF";
-        CnfState state = CnfState::Loaded;
-        ScriptText("MINE");
-        ScriptKeys({Key::Esc, 'Y', Key::Enter});
-        ScriptKeys(then);
-        try {
-            ConfigEditor(session, cnf, state);   // saved: it returns; otherwise it waits for keys
-        } catch (const KeysExhausted&) {
-        }
-        RemoveIdleHook(RewriteOnce);
-        ClearScriptedKeys();
-    };
+    const std::string path = dir / "DISK.CNF";
     // The question names the file.
-    edit({});
+    SaveWhileChangedOnDisk(session, path, false, {});
     EXPECT_NE(ScreenText(19, 3, 70).find("DISK.CNF"), std::string::npos);
     EXPECT_NE(ScreenText(21, 3, 70).find("Overwrite it anyway"), std::string::npos);
 
@@ -272,46 +279,25 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
     const Case cases[] = {
         {{Key::Enter}, false}, {{'N', Key::Enter}, false}, {{Key::Esc}, false}, {{'Y', Key::Enter}, true}};
     for (const Case& c : cases) {
-        edit(c.answer);
-        const std::string now = qstest::Slurp(dir / "DISK.CNF");
-        EXPECT_EQ(now == theirs, !c.overwritten) << c.answer[0];
+        SaveWhileChangedOnDisk(session, path, false, c.answer);
+        const std::string now = qstest::Slurp(path);
+        EXPECT_EQ(now == Theirs, !c.overwritten) << c.answer[0];
         if (c.overwritten) {
             EXPECT_NE(now.find("\r\nMINE\r\n"), std::string::npos);
         }
     }
 }
 
-namespace {
-std::string g_deletePath;
-void DeleteOnce() {
-    if (g_deletePath.empty()) return;
-    std::remove(g_deletePath.c_str());
-    g_deletePath.clear();
-}
-}  // namespace
-
 // Deleted by someone else while open: the same question, and "N" does not
 // bring the file back.
 TEST_F(ConfigEditorTest, AFileDeletedOnDiskIsWrittenAgainOnlyAfterAYes) {
+    const std::string path = dir / "GONE.CNF";
     for (const bool yes : {false, true}) {
-        dir.Put("GONE.CNF", "\r\n\r\n;QUERIOSCAN\r\nW\r\n");
-        g_deletePath = dir / "GONE.CNF";
-        AddIdleHook(DeleteOnce);
-        std::string cnf = "GONE.CNF";
-        CnfState state = CnfState::Loaded;
-        ScriptText("MINE");
-        ScriptKeys({Key::Esc, 'Y', Key::Enter});
-        if (yes) ScriptKeys({'Y', Key::Enter});
-        try {
-            ConfigEditor(session, cnf, state);
-        } catch (const KeysExhausted&) {
-        }
-        RemoveIdleHook(DeleteOnce);
-        ClearScriptedKeys();
+        SaveWhileChangedOnDisk(session, path, true, yes ? std::vector<KeyCode>{'Y', Key::Enter} : std::vector<KeyCode>{});
         if (!yes) {
             EXPECT_NE(ScreenText(21, 3, 70).find("deleted on disk since it was read"), std::string::npos);
         }
-        EXPECT_EQ(std::filesystem::exists(dir / "GONE.CNF"), yes);
+        EXPECT_EQ(std::filesystem::exists(path), yes);
     }
 }
 

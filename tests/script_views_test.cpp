@@ -164,6 +164,11 @@ TEST_F(WholeScript, TheHeaderAndTheChangesBeforeSaving) {
     dir.Put("S.DAT", Script);
     EXPECT_FALSE(Run("S.DAT", {Key::AltD}));
     EXPECT_EQ(ScreenText(2, 13, 9), "[changed]");
+    // Also for a change of the line on screen that is not stored yet.
+    EXPECT_FALSE(Run("S.DAT", {Key::Tab, 'x', Key::Tab}));
+    EXPECT_EQ(ScreenText(2, 13, 9), "[changed]");
+    EXPECT_FALSE(Run("S.DAT", {Key::Tab, Key::Tab}));
+    EXPECT_EQ(ScreenText(2, 13, 9), "         ") << "merely passing over a field changes nothing";
     // F5 lists the change; in the save prompt too, which then asks again.
     EXPECT_FALSE(Run("S.DAT", {Key::AltD, ChangesKey}));
     EXPECT_NE(ScreenText(4, 4, 70).find("- line 1 removed: >Welcome"), std::string::npos) << ScreenText(4, 4, 70);

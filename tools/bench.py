@@ -358,6 +358,19 @@ def big_script(path, size):
         f.write(chunk * max(1, size // len(chunk)))
 
 
+
+def open_configuration(qsedit, work, name):
+    """qsedit in tmux on the configuration NAME of work, at its first page;
+    None (and closed) when the page does not come."""
+    env = base_env("tmux-256color")
+    env["QSEDIT_HOME"] = work
+    prog = TmuxProgram([qsedit, name], work, env, work)
+    if prog.wait_for("Page 1 of 3"):
+        return prog
+    prog.close()
+    return None
+
+
 def open_big_script(qsedit, work, size):
     """VmHWM (KiB) at the first screen of a configuration, and once its
     beginning script of size bytes is open."""
@@ -365,12 +378,10 @@ def open_big_script(qsedit, work, size):
     cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "BIG.DAT\r\n"
     with open(os.path.join(work, "BIG.CNF"), "w", newline="") as f:
         f.write(cnf)
-    env = base_env("tmux-256color")
-    env["QSEDIT_HOME"] = work
-    prog = TmuxProgram([qsedit, "BIG"], work, env, work)
+    prog = open_configuration(qsedit, work, "BIG")
+    if prog is None:
+        return None
     try:
-        if not prog.wait_for("Page 1 of 3"):
-            return None
         before = proc_status(prog.pid, "VmHWM")
         prog.send("Enter", "Enter", "F2")
         if not prog.wait_for("can be edited", 20):
@@ -836,12 +847,10 @@ def script_session(qsedit, work, keys, seed):
 
 def five_levels(qsedit, work):
     chain_of_scripts(work, 5)
-    env = base_env("tmux-256color")
-    env["QSEDIT_HOME"] = work
-    prog = TmuxProgram([qsedit, "CHAIN"], work, env, work)
+    prog = open_configuration(qsedit, work, "CHAIN")
+    if prog is None:
+        return None
     try:
-        if not prog.wait_for("Page 1 of 3"):
-            return None
         prog.send("Enter", "Enter", "F2")
         for n in range(1, 6):
             if not prog.wait_for(f"Level: {n}", 5):

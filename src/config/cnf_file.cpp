@@ -68,6 +68,14 @@ std::string_view FieldBytes(const ConfigRecord& config, int field) {
     return {reinterpret_cast<const char*>(config.bytes.data() + d.slot), width};
 }
 
+// Where the field stands in the order of the file's places; -1 for none.
+int PlaceOfField(int field) {
+    const StartTables& t = CnfTables();
+    for (int i = 0; i < CnfPlaceCount; ++i)
+        if (t.cnfFieldOrder[i] == field) return i;
+    return -1;
+}
+
 bool PlaceAsRead(int place, const ConfigRecord& config, const CnfSource& source) {
     if (IsReservedPlace(place))
         return config.reserved[place - ReservedPlace1] == source.asRead.reserved[place - ReservedPlace1];
@@ -139,10 +147,8 @@ ConfigRecord BlankConfigRecord() {
 }
 
 bool CnfValueIsSeparated(int field) {
-    const StartTables& t = CnfTables();
-    for (int i = 0; i < CnfPlaceCount; ++i)
-        if (t.cnfFieldOrder[i] == field) return (FlagsAt(t, i) & WholeLine) == 0;
-    return false;
+    const int i = PlaceOfField(field);
+    return i >= 0 && (FlagsAt(CnfTables(), i) & WholeLine) == 0;
 }
 
 std::vector<std::string> SplitCnfText(std::string_view bytes, CnfSource* source) {
@@ -298,18 +304,13 @@ std::string CnfValueAsTyped(int field, std::string_view typed) {
 }
 
 bool CnfFieldAsRead(int field, const ConfigRecord& config, const CnfSource& source) {
-    if (!source.present) return false;
-    const StartTables& t = CnfTables();
-    for (int i = 0; i < CnfPlaceCount; ++i)
-        if (t.cnfFieldOrder[i] == field) return source.hasSegment[i] && PlaceAsRead(field, config, source);
-    return false;
+    const int i = PlaceOfField(field);
+    return source.present && i >= 0 && source.hasSegment[i] && PlaceAsRead(field, config, source);
 }
 
 std::string CnfStoredBytes(int field, const CnfSource& source) {
-    const StartTables& t = CnfTables();
-    for (int i = 0; i < CnfPlaceCount; ++i)
-        if (t.cnfFieldOrder[i] == field) return source.hasSegment[i] ? source.segments[i] : std::string();
-    return {};
+    const int i = PlaceOfField(field);
+    return i >= 0 && source.hasSegment[i] ? source.segments[i] : std::string();
 }
 
 bool CnfFieldOverflows(int field, const ConfigRecord& config, const CnfSource& source) {

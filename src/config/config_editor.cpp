@@ -326,7 +326,9 @@ void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& vie
             else
                 Beep();
             break;
-        case ChangesKey: ShowChanges("What a save of " + s.name + " would change", ConfigChanges(s)); break;
+        case ChangesKey:
+            ShowChanges("What a save of " + Utf8ToCp437Display(s.name) + " would change", ConfigChanges(s));
+            break;
         default: Beep(); break;
     }
 }

@@ -614,19 +614,34 @@ bool TerminalStart(std::string& reason, bool colours) {
     return true;
 }
 
-void TerminalStop() {
-    if (!g_t.active) return;
-    // Ended while in the background (Ctrl-Z, then bg, then kill): the
-    // terminal is given back all the same instead of stopping on SIGTTOU.
+namespace {
+
+// Ended while in the background (Ctrl-Z, then bg, then kill): the terminal
+// is given back all the same instead of stopping on SIGTTOU. Returns the
+// mask to put back.
+sigset_t BlockTtou() {
     sigset_t ttou, mask;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &mask);
-    if (g_t.paint.onScreen) Leave();
+    return mask;
+}
+
+// The keyboard, the bell and the lock keys no longer go through the terminal.
+void DropBackends() {
     g_t.active = false;
     SetKeyBackend(nullptr);
     SetBellBackend(nullptr);
     SetLockReader(nullptr);
+}
+
+}  // namespace
+
+void TerminalStop() {
+    if (!g_t.active) return;
+    const sigset_t mask = BlockTtou();
+    if (g_t.paint.onScreen) Leave();
+    DropBackends();
     fflush(stdout);
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
     if (cur_term) {
@@ -644,15 +659,9 @@ void TerminalReport(std::string_view text) { WriteStderr(text.data(), text.size(
 
 void TerminalGiveBackAtOnce() {
     if (!g_t.active) return;
-    sigset_t ttou, mask;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &mask);
+    const sigset_t mask = BlockTtou();
     EmergencyRestore();
-    g_t.active = false;
-    SetKeyBackend(nullptr);
-    SetBellBackend(nullptr);
-    SetLockReader(nullptr);
+    DropBackends();
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     DisarmRestore();
     ReleaseStderr();

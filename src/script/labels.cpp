@@ -13,12 +13,11 @@ constexpr char StopSkippingType = '$';
 
 bool StartsWith(const ScriptLine& line, char type) { return !line.first.empty() && line.first[0] == type; }
 
-// A blank right after the ":" belongs to the name; blanks and NULs at its end do not.
-std::string LabelNameOf(const ScriptLine& line) { return UpperAscii(TrimRightBlanksNuls(FreeTextOf(line))); }
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
+
+std::string LabelNameOf(const ScriptLine& line) { return UpperAscii(TrimRightBlanksNuls(FreeTextOf(line))); }
 
 LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current,
                           std::string_view value, bool fromStart) {

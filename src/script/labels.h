@@ -22,6 +22,10 @@ struct LabelJump {
     std::string shown;
 };
 
+// The name a ":" line gives its label, as jumps compare it: a blank right
+// after the ":" belongs to it, blanks and NULs at its end do not.
+std::string LabelNameOf(const ScriptLine& line);
+
 // Where a bracketed value leads from line `current` (1-based). Only the
 // exact names STOP, END, SKIP and SKIPALL are reserved; any other name is a
 // label. The search runs from `current` to the last line, or from line 1

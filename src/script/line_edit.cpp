@@ -31,8 +31,10 @@ int LastPlace(int form) {
     return last;
 }
 
-// The stored value that still stands, unchanged, in the record's place.
+}  // namespace
+
 const StoredValue* UnchangedValue(const LineEdit& e, int record) {
+    if (record < 1 || record > ScriptFieldCount) return nullptr;
     if (IsQuestionForm(e.form) != IsQuestionForm(e.openedForm)) return nullptr;
     const FieldDef& d = ScriptFieldTable[record];
     const ValueKind kind = KindOfRecord(record);
@@ -47,6 +49,8 @@ const StoredValue* UnchangedValue(const LineEdit& e, int record) {
     }
     return nullptr;
 }
+
+namespace {
 
 bool Unchanged(const LineEdit& e) {
     if (e.typeChar != e.stored.first.substr(0, 1) || e.form != e.openedForm) return false;
@@ -217,7 +221,6 @@ bool FollowInputType(LineEdit& e) {
 }
 
 bool ValueOverflows(const LineEdit& e, int record) {
-    if (record < 1 || record > ScriptFieldCount) return false;
     const StoredValue* v = UnchangedValue(e, record);
     return v && v->overflows;
 }

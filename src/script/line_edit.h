@@ -66,6 +66,9 @@ void ChangeLineType(LineEdit& edit, std::string_view typeChar);
 // form, which then holds the values as ChangeLineType moves them.
 bool FollowInputType(LineEdit& edit);
 
+// The value the file held for the record's place, when the place still
+// holds it unchanged (what a save then writes); null otherwise.
+const StoredValue* UnchangedValue(const LineEdit& edit, int record);
 // True when the record shows a stored value that does not fit its field.
 bool ValueOverflows(const LineEdit& edit, int record);
 bool FreeTextOverflows(const LineEdit& edit);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "script/labels.h"
 #include "script/script_forms.h"
@@ -115,17 +116,6 @@ void Draw(const ScriptSession& session, EditLevel& level, RedrawMode mode) {
         level.cursor = level.cursorAfterDraw;
     level.cursorAfterDraw = -1000;
     RedrawNotice();
-    ShowEditState(LevelChanged(level), level.read.outcome == ScriptReadOutcome::New);
-}
-
-bool IsScriptWideKey(KeyCode key) {
-    switch (key) {
-        case ScriptKey::List: case ScriptKey::Find: case ScriptKey::FindNext: case ScriptKey::Uses:
-        case ScriptKey::Back: case ScriptKey::Undo: case ScriptKey::Redo: case ChangesKey:
-            return true;
-        default:
-            return false;
-    }
 }
 
 bool IsMovement(KeyCode key) {
@@ -312,17 +302,27 @@ void GoBack(EditLevel& level) {
     level.cursorAfterDraw = to.cursor;
 }
 
-// The lines of a level with the one on screen as the form holds it.
-std::vector<ScriptLine> ShownLines(const EditLevel& level) { return LevelWithShownLine(level, nullptr).lines; }
+// The lines of a level with the one on screen as the form holds it (and
+// without what follows line 99, which no view looks at).
+std::vector<ScriptLine> ShownLines(const EditLevel& level) {
+    std::vector<ScriptLine> lines = level.buffer.lines;
+    if (level.displayed == level.current) lines[static_cast<size_t>(level.current - 1)] = CloseLine(level.edit);
+    return lines;
+}
+
+// The header's mark follows the line on screen too, before it is stored.
+void ShowLevelState(const EditLevel& level) {
+    const bool shownDiffers = level.displayed == level.current &&
+                              !(CloseLine(level.edit) == level.buffer.lines[static_cast<size_t>(level.current - 1)]);
+    ShowEditState(LevelChanged(level) || shownDiffers, level.read.outcome == ScriptReadOutcome::New);
+}
+
+// A host name as the header shows it.
+std::string Shown(const std::string& fileName) { return Utf8ToCp437Display(fileName); }
 
 ListRow LineRow(const EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
     const ScriptLine& line = lines[static_cast<size_t>(n - 1)];
-    const int origin = n - 1 < static_cast<int>(level.origins.size()) ? level.origins[static_cast<size_t>(n - 1)] : 0;
-    char mark = ' ';
-    if (origin == 0) mark = '+';
-    else if (origin <= static_cast<int>(level.linesAsRead.size()) &&
-             !(level.linesAsRead[static_cast<size_t>(origin - 1)] == line))
-        mark = '*';
+    const char mark = ChangeMark(level.linesAsRead, lines, level.origins, static_cast<size_t>(n));
     std::string number = std::to_string(n);
     if (number.size() < 2) number.insert(0, " ");
     const char type = line.first.empty() ? ' ' : line.first[0];
@@ -350,7 +350,7 @@ void LineList(const ScriptSession& session, EditLevel& level) {
             if (numbers[i] - 1 <= bar) start = static_cast<int>(i);
         }
         const std::string title = narrowed ? "Lines holding \"" + session.findText + "\"" :
-                                             "Lines of " + level.fileName;
+                                             "Lines of " + Shown(level.fileName);
         const std::string keys = session.findText.empty() ? "Enter=Go to the line  Esc=Back   * changed  + new"
                                                           : "Enter=Go  Esc=Back  Alt-F=Only those holding the find text"
                                                             "  * changed + new";
@@ -391,7 +391,7 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
     std::string what;
     bool label = false;
     if (!shown.first.empty() && shown.first[0] == ':') {
-        what = UpperAscii(TrimRightBlanksNuls(FreeTextOf(shown)));
+        what = LabelNameOf(shown);
         label = true;
     } else if (IsScriptField(view.flags)) {
         what = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
@@ -412,7 +412,7 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
         const std::vector<ScriptLine> lines = ShownLines(other);
         for (int line : label ? LinesUsingLabel(lines, what) : LinesRunningScript(lines, what)) {
             uses.push_back({n, line});
-            rows.push_back({"Level " + std::to_string(n) + "  " + other.fileName + "  line " + std::to_string(line) +
+            rows.push_back({"Level " + std::to_string(n) + "  " + Shown(other.fileName) + "  line " + std::to_string(line) +
                                 ":  " + LineSummary(lines[static_cast<size_t>(line - 1)]),
                             n == session.level ? -1 : Color(11)});
         }
@@ -539,10 +539,11 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case ScriptKey::FindNext: Find(session, level, false); break;
         case ScriptKey::Uses: Uses(session, level, view); break;
         case ScriptKey::Back: GoBack(level); break;
-        case ChangesKey: ShowChanges("What a save of " + level.fileName + " would change", LevelChanges(level)); break;
+        case ChangesKey:
+            ShowChanges("What a save of " + Shown(level.fileName) + " would change", LevelChanges(level));
+            break;
         default: Beep(); break;
     }
-    ShowEditState(LevelChanged(level), level.read.outcome == ScriptReadOutcome::New);
 }
 
 // The loop of one level; returns when Esc ends it.
@@ -550,6 +551,7 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
     KeyCode last = Key::Enter;
     for (;;) {
         if (level.current != level.displayed) Draw(session, level, RedrawMode::Fresh);
+        ShowLevelState(level);
         const FormDef form = FormOf(level.edit);
         const int flags = FormFlags(form.entry);
         const int record = RecordAt(level, form, flags);
@@ -568,9 +570,8 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
         } else {
             ActOnKey(session, level, last, view, flags);
         }
-        // These keys act once. The next field visited reads a new key; should
-        // it be one that takes no input, the cursor moves on from it.
-        if (last == Key::Esc || last == Key::F1 || last == Key::F2 || IsScriptWideKey(last)) last = Key::Tab;
+        // A key acts once: the next field visited reads a new one, and a
+        // place without input passes on only a movement.
     }
 }
 

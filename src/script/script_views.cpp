@@ -117,6 +117,14 @@ LineOrigins OriginsAsRead(size_t count) {
     return origins;
 }
 
+char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
+                const LineOrigins& origins, size_t n) {
+    if (n < 1 || n > now.size() || n > origins.size()) return ' ';
+    const int from = origins[n - 1];
+    if (from <= 0 || from > static_cast<int>(asRead.size())) return '+';
+    return asRead[static_cast<size_t>(from - 1)] == now[n - 1] ? ' ' : '*';
+}
+
 std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
                                        const LineOrigins& origins) {
     std::vector<std::string> rows;
@@ -125,15 +133,16 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
     };
     std::vector<bool> kept(asRead.size() + 1, false);
     for (size_t i = 0; i < now.size() && i < origins.size(); ++i) {
-        const int from = origins[i];
+        const char mark = ChangeMark(asRead, now, origins, i + 1);
         const std::string number = std::to_string(i + 1);
-        if (from <= 0 || from > static_cast<int>(asRead.size())) {
+        if (mark == '+') {
             rows.push_back("+ line " + number + " added: " + text(now[i]));
             continue;
         }
+        const int from = origins[i];
         kept[static_cast<size_t>(from)] = true;
+        if (mark == ' ') continue;
         const ScriptLine& old = asRead[static_cast<size_t>(from - 1)];
-        if (old == now[i]) continue;
         rows.push_back("~ line " + number + (from != static_cast<int>(i) + 1 ? " (was " + std::to_string(from) + ")" : "") +
                        " changed");
         rows.push_back("    was: " + text(old));

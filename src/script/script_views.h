@@ -35,6 +35,11 @@ std::vector<int> LinesRunningScript(const std::vector<ScriptLine>& lines, std::s
 using LineOrigins = std::vector<int>;
 LineOrigins OriginsAsRead(size_t count);
 
+// How line n (1-based) of an edited script stands to the file: '+' added in
+// this session, '*' changed, ' ' as read.
+char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
+                const LineOrigins& origins, size_t n);
+
 // What a save would change, one text row per line added, removed or changed
 // (a changed line gives its old and its new text).
 std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,

@@ -178,10 +178,7 @@ LineForm ReadLineForm(const ScriptLine& line) {
         else
             v.value = WithoutTrailingNuls(text);
         // A stored value longer than its field: the whole of it.
-        if (ValueOverflows(f.edit, p.record)) {
-            for (const StoredValue& stored : f.edit.values)
-                if (stored.slot == view.slot && stored.width == view.width) v.whole = stored.bytes;
-        }
+        if (ValueOverflows(f.edit, p.record)) v.whole = UnchangedValue(f.edit, p.record)->bytes;
         f.values.push_back(std::move(v));
     }
     return f;

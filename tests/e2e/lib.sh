@@ -107,6 +107,15 @@ check() {   # check "description" command...
     fi
 }
 
+# From the configuration editor with nothing left to save: Esc to the main
+# menu, Esc out to the shell.
+leave_to_shell() {
+    send Escape
+    check "main menu" wait_for 'Main Menu' 3
+    send Escape
+    wait_for '^\$' 3 >/dev/null
+}
+
 finish() {
     echo "$PASSES passed, $FAILS failed"
     [ "$FAILS" -eq 0 ]

@@ -75,8 +75,5 @@ check "TOP.DAT byte for byte" cmp TOP.DAT top.want
 check "SUB.DAT byte for byte" cmp SUB.DAT sub.want
 
 # Nothing more changed: no prompt on the way out.
-send Escape
-check "main menu" wait_for 'Main Menu' 3
-send Escape
-wait_for '^\$' 3 >/dev/null
+leave_to_shell
 finish

@@ -48,8 +48,5 @@ check "back in the configuration" wait_for 'Config File Editor' 3
 printf 'B;0;12345;99;SUB.DAT ;\r\n?Your name\r\nT;2;25;;Jim;;;\r\n' > top.want
 check "TOP.DAT as shown" cmp TOP.DAT top.want
 
-send Escape
-check "main menu" wait_for 'Main Menu' 3
-send Escape
-wait_for '^\$' 3 >/dev/null
+leave_to_shell
 finish

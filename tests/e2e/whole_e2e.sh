@@ -51,8 +51,5 @@ send A Enter
 check "back in the configuration" wait_for 'Config File Editor' 3
 check "TOP.DAT as it was" cmp TOP.DAT top.orig
 
-send Escape
-check "main menu" wait_for 'Main Menu' 3
-send Escape
-wait_for '^\$' 3 >/dev/null
+leave_to_shell
 finish
