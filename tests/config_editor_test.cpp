@@ -10,8 +10,8 @@
 #include "platform/dosfs.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "ui/paths.h"
-#include "ui/text.h"
+#include "model/paths.h"
+#include "model/text.h"
 
 using namespace qs;
 
@@ -134,7 +134,7 @@ TEST_F(ConfigEditorTest, ANewFileStartsFromTheBlankRecord) {
     EXPECT_FALSE(RunNew({}, "fresh"));
     // Page 1: the program's directory as the script path, the new name's
     // script, everything else empty.
-    EXPECT_EQ(ScreenText(13, 3, static_cast<int>(Paths().programDir.size())), Paths().programDir);
+    EXPECT_EQ(ScreenText(13, 3, static_cast<int>(programDir.size())), programDir);
     // Slots are NUL padded; the terminal shows NUL as a blank.
     EXPECT_EQ(ScreenText(16, 3, 11), std::string("FRESH.DAT\0\0", 11));
     EXPECT_EQ(ScreenText(10, 3, 3), "   ") << "the field being edited shows its padding as blanks";

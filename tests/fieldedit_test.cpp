@@ -11,7 +11,7 @@
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 namespace {

@@ -11,7 +11,7 @@
 #include "shell/shell_state.h"
 #include "support/dos_tempdir.h"
 #include "support/ui_fixture.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 using namespace qs;
 

@@ -15,7 +15,7 @@
 #include "ui/msgbox.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/paths.h"
+#include "model/paths.h"
 
 #include <gtest/gtest.h>
 

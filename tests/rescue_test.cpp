@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "config/config_editor.h"
 #include "platform/dosfs.h"
 #include "platform/terminal.h"
@@ -11,7 +11,7 @@
 #include "shell/rescue.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 
 using namespace qs;
 using qs::testing::Cat;
@@ -34,7 +34,7 @@ TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     ScriptKeys({Key::Enter, Key::Enter, Key::F2});
     EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
     EXPECT_EQ(Scripts().level, 1);
-    EXPECT_TRUE(RescueUnsavedEdits(session).empty());
+    EXPECT_TRUE(RescueUnsavedEdits(session, scripts).empty());
 
     // A changed configuration, a changed line in level 1 (stored when F2
     // opened level 2), and a field typed in level 2 but not yet joined.
@@ -48,7 +48,7 @@ TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     ScriptKeys({Key::Tab});
     EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
     ASSERT_EQ(Scripts().level, 2);
-    const auto report = RescueUnsavedEdits(session);
+    const auto report = RescueUnsavedEdits(session, scripts);
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(qstest::Slurp(dir / "SUB.DAT.save.1"), "#changed\r\n");
     EXPECT_EQ(qstest::Slurp(dir / "TOP.DAT.save"), "B;5;;;SUB.DAT;\r\n#two\r\n");
@@ -92,7 +92,7 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
         ScriptEndBySignal(1);
         EXPECT_THROW(ConfigEditor(session, name, state), TerminalGone) << c.what;
         ScriptEndBySignal(0);
-        const auto report = RescueUnsavedEdits(session);
+        const auto report = RescueUnsavedEdits(session, scripts);
         ASSERT_EQ(report.size(), 1u) << c.what;
         const std::string saved = qstest::Slurp(dir / c.file);
         if (std::string_view(c.file).starts_with("MAIN"))
@@ -113,11 +113,11 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
     ScriptEndBySignal(1);
     EXPECT_THROW(ConfigEditor(session, name, state), TerminalGone);
     ScriptEndBySignal(0);
-    ASSERT_EQ(RescueUnsavedEdits(session).size(), 1u);
+    ASSERT_EQ(RescueUnsavedEdits(session, scripts).size(), 1u);
     ConfigRecord back = BlankConfigRecord();
     CnfState backState = CnfState::None;
     std::string saved = dir / "MAIN.CNF.save";
-    ASSERT_EQ(ReadCnf(saved, backState, back), CnfReadOutcome::Read);
+    ASSERT_EQ(ReadCnf(saved, "", backState, back), CnfReadOutcome::Read);
     FieldView v;
     EXPECT_EQ(GetConfigField(20, v, back), "Yes");
 }
@@ -160,7 +160,7 @@ TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
         changed.name = dir / longName;
         changed.snapshot = changed.config = BlankConfigRecord();
         changed.config.reserved[0] = "CHANGED";
-        const auto report = RescueUnsavedEdits(changed);
+        const auto report = RescueUnsavedEdits(changed, ScriptSession{});
         unsetenv("QSEDIT_HOME");
         unsetenv("TMPDIR");
         setenv("HOME", savedHome.c_str(), 1);

@@ -16,9 +16,9 @@
 #include "script/script_editor.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 using namespace qs;
 
@@ -304,7 +304,7 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     // however its name is spelt.
     dir.Put("MY.CNF", "one\r\n");
     dir.Put("TOCNF.DAT", "B;0;;;my.cnf;\r\n");
-    openConfig = Paths().programDir + "MY.CNF";
+    openConfig = programDir + "MY.CNF";
     EXPECT_FALSE(Run("TOCNF.DAT", Cat({toScript, {Key::F2}})));
     EXPECT_EQ(Scripts().level, 1);
     EXPECT_NE(ScreenText(20, 6, 70).find("is the configuration being edited"), std::string::npos);

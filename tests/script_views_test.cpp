@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "script/script_editor.h"
-#include "script/script_views.h"
+#include "model/script_views.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
 #include "ui/helpwin.h"

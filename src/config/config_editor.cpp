@@ -3,20 +3,19 @@
 #include <iterator>
 #include <string>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "platform/cp437.h"
-#include "script/script_editor.h"
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/keys.h"
 #include "ui/listwin.h"
 #include "ui/msgbox.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/tables.h"
-#include "ui/text.h"
+#include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 
@@ -172,14 +171,13 @@ bool EditBeginningScript(ConfigSession& s) {
     std::string value = FieldText(s.config, ScriptFileField);
     if (!IsValidPath(value)) return false;
     if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
-    ScriptSettings& settings = s.script.settings;
-    settings = ScriptSettings{};
+    ScriptSettings settings;
     settings.searchLabelsFromStart = ChoiceIsYes(s.config, SearchFromStartField);
-    settings.programDir = Paths().programDir;
+    settings.programDir = s.programDir;
     settings.scriptPath = ScriptPathOf(s.config);
     settings.config = &s.config;
     settings.configName = s.name;
-    ScriptEditor(s.script, value);
+    if (s.editScript) s.editScript(settings, value);
     EditorHeader(s.name, 0);
     return true;
 }
@@ -210,8 +208,8 @@ struct PageCursor {
 // session; false when there is nothing to edit.
 bool OpenConfiguration(ConfigSession& s, std::string& name, CnfState& state) {
     if (state == CnfState::None && !AskForName(name)) return false;
-    OfferLeftBackup(name, Paths().programDir, EnsureTrailing(Paths().programDir, "\\"));
-    const CnfReadOutcome outcome = ReadCnf(name, state, s.config, &s.source);
+    OfferLeftBackup(name, s.programDir, EnsureTrailing(s.programDir, "\\"));
+    const CnfReadOutcome outcome = ReadCnf(name, s.programDir, state, s.config, &s.source);
     if (!ReportRead(outcome, name) || state != CnfState::Loaded) return false;
     s.snapshot = s.config;
     s.stamp = StampOf(name);
@@ -336,7 +334,11 @@ void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& vie
 }  // namespace
 
 void ConfigEditor(ConfigSession& s, std::string& name, CnfState& state) {
-    s = ConfigSession{};
+    // What the caller handed in outlives the file that was open before.
+    ConfigSession fresh;
+    fresh.programDir = std::move(s.programDir);
+    fresh.editScript = std::move(s.editScript);
+    s = std::move(fresh);
     EditorHeader(name, 0);
     if (!OpenConfiguration(s, name, state)) return;
     PageCursor c;

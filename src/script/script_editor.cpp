@@ -5,17 +5,17 @@
 
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
-#include "script/labels.h"
+#include "script/label_jump.h"
 #include "script/script_forms.h"
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/listwin.h"
 #include "ui/msgbox.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 

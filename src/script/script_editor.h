@@ -6,27 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "script/line_edit.h"
-#include "script/script_file.h"
-#include "script/script_views.h"
+#include "model/line_edit.h"
+#include "model/script_file.h"
+#include "model/script_views.h"
 #include "ui/formfield.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 
 constexpr int MaxEditLevels = 5;
 
-// What a script needs of the world around it, handed down by whoever opens
-// level 1 (the script layer knows nothing of .CNF files).
-struct ScriptSettings {
-    bool searchLabelsFromStart = false;   // "Search for Label from Start"
-    std::string programDir;               // where new scripts go, and the second place looked in
-    std::string scriptPath;               // the third place looked in
-    // The configuration whose script this is: a Message line shows two of
-    // its fields, and its file is never opened as a script.
-    const ConfigRecord* config = nullptr;
-    std::string configName;
-};
 
 // How the next drawing of a line's form places the cursor.
 enum class RedrawMode : int { Fresh = 2, TypeChanged = 1, Return = 0, InputTypeChanged = -1 };

@@ -5,7 +5,7 @@
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 

@@ -3,15 +3,15 @@
 #include <iterator>
 #include <string>
 
-#include "config/cnf_state.h"
+#include "model/cnf_state.h"
 #include "platform/cp437.h"
 #include "shell/dirops.h"
 #include "shell/shell_state.h"
 #include "ui/keys.h"
 #include "ui/msgbox.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 

@@ -8,20 +8,19 @@
 #include <set>
 #include <span>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
-#include "script/labels.h"
-#include "script/line_edit.h"
-#include "script/script_file.h"
+#include "model/labels.h"
+#include "model/line_edit.h"
+#include "model/script_file.h"
 #include "script/script_forms.h"
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
-#include "ui/paths.h"
-#include "ui/state.h"
-#include "ui/tables.h"
-#include "ui/text.h"
+#include "model/paths.h"
+#include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 
@@ -262,6 +261,7 @@ struct CheckRun {
     std::set<std::string> seen;
     std::deque<PendingScript> queue;
     std::string scriptPath = {};   // the configuration's "Path for Script Files:"
+    std::string programDir = {};   // the second place a name is looked for
 };
 
 // A script name as F2 would follow it: missing is an error where it is
@@ -271,7 +271,7 @@ void FollowScript(CheckRun& run, const std::string& value, const std::string& fi
     // look-up per naming and nothing more.
     PendingScript next;
     next.name = value;
-    if (!FindFile(next.name, 2, Paths().programDir, run.scriptPath, &next.host)) {
+    if (!FindFile(next.name, 2, run.programDir, run.scriptPath, &next.host)) {
         run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
         return;
     }
@@ -501,7 +501,6 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     // backups beside each script, for a name in another case) serves every
     // script in it: a check of many scripts in one directory stays linear.
     LookupBatch batch;
-    Paths().programDir = programDir;
 
     std::string cnf = ForceExtension(name, "CNF");
     if (cnf.size() > MaxNameLength) {
@@ -512,7 +511,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     CnfState state = CnfState::None;
     std::string found = cnf;
     CnfSource source;
-    const CnfReadOutcome outcome = ReadCnf(found, state, config, &source);
+    const CnfReadOutcome outcome = ReadCnf(found, programDir, state, config, &source);
     if (outcome == CnfReadOutcome::New) {
         out << Utf8(cnf) << ":0: error: no such configuration file\n";
         return InspectCannotRead;
@@ -534,6 +533,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     }
 
     run.scriptPath = ScriptPathOf(config);
+    run.programDir = programDir;
     FieldView view;
     // A configuration must not lead the editor outside its drives.
     if (!UsableScriptPath(run.scriptPath)) {

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
-#include "script/script_file.h"
+#include "model/script_file.h"
 #include "ui/state.h"
 
 namespace qs {
@@ -76,9 +76,8 @@ std::string RescueName(const std::string& hostPath) {
     return name;
 }
 
-std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session) {
+std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session, const ScriptSession& script) {
     std::vector<std::string> report;
-    const ScriptSession& script = session.script;
     for (int n = 1; n <= script.level && n <= MaxEditLevels; ++n) {
         const EditLevel& level = script.levels[static_cast<size_t>(n)];
         // The line on screen may hold edits not yet joined back into it.

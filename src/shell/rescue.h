@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/config_editor.h"
+#include "script/script_editor.h"
 
 namespace qs {
 
@@ -13,7 +14,7 @@ namespace qs {
 // changes to NAME.save (NAME.save.1, .2, ... when that is taken) and returns
 // one line per file for the user: what was saved where, or what could not
 // be. Nothing is written, and nothing returned, when nothing was changed.
-std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session);
+std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session, const ScriptSession& scripts);
 
 // The first free rescue name for a file: NAME.save, then NAME.save.1, ...
 std::string RescueName(const std::string& hostPath);

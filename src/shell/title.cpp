@@ -11,7 +11,7 @@
 #include "ui/helpwin.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 
@@ -71,7 +71,7 @@ void DrawTitleScreen() {
     PaintAttr(6, 59, 16, Color(6));
 }
 
-void MainLoop(ConfigSession& session) {
+void MainLoop(EditSession& session) {
     ShellState& sh = Shell();
     for (;;) {
         std::vector<MenuItem> items = MainMenuItems();
@@ -92,7 +92,11 @@ void MainLoop(ConfigSession& session) {
             sh.cnfName.clear();
             sh.cnfState = CnfState::None;
         }
-        if (chosen == 2 || sh.cnfState != CnfState::None) ConfigEditor(session, sh.cnfName, sh.cnfState);
+        if (chosen == 2 || sh.cnfState != CnfState::None) {
+            // The levels of the configuration edited before are closed.
+            session.scripts = ScriptSession{};
+            ConfigEditor(session.config, sh.cnfName, sh.cnfState);
+        }
     }
 }
 

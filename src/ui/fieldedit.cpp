@@ -6,8 +6,8 @@
 #include "ui/screen.h"
 #include "ui/listwin.h"
 #include "ui/state.h"
-#include "ui/tables.h"
-#include "ui/text.h"
+#include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 
@@ -106,18 +106,6 @@ struct Field {
 };
 
 }  // namespace
-
-int RangeValueOf(std::string_view text) {
-    // Compared as the 16-bit integer the field's value is stored as.
-    int n = static_cast<int16_t>(NumericValue(text));
-    if (n > 127) n &= 0x7F;
-    return n;
-}
-
-bool InFieldRange(std::string_view text, const FieldRules& rules) {
-    const int n = RangeValueOf(text);
-    return n >= rules.rangeLow && n <= rules.rangeHigh;
-}
 
 FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32_t mode, const FieldRules& rules,
                              std::string_view original) {
@@ -270,29 +258,6 @@ void ChoiceInput(int choice, int16_t& value, KeyCode& key, int row, int col, Key
         if (KeyInSet(key, exitKeys)) break;
     }
     HideCursor();
-}
-
-bool IsValidPath(std::string_view text) {
-    if (text.empty() || text.size() > 64) return false;
-    constexpr std::string_view forbidden = "\"/[]*?|<>+=;,";
-    bool dotInPart = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        const char prev = i > 0 ? text[i - 1] : '\0';
-        if (c < 33 || forbidden.find(static_cast<char>(c)) != std::string_view::npos) return false;
-        if (c == ':') {
-            auto drive = static_cast<uint8_t>(text[0]);
-            if (i != 1 || !((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')))
-                return false;
-        } else if (c == '\\') {
-            if (prev == '\\') return false;
-            dotInPart = false;
-        } else if (c == '.') {
-            if (i == 0 || prev == '\\' || prev == ':' || dotInPart) return false;
-            dotInPart = true;
-        }
-    }
-    return text.back() != ':' && text.back() != '\\';
 }
 
 }  // namespace qs

@@ -4,7 +4,7 @@
 
 #include "ui/helpwin.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 

@@ -9,7 +9,7 @@
 #include "ui/fieldedit.h"
 #include "ui/helpwin.h"
 #include "ui/keys.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 

@@ -14,10 +14,10 @@
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "ui/msgbox.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 

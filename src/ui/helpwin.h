@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/keys.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 

@@ -1,9 +1,9 @@
-#include "script/script_file.h"
+#include "model/script_file.h"
 
 #include <algorithm>
 
-#include "ui/paths.h"
-#include "ui/text.h"
+#include "model/paths.h"
+#include "model/text.h"
 
 namespace qs {
 namespace {

@@ -1,7 +1,7 @@
-#include "ui/paths.h"
+#include "model/paths.h"
 
 #include "platform/dosfs.h"
-#include "ui/fieldedit.h"
+#include "model/field_rules.h"
 
 namespace qs {
 namespace {

@@ -1,10 +1,9 @@
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 
 #include <algorithm>
 
-#include "ui/paths.h"
-#include "ui/state.h"
-#include "ui/text.h"
+#include "model/paths.h"
+#include "model/text.h"
 
 namespace qs {
 namespace {
@@ -318,10 +317,10 @@ bool CnfFieldOverflows(int field, const ConfigRecord& config, const CnfSource& s
            CnfFieldAsRead(field, config, source);
 }
 
-CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config, CnfSource* source) {
+CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState& state, ConfigRecord& config,
+                       CnfSource* source) {
     if (source) *source = CnfSource{};
     state = CnfState::Loaded;
-    const std::string& programDir = Paths().programDir;
     const std::string home = EnsureTrailing(programDir, "\\");
     if (!FindFile(name, 1, programDir, home)) {
         // Whatever was open before must not show up under the new name.
