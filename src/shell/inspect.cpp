@@ -26,7 +26,8 @@ namespace qs {
 
 const char InspectUsage[] =
     "Usage: qsedit --check NAME[.CNF]\n"
-    "       qsedit --dump FILE\n";
+    "       qsedit --dump FILE\n"
+    "       qsedit --map[=dot] NAME[.CNF]\n";
 
 namespace {
 
