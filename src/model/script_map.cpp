@@ -43,6 +43,7 @@ struct Builder {
     std::unordered_map<std::string, ScriptReadOutcome> outcome;
     std::set<std::string> followed;   // scripts whose lines are in the map already
     std::vector<std::string> above;   // the scripts open above the one being mapped
+    std::set<std::string> aboveSet;   // the same, to be looked up
 
     const std::vector<ScriptLine>* LinesOf(const std::string& host) {
         if (sources.openLines)
@@ -81,7 +82,7 @@ struct Builder {
         }
         node.host = host;
         node.found = name;
-        if (std::find(above.begin(), above.end(), host) != above.end()) {
+        if (aboveSet.count(host)) {
             node.mark = MapMark::Loop;
             return nullptr;
         }
@@ -163,6 +164,7 @@ struct Builder {
             const std::vector<ScriptLine>* lines = Classify(map.nodes[static_cast<size_t>(at)]);
             if (!lines) return;
             above.push_back(map.nodes[static_cast<size_t>(at)].host);
+            aboveSet.insert(above.back());
             AddLines(at, *lines);
             stack.push_back({at, 0});
         };
@@ -172,6 +174,7 @@ struct Builder {
             const std::vector<int>& children = map.nodes[static_cast<size_t>(f.node)].children;
             if (f.next == children.size()) {
                 stack.pop_back();
+                aboveSet.erase(above.back());
                 above.pop_back();
                 continue;
             }
@@ -387,7 +390,7 @@ std::vector<FieldUse> ScriptFieldUses(const ScriptLine& line) {
 }
 
 ScriptMap MapConfiguration(const ConfigRecord& config, const std::string& configName, const MapSources& sources) {
-    Builder b{sources, ScriptPathOf(config), IsYes(config, ConfigField::SearchFromStart), {}, {}, {}, {}, {}};
+    Builder b{sources, ScriptPathOf(config), IsYes(config, ConfigField::SearchFromStart), {}, {}, {}, {}, {}, {}};
     if (!UsableScriptPath(b.scriptPath)) b.scriptPath = sources.programDir;
     MapNode top;
     top.kind = MapKind::Config;
@@ -406,7 +409,7 @@ ScriptMap MapConfiguration(const ConfigRecord& config, const std::string& config
 
 ScriptMap MapScript(const std::string& name, const std::string& scriptPath, bool fromStart,
                     const MapSources& sources) {
-    Builder b{sources, scriptPath, fromStart, {}, {}, {}, {}, {}};
+    Builder b{sources, scriptPath, fromStart, {}, {}, {}, {}, {}, {}};
     MapNode script;
     script.name = name;
     script.field = "Script";
