@@ -33,7 +33,6 @@ struct ConfigPages {
 };
 
 constexpr uint32_t NameInputMode = 0x934;
-constexpr size_t ScriptNameLimit = 67;
 constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
 
 // The user record fields 21 and 24 take (codes 0 to 20).

@@ -16,11 +16,6 @@
 namespace qs {
 namespace {
 
-constexpr int ScriptFileField = 3;        // "Beginning Script File:"
-constexpr int SearchFromStartField = 28;  // "Search for Label from Start"
-// F2 on the beginning script cuts its name to this length; so does the map.
-constexpr size_t ScriptNameLimit = 67;
-
 std::string FieldLabel(std::string_view label) {
     std::string out;
     for (char c : label) {
@@ -76,7 +71,7 @@ struct Builder {
         }
         std::string name = value;
         std::string host;
-        if (!FindFile(name, static_cast<int>(2), sources.programDir, scriptPath, &host) || host.empty()) {
+        if (!FindFile(name, IfNotFound::UnderProgramDir, sources.programDir, scriptPath, &host) || host.empty()) {
             node.mark = MapMark::Missing;
             return node;
         }
@@ -349,12 +344,12 @@ MapNode MapConfiguration(const ConfigRecord& config, const std::string& configNa
     root.kind = MapKind::Config;
     root.name = configName;
     FieldView view;
-    std::string start = TrimRightBlanksNuls(GetConfigField(ScriptFileField, view, config));
+    std::string start = TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptFile, view, config));
     if (start.empty()) return root;
     if (start.size() > ScriptNameLimit) start.resize(ScriptNameLimit);
-    Builder b{sources, ScriptPathOf(config), IsYes(config, SearchFromStartField), {}, {}, {}, {}};
+    Builder b{sources, ScriptPathOf(config), IsYes(config, ConfigField::SearchFromStart), {}, {}, {}, {}};
     if (!UsableScriptPath(b.scriptPath)) b.scriptPath = sources.programDir;
-    root.children.push_back(b.Script(start, 0, FieldLabel(GetConfigLabel(ScriptFileField).text)));
+    root.children.push_back(b.Script(start, 0, FieldLabel(GetConfigLabel(ConfigField::ScriptFile).text)));
     return root;
 }
 

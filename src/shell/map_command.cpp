@@ -48,7 +48,7 @@ int PrintScriptMapWith(const std::string& name, const std::string& programDir, M
     if (!NamesConfiguration(name)) {
         std::string found = name;
         std::string host;
-        if (!FindFile(found, 0, programDir, programDir, &host) || host.empty()) {
+        if (!FindFile(found, IfNotFound::KeepName, programDir, programDir, &host) || host.empty()) {
             err << "qsedit: " << HostTextForMessage(name) << ": no such script\n";
             return MapCannotRead;
         }
