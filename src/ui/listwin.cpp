@@ -34,8 +34,10 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
     int first = 0;
     ListChoice choice;
     for (;;) {
-        if (bar < first) first = bar;
-        if (bar >= first + Rows) first = bar - Rows + 1;
+        // A pick list shows its bar; a list that is only read has none, and
+        // its top row moves by itself.
+        if (pick && bar < first) first = bar;
+        if (pick && bar >= first + Rows) first = bar - Rows + 1;
         ClearBlock(Top, Left, Bottom, Right, Color(11));
         if (Ui().framesOn) DrawFrame(Top, Left, Bottom, Right, 1, Color(1));
         const std::string head = " " + std::string(title) + " ";
@@ -53,13 +55,12 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
         PrintAt(Bottom - 1, Left + 1, Fit(" " + foot, Width), Color(15));
 
         const KeyCode key = GetKey();
-        const int step = pick ? 1 : Rows;
         const int last = std::max(count - 1, 0);
         const int lastFirst = std::max(count - Rows, 0);
         int& moved = pick ? bar : first;
         const int end = pick ? last : lastFirst;
-        if (key == Key::Up) moved = std::max(moved - step, 0);
-        else if (key == Key::Down) moved = std::min(moved + step, end);
+        if (key == Key::Up) moved = std::max(moved - 1, 0);
+        else if (key == Key::Down) moved = std::min(moved + 1, end);
         else if (key == Key::PgUp) moved = std::max(moved - Rows, 0);
         else if (key == Key::PgDn) moved = std::min(moved + Rows, end);
         else if (key == Key::Home) moved = 0;

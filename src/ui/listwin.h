@@ -22,7 +22,8 @@ struct ListChoice {
 // Shows the rows in a window over rows 3-23 with the title in its top
 // frame and a key line at its foot, the bar on row `start`; arrows, PgUp/PgDn,
 // Home/End move the bar; Enter chooses, Esc (and any of `extraKeys`) closes.
-// With `pick` false, the rows are only read: any key but a move closes.
+// With `pick` false, the rows are only read: there is no bar, the same keys
+// scroll them (the arrows by a row), and any other key closes.
 // The cells under the window are put back.
 ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, int start, bool pick,
                       std::string_view keyLine, const std::vector<KeyCode>& extraKeys = {});
