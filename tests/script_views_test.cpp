@@ -136,6 +136,32 @@ TEST_F(WholeScript, UndoingEveryChangeGivesTheFileBack) {
     EXPECT_EQ(File("S.DAT"), Script.substr(Script.find("\r\n") + 2));
 }
 
+// Undo and redo show the line their change concerns: the line put back,
+// the line a deletion left the user on, the line an insertion was made from.
+TEST_F(WholeScript, UndoAndRedoGoToTheLineTheyConcern) {
+    dir.Put("S.DAT", Script);   // 6 lines
+    const KeyCode Undo = ScriptKey::Undo, Redo = ScriptKey::Redo;
+    struct Case {
+        std::vector<KeyCode> keys;
+        int line;
+        std::string header;
+    } cases[] = {
+        {{Key::PgDn, Key::AltD, Undo}, 2, "Line  2 of  6"},
+        {{Key::PgDn, Key::AltD, Undo, Redo}, 2, "Line  2 of  5"},
+        {{Key::PgDn, Key::AltD, Undo, Key::PgDn, Key::PgDn, Redo}, 2, "Line  2 of  5"},
+        {{Key::PgUp, Key::AltD, Undo, Key::PgDn, Redo}, 5, "Line  5 of  5"},
+        {{Key::PgDn, Key::AltI, Key::PgUp, Undo}, 2, "Line  2 of  6"},
+        {{Key::PgDn, Key::AltI, Undo, Key::PgUp, Redo}, 3, "Line  3 of  7"},
+        {{Key::PgDn, Key::PgDn, Key::Tab, 'x', Key::PgUp, Key::PgUp, Undo}, 3, "Line  3 of  6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_FALSE(Run("S.DAT", c.keys));
+        EXPECT_EQ(Level().current, c.line);
+        EXPECT_EQ(ScreenText(2, 66, 13), c.header);
+    }
+}
+
 TEST_F(WholeScript, RefusalsSayWhy) {
     dir.Put("ONE.DAT", "#only\r\n");
     EXPECT_FALSE(Run("ONE.DAT", {Key::AltD}));

@@ -273,8 +273,11 @@ void StepBack(EditLevel& level, bool redo) {
     const bool removed = step.kind == LineChange::Kind::Remove;
     to.push_back(Apply(level, std::move(step)));
     const int count = static_cast<int>(level.buffer.lines.size());
-    // The line the change was on; after a removal, the line before it.
-    level.current = std::clamp(static_cast<int>(at) + (removed ? 0 : 1), 1, count);
+    // The line the change was on. A removal on undo takes back an insertion:
+    // the line it was made from, before it. A removal on redo deletes the
+    // line again: where the deletion left the user, the line after it.
+    const int line = static_cast<int>(at) + (removed && !redo ? 0 : 1);
+    level.current = std::clamp(line, 1, count);
     level.displayed = -1;
 }
 
