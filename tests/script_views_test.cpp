@@ -162,6 +162,53 @@ TEST_F(WholeScript, UndoAndRedoGoToTheLineTheyConcern) {
     }
 }
 
+// The key that ends a typed line type or input type acts as pressed once
+// the new form is drawn.
+TEST_F(WholeScript, TheKeyAfterANewTypeActsAsPressed) {
+    dir.Put("S.DAT", Script);   // 6 lines; line 3 a question, line 6 the last
+    // Where Up from the type field of a "B" line goes: line 2 is one.
+    EXPECT_FALSE(Run("S.DAT", {Key::PgDn, Key::Up}));
+    const int upOnB = Level().cursor;
+    constexpr int Last = 1000;
+    struct Case {
+        std::vector<KeyCode> keys;
+        int lines, line;
+        std::string typed;        // the first line (type) or second line (input type) typed on
+        int typedLine;
+        int cursorFromFirst;      // where the cursor stands, from the form's first record
+    } cases[] = {
+        {{Key::AltI, '$', Key::AltI}, 8, 3, "$", 2, -2},
+        {{Key::PgUp, Key::AltI, '$', Key::AltI}, 8, 8, "$", 7, -2},
+        {{Key::AltI, '#', Key::PgDn}, 7, 3, "#", 2, -2},
+        {{Key::AltI, '#', Key::Enter}, 7, 2, "#", 2, -1},
+        {{Key::AltI, '#', Key::Tab}, 7, 2, "#", 2, -1},
+        {{Key::AltI, 'B', Key::Up}, 7, 2, "B", 2, Last},
+        {{Key::PgDn, Key::PgDn, Key::Tab, Key::Tab, 'N', Key::AltI}, 7, 4, "N", 3, -2},
+        {{Key::PgDn, Key::PgDn, Key::Tab, Key::Tab, 'N', Key::Enter}, 6, 3, "N", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        EXPECT_FALSE(Run("S.DAT", c.keys));
+        ASSERT_EQ(static_cast<int>(Level().buffer.lines.size()), c.lines);
+        EXPECT_EQ(Level().current, c.line);
+        const ScriptLine typed = c.typedLine == Level().current ? CloseLine(Level().edit)
+                                                                : Level().buffer.lines[static_cast<size_t>(c.typedLine - 1)];
+        EXPECT_EQ((c.typed == "N" ? typed.second : typed.first).substr(0, 1), c.typed);
+        const FormDef form = FormOf(Level().edit);
+        EXPECT_EQ(Level().cursor, c.cursorFromFirst == Last ? upOnB : form.first + c.cursorFromFirst);
+    }
+}
+
+// Enter on the last record of the last line goes round to line 1, and says so.
+TEST_F(WholeScript, EnterRoundToLineOneSaysSo) {
+    dir.Put("S.DAT", Script);
+    EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::Enter, Key::Enter}));
+    EXPECT_EQ(Level().current, 1);
+    EXPECT_NE(Notice().find("Back at line 1"), std::string::npos) << Notice();
+    EXPECT_FALSE(Run("S.DAT", {Key::PgDn, Key::PgDn}));
+    EXPECT_EQ(Notice().find("Back at line 1"), std::string::npos) << Notice();
+}
+
 TEST_F(WholeScript, RefusalsSayWhy) {
     dir.Put("ONE.DAT", "#only\r\n");
     EXPECT_FALSE(Run("ONE.DAT", {Key::AltD}));

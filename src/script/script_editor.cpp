@@ -183,6 +183,10 @@ void ChangeLine(EditLevel& level, int step) {
     const int count = static_cast<int>(level.buffer.lines.size());
     const int next = (level.current - 1 + step + count) % count + 1;
     if (next == level.current) level.cursor = FormOf(level.edit).first - 2;
+    // Going round past the end looks like any other move: say so, or the
+    // next keys would change line 1 unnoticed.
+    if (step > 0 && next < level.current) ShowNotice("Back at line 1.");
+    if (step < 0 && next > level.current) ShowNotice("Back at the last line, line " + std::to_string(next) + ".");
     level.current = next;
 }
 
@@ -438,8 +442,9 @@ std::vector<std::string> LevelChanges(const EditLevel& level) {
 }
 
 // One visit of the record at the cursor. True when the visit reshaped the
-// form (a new line type or input type): it is drawn anew, and the key that
-// ended the visit only counts when it was Esc.
+// form (a new line type or input type): it is drawn anew before the key that
+// ended the visit acts, and the cursor stays on the field where it was
+// pressed, so that the key acts from there.
 bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const FieldView& view,
                  int flags, KeyCode& last) {
     LineEdit& edit = level.edit;
@@ -477,13 +482,12 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
         return false;
     }
 
-    // A new type redraws the line before the next key; Esc (the user is
-    // leaving, the change kept) is acted on once the new form is drawn.
-    const bool leaving = last == Key::Esc;
+    // A new type shows its form at once; the key that ended the field (a
+    // move, a line operation, Esc) is acted on after that.
     if (record == LineTypeRecord) {
-        if (!leaving) last = Key::Enter;
         ChangeLineType(edit, visit.text);
         Draw(session, level, RedrawMode::TypeChanged);
+        level.cursor = FormOf(edit).first - 2;
         return true;
     }
     if (record == FreeTextRecord) {
@@ -492,8 +496,8 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
         return false;
     }
     if (inputTypeField && FollowInputType(edit)) {
-        if (!leaving) last = Key::Enter;
         Draw(session, level, RedrawMode::InputTypeChanged);
+        level.cursor = FormOf(edit).first;
         return true;
     }
     return false;
@@ -555,14 +559,20 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
     for (;;) {
         if (level.current != level.displayed) Draw(session, level, RedrawMode::Fresh);
         ShowLevelState(level);
-        const FormDef form = FormOf(level.edit);
-        const int flags = FormFlags(form.entry);
-        const int record = RecordAt(level, form, flags);
+        FormDef form = FormOf(level.edit);
+        int flags = FormFlags(form.entry);
+        int record = RecordAt(level, form, flags);
         FieldView view;
         GetFormField(record, view);
 
         if (view.width > 0 && view.row > 0) {
-            if (VisitRecord(session, level, record, view, flags, last) && last != Key::Esc) continue;
+            if (VisitRecord(session, level, record, view, flags, last)) {
+                // The key acts on the new form, from the same field of it.
+                form = FormOf(level.edit);
+                flags = FormFlags(form.entry);
+                record = RecordAt(level, form, flags);
+                GetFormField(record, view);
+            }
         } else {
             if (IsValueDisplay(view)) ShowLineValueDisplay(level.edit, view);
             // Only a movement carries the cursor over a place without input.
