@@ -83,4 +83,11 @@ TEST_F(ListWin, EveryListScrollsAndItsFooterShowsTheRange) {
     }
 }
 
+TEST_F(ListWin, ALongKeyLineLeavesTheRangeInSight) {
+    ScriptKeys({Key::End, Key::Esc});
+    ListWindow("Title", Rows(99), 0, true, std::string(80, 'k'));
+    ASSERT_EQ(g_foot.size(), 2u);
+    EXPECT_EQ(Range(g_foot[1]), "82-99 of 99") << g_foot[1];
+}
+
 }  // namespace

@@ -209,6 +209,38 @@ TEST_F(WholeScript, EnterRoundToLineOneSaysSo) {
     EXPECT_EQ(Notice().find("Back at line 1"), std::string::npos) << Notice();
 }
 
+// A row of a list fits its window: a long path gives way in the middle and
+// the line it names stays in sight. A hint fits row 4 whole.
+TEST_F(WholeScript, RowsAndHintsFitTheirPlace) {
+    const std::string sub(44, 'D');
+    dir.Put(sub + "/S.DAT", Script);
+    const std::string name = sub + "\\S.DAT";
+    EXPECT_FALSE(Run(name, {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses}));
+    for (int row : {4, 5}) {
+        const std::string shown = ScreenText(row, 4, 74);
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(shown.rfind("Level 1  DDD", 0), 0u);
+        EXPECT_NE(shown.find("DDD...DDD"), std::string::npos);
+        EXPECT_NE(shown.find("DDD\\S.DAT  line "), std::string::npos);
+        EXPECT_NE(shown.find(row == 4 ? "line  2:  SUB.DAT [AGAIN]" : "line  5:  [AGAIN]"), std::string::npos);
+    }
+    auto wholeNotice = [this](const std::string& ending) {
+        const std::string n = Notice();
+        const std::string text = n.substr(0, n.find_last_not_of(' ') + 1);
+        EXPECT_TRUE(text.ends_with(ending)) << n;
+        EXPECT_LE(text.size(), 77u) << n;
+    };
+    EXPECT_FALSE(Run(name, {ScriptKey::Uses}));
+    wholeNotice("script.");
+    EXPECT_FALSE(Run(name, {Key::F2}));
+    wholeNotice("neither.");
+    EXPECT_FALSE(Run(name, Cat({{ScriptKey::Find}, Text(std::string(60, 'z')), {Key::Enter}})));
+    wholeNotice("is in no line of this script.");
+    dir.Put("BAD.DAT", "B;0;;;" + std::string(30, '*') + ";\r\n");
+    EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
+    wholeNotice("cannot be opened.");
+}
+
 TEST_F(WholeScript, RefusalsSayWhy) {
     dir.Put("ONE.DAT", "#only\r\n");
     EXPECT_FALSE(Run("ONE.DAT", {Key::AltD}));

@@ -195,7 +195,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     Store(level);
     if (!IsScriptField(view.flags)) {
         Beep();
-        ShowNotice("F2 opens the script or jumps to the label a field names; this field names neither.");
+        ShowNotice("F2 opens a script or jumps to a label; this field names neither.");
         return;
     }
     std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
@@ -209,7 +209,8 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     if (!IsValidPath(value)) {
         Beep();
         ShowNotice(value.empty() ? "The field names no script to open."
-                                 : "\"" + value + "\" is not a valid file name, so it cannot be opened.");
+                                 : FitName("\"", value, "\" is not a valid file name, so it cannot be opened.",
+                                           NoticeWidth));
         return;
     }
     const int cursor = level.cursor;
@@ -356,11 +357,10 @@ void LineList(const ScriptSession& session, EditLevel& level) {
             rows.push_back(LineRow(level, lines, numbers[i]));
             if (numbers[i] - 1 <= bar) start = static_cast<int>(i);
         }
-        const std::string title = narrowed ? "Lines holding \"" + session.findText + "\"" :
-                                             "Lines of " + Shown(level.fileName);
+        const std::string title = narrowed ? FitName("Lines holding \"", session.findText, "\"", ListTitleWidth)
+                                           : FitName("Lines of ", Shown(level.fileName), "", ListTitleWidth);
         const std::string keys = session.findText.empty() ? "Enter=Go to the line  Esc=Back   * changed  + new"
-                                                          : "Enter=Go  Esc=Back  Alt-F=Only those holding the find text"
-                                                            "  * changed + new";
+                                                          : "Enter=Go  Esc=Back  Alt-F=Lines found/all  * changed + new";
         const ListChoice c = ListWindow(title, rows, start, true, keys, {ScriptKey::Find, ScriptKey::List});
         if (c.key == ScriptKey::Find && !session.findText.empty()) {
             narrowed = !narrowed;
@@ -383,7 +383,7 @@ void Find(ScriptSession& session, EditLevel& level, bool ask) {
     const int line = FindLine(ShownLines(level), level.current, session.findText, wrapped);
     if (line == 0) {
         Beep();
-        ShowNotice("\"" + session.findText + "\" is in no line of this script.");
+        ShowNotice(FitName("\"", session.findText, "\" is in no line of this script.", NoticeWidth));
         return;
     }
     JumpTo(level, line);
@@ -406,25 +406,40 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
     }
     if (what.empty() && !label) {
         Beep();
-        ShowNotice("Alt-U lists the uses of a label on its \":\" line, or the lines that run a script named here.");
+        ShowNotice("Alt-U works on a \":\" label line, or on a field that names a script.");
         return;
     }
     struct Use {
         int level, line;
+        std::string summary;
     };
     std::vector<Use> uses;
-    std::vector<ListRow> rows;
+    size_t longestSummary = 0;
     for (int n = 1; n <= session.level; ++n) {
-        const EditLevel& other = session.levels[static_cast<size_t>(n)];
-        const std::vector<ScriptLine> lines = ShownLines(other);
+        const std::vector<ScriptLine> lines = ShownLines(session.levels[static_cast<size_t>(n)]);
         for (int line : label ? LinesUsingLabel(lines, what) : LinesRunningScript(lines, what)) {
-            uses.push_back({n, line});
-            rows.push_back({"Level " + std::to_string(n) + "  " + Shown(other.fileName) + "  line " + std::to_string(line) +
-                                ":  " + LineSummary(lines[static_cast<size_t>(line - 1)]),
-                            n == session.level ? -1 : Color(11)});
+            uses.push_back({n, line, LineSummary(lines[static_cast<size_t>(line - 1)])});
+            longestSummary = std::max(longestSummary, uses.back().summary.size());
         }
     }
-    const std::string title = label ? "Lines that jump to [" + what + "]" : "Lines that run " + what;
+    // A long path gives way in its middle to the line it names, the same in
+    // every row, down to half the room it shares with the line's summary; a
+    // summary longer than the rest is cut at the end.
+    constexpr int LeadWidth = 9, AtWidth = 12;   // "Level 1  ", "  line 99:  "
+    constexpr int Room = ListRowWidth - LeadWidth - AtWidth;
+    const int pathRoom = std::max(Room / 2, Room - static_cast<int>(longestSummary));
+    std::vector<ListRow> rows;
+    for (const Use& u : uses) {
+        std::string number = std::to_string(u.line);
+        if (number.size() < 2) number.insert(0, " ");
+        const std::string lead = "Level " + std::to_string(u.level) + "  ";
+        const std::string at = "  line " + number + ":  ";
+        const int width = pathRoom + static_cast<int>(lead.size() + at.size());
+        rows.push_back({FitName(lead, Shown(session.levels[static_cast<size_t>(u.level)].fileName), at, width) + u.summary,
+                        u.level == session.level ? -1 : Color(11)});
+    }
+    const std::string title = label ? FitName("Lines that jump to [", what, "]", ListTitleWidth)
+                                    : FitName("Lines that run ", what, "", ListTitleWidth);
     const ListChoice c = ListWindow(title, rows, 0, true, "Enter=Go to a line of this level  Esc=Back");
     if (c.index < 0) return;
     const Use u = uses[static_cast<size_t>(c.index)];
@@ -547,7 +562,8 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case ScriptKey::Uses: Uses(session, level, view); break;
         case ScriptKey::Back: GoBack(level); break;
         case ChangesKey:
-            ShowChanges("What a save of " + Shown(level.fileName) + " would change", LevelChanges(level));
+            ShowChanges(FitName("What a save of ", Shown(level.fileName), " would change", ListTitleWidth),
+                        LevelChanges(level));
             break;
         default: Beep(); break;
     }
