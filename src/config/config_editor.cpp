@@ -322,7 +322,8 @@ void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& vie
                 Beep();
             break;
         case ChangesKey:
-            ShowChanges("What a save of " + Utf8ToCp437Display(s.name) + " would change", ConfigChanges(s));
+            ShowChanges(FitName("What a save of ", Utf8ToCp437Display(s.name), " would change", ListTitleWidth),
+                        ConfigChanges(s));
             break;
         default: Beep(); break;
     }
