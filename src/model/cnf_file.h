@@ -110,6 +110,9 @@ CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState&
 // Where the scripts the configuration names are looked for ("Path for
 // Script Files:", with a trailing separator).
 std::string ScriptPathOf(const ConfigRecord& config);
+// F2 on "Beginning Script File:" (and --check, and the map) take no more of
+// its name than this.
+constexpr size_t ScriptNameLimit = 67;
 
 WriteResult WriteCnf(std::string_view name, const ConfigRecord& config, const CnfSource* source = nullptr);
 

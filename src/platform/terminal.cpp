@@ -245,7 +245,7 @@ void Leave() {
     std::string out;
     PaintLeave(g_t.paint, g_t.caps, out);
     if (!g_t.caps.cup.empty()) out += CapWith(g_t.caps.cup, g_t.paint.rows - 1, 0);
-    for (const char* name : {"rmcup", "rmkx"}) out += CapString(name);
+    for (const char* name : {"BD", "rmcup", "rmkx"}) out += CapString(name);
     WriteOut(out);
 }
 
@@ -328,6 +328,7 @@ void Resume() {
     // cursor), as after Ctrl-Z.
     if (g_t.paint.onScreen) LeaveScreen();
     if (g_t.haveProgram) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.program);
+    WriteOut(CapString("BE"));
     HandleResize();
 }
 
@@ -343,7 +344,10 @@ void QueueDecoded(const std::vector<DecodedKey>& keys) {
     for (const DecodedKey& k : keys) {
         if (PendingTermination()) return;   // no beeps for keys that will never act
         if (g_t.small) continue;   // nothing can be seen: keys would act blind
-        if (k.kind == DecodedKey::Kind::Key) {
+        if (k.kind == DecodedKey::Kind::Paste) {
+            QueuePastedText(PastedLinesOf(k.text));
+            g_t.pending.push_back(Key::Paste);
+        } else if (k.kind == DecodedKey::Kind::Key) {
             if (k.value == Key::CtrlZ) {
                 g_t.suspendKey = true;
                 continue;
@@ -560,11 +564,13 @@ void EnterProgramScreen(bool colours) {
     std::string out = g_t.caps.smcup + g_t.caps.enacs;
     const std::string csr = CapString("csr");
     if (!csr.empty()) out += CapWith(csr, 0, g_t.paint.rows - 1);
-    for (const char* name : {"sgr0", "rmir", "smam", "rmkx"}) out += CapString(name);
+    // Pasted text comes marked as such where the terminal offers it (its
+    // terminfo names the marks), so none of it is taken for keys.
+    for (const char* name : {"sgr0", "rmir", "smam", "rmkx", "BE"}) out += CapString(name);
     WriteOut(out);
     // After the cancel that ArmRestore put first; without their padding,
     // which a terminal would show as text.
-    for (const char* name : {"Se", "sgr0", "cnorm", "rmcup"}) AppendRestore(CapString(name).c_str());
+    for (const char* name : {"BD", "Se", "sgr0", "cnorm", "rmcup"}) AppendRestore(CapString(name).c_str());
 }
 
 void StartKeyDecoder() {

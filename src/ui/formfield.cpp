@@ -40,7 +40,7 @@ void VisitField(FieldVisit& v) {
     const FieldView& f = v.field;
     KeySet accept = 0, exitKeys = 0;
     KeyBar(accept, exitKeys, v.keyBarContext, v.field);
-    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(13));
+    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(ColorRole::Highlight));
     v.changed = false;
     FieldInProgress local;
     FieldInProgress& live = v.progress ? *v.progress : local;
@@ -69,7 +69,7 @@ void VisitField(FieldVisit& v) {
         }
     }
     live.active = false;
-    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(12));
+    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(ColorRole::Value));
 }
 
 }  // namespace qs

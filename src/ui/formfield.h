@@ -40,7 +40,7 @@ struct FieldVisit {
     // The field: where its value stands (fieldRow, fieldCol, width) and what
     // the key bar and help read of it.
     FieldView field;
-    int keyBarContext = KeyBarConfigField;
+    KeyBarContext keyBarContext = KeyBarContext::ConfigField;
     // A text field: the text as it is now, the input mode and its rules.
     std::string text;
     uint32_t mode = 0;
