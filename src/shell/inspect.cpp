@@ -33,8 +33,6 @@ namespace {
 
 // Record kinds, by their flags, as the form drawing tells them apart.
 
-// The editor's F2 cuts the beginning script's name to this length.
-
 constexpr int TagLine = 3;
 constexpr char EndOfFile = '\x1A';
 

@@ -25,10 +25,12 @@ uint8_t UpperLetter(uint8_t c) {
 std::string TrimTrailing(std::string_view text) { return std::string(TrimClass(2, Padding, text)); }
 
 // The work text always fills the field exactly, so every cell has a position.
-std::string LoadWorkText(std::string_view value, size_t width, bool upper) {
+// It holds the value as stored, in an upper-case field too: only what the
+// user types is upper-cased, so the field never shows other bytes than a
+// save writes.
+std::string LoadWorkText(std::string_view value, size_t width) {
     std::string work = TrimTrailing(value);
     work.resize(width, ' ');
-    if (upper) UpperInPlace(work);
     return work;
 }
 
@@ -199,7 +201,7 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
         case Key::CtrlD:
             // Back to the text as it came in; the insert state and the
             // type-over flag stay as the user left them.
-            w.work = LoadWorkText(original, w.work.size(), upper);
+            w.work = LoadWorkText(original, w.work.size());
             w.pos = 0;
             break;
         default: r.beep = true; break;
@@ -253,7 +255,7 @@ std::string PasteNotice(size_t leftOut) {
 
 FieldState StartField(std::string_view value, int width, uint32_t mode) {
     FieldState f;
-    f.work = LoadWorkText(value, static_cast<size_t>(std::max(width, 1)), mode & InputMode::Upper);
+    f.work = LoadWorkText(value, static_cast<size_t>(std::max(width, 1)));
     f.insert = (mode & InputMode::InsToggles) && (mode & InputMode::StartInsert);
     f.firstKey = mode & InputMode::TypeOver;
     return f;
