@@ -10,6 +10,7 @@
 #include "ui/helpwin.h"
 #include "ui/keys.h"
 #include "ui/listwin.h"
+#include "ui/map_window.h"
 #include "ui/msgbox.h"
 #include "model/paths.h"
 #include "ui/screen.h"
@@ -163,20 +164,39 @@ bool ChoiceIsYes(const ConfigRecord& config, int field) {
     return view.value == -1;
 }
 
-// F2 on "Beginning Script File:" opens that script at level 1.
-bool EditBeginningScript(ConfigSession& s) {
-    std::string value = FieldText(s.config, ConfigField::ScriptFile);
-    if (!IsValidPath(value)) return false;
-    if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
+// What the scripts of this configuration are opened with.
+ScriptSettings SettingsOf(const ConfigSession& s) {
     ScriptSettings settings;
     settings.searchLabelsFromStart = ChoiceIsYes(s.config, ConfigField::SearchFromStart);
     settings.programDir = s.programDir;
     settings.scriptPath = ScriptPathOf(s.config);
     settings.config = &s.config;
     settings.configName = s.name;
-    if (s.editScript) s.editScript(settings, value);
+    return settings;
+}
+
+// F2 on "Beginning Script File:" opens that script at level 1.
+bool EditBeginningScript(ConfigSession& s) {
+    std::string value = FieldText(s.config, ConfigField::ScriptFile);
+    if (!IsValidPath(value)) return false;
+    if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
+    if (s.editScript) s.editScript(SettingsOf(s), value);
     EditorHeader(s.name, 0);
     return true;
+}
+
+// The map of the scripts the configuration reaches: Enter opens a script at
+// level 1, or goes to a line of one.
+void ShowMap(ConfigSession& s) {
+    MapSources sources;
+    sources.programDir = s.programDir;
+    const MapPick pick = PickFromMap(MapConfiguration(s.config, s.name, sources), "");
+    if (pick.kind == MapPick::Kind::Nothing || !s.editScript) return;
+    ScriptSettings settings = SettingsOf(s);
+    settings.startLine = pick.kind == MapPick::Kind::GoToLine ? pick.line : 1;
+    std::string name = pick.name;
+    s.editScript(settings, name);
+    EditorHeader(s.name, 0);
 }
 
 }  // namespace
@@ -320,6 +340,10 @@ void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& vie
                 c.lastDrawn = 0;
             else
                 Beep();
+            break;
+        case MapKey:
+            ShowMap(s);
+            c.lastDrawn = 0;
             break;
         case ChangesKey:
             ShowChanges(FitName("What a save of ", Utf8ToCp437Display(s.name), " would change", ListTitleWidth),

@@ -11,6 +11,7 @@
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/listwin.h"
+#include "ui/map_window.h"
 #include "ui/msgbox.h"
 #include "model/paths.h"
 #include "ui/screen.h"
@@ -201,6 +202,16 @@ void ChangeLine(EditLevel& level, int step) {
     level.current = next;
 }
 
+// A script in the next level, from `line` on, until Esc ends it; then this
+// level again, as it was left.
+void OpenNested(ScriptSession& session, const EditLevel& level, std::string name, int line) {
+    // The nested level has its own line record; this one waits untouched.
+    const int depth = session.level;
+    session.openAtLine = line;
+    ScriptEditor(session, name);
+    EditorHeader(level.fileName, depth);
+}
+
 // F2: a nested level for a script name, a jump for a bracketed value.
 void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view) {
     Store(level);
@@ -230,10 +241,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
         ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
         return;
     }
-    // The nested level has its own line record; this one waits untouched.
-    const int depth = session.level;
-    ScriptEditor(session, value);
-    EditorHeader(level.fileName, depth);
+    OpenNested(session, level, value, 1);
     // Back on the field where F2 was pressed.
     level.cursorAfterDraw = cursor;
     Draw(session, level, RedrawMode::Return);
@@ -380,6 +388,43 @@ void LineList(const ScriptSession& session, EditLevel& level) {
         if (c.index >= 0) JumpTo(level, numbers[static_cast<size_t>(c.index)]);
         return;
     }
+}
+
+// The map of the scripts: Enter on a script opens it in the next level, as
+// F2 does, and Enter on a line goes to it, in this level when it is this
+// script's, else with its script opened in the next level.
+void ShowMap(ScriptSession& session, EditLevel& level) {
+    Store(level);
+    MapSources sources;
+    sources.programDir = session.settings.programDir;
+    std::vector<std::pair<std::string, std::vector<ScriptLine>>> open;
+    for (int n = 1; n <= session.level; ++n) {
+        const EditLevel& l = session.levels[static_cast<size_t>(n)];
+        open.emplace_back(HostPath(l.fileName), ShownLines(l));
+    }
+    sources.openLines = [&open](const std::string& host) -> const std::vector<ScriptLine>* {
+        for (const auto& [h, lines] : open)
+            if (h == host) return &lines;
+        return nullptr;
+    };
+    const std::string here = HostPath(level.fileName);
+    const ScriptMap map = session.settings.config
+                              ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
+                              : MapScript(session.levels[1].fileName, session.settings.scriptPath,
+                                          session.settings.searchLabelsFromStart, sources);
+    const MapPick pick = PickFromMap(map, here);
+    if (pick.kind == MapPick::Kind::Nothing) return;
+    if (pick.kind == MapPick::Kind::GoToLine && pick.host == here) {
+        JumpTo(level, pick.line);
+        return;
+    }
+    if (session.level >= MaxEditLevels) {
+        Beep();
+        ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
+        return;
+    }
+    OpenNested(session, level, pick.name, pick.kind == MapPick::Kind::GoToLine ? pick.line : 1);
+    level.displayed = -1;
 }
 
 // Alt-F asks for a text, Alt-N looks for it again: the next line whose
@@ -573,6 +618,7 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case ScriptKey::FindNext: Find(session, level, false); break;
         case ScriptKey::Uses: Uses(session, level, view); break;
         case ScriptKey::Back: GoBack(level); break;
+        case MapKey: ShowMap(session, level); break;
         case ChangesKey:
             ShowChanges(FitName("What a save of ", Shown(level.fileName), " would change", ListTitleWidth),
                         LevelChanges(level));
@@ -637,6 +683,7 @@ ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* f
 }
 
 void ScriptEditor(ScriptSession& session, std::string& name) {
+    const int startLine = std::exchange(session.openAtLine, 0);
     if (session.level >= MaxEditLevels) return;
     // Both ways in (F2 in a script, F2 on the configuration's beginning
     // script) pass here.
@@ -652,6 +699,8 @@ void ScriptEditor(ScriptSession& session, std::string& name) {
     level.origins = OriginsAsRead(level.buffer.lines.size());
     level.fileName = name;
     level.stamp = StampOf(name);
+    // Opened at a line of its own (from the map): there, once it is read.
+    if (startLine > 1) level.current = std::min(startLine, static_cast<int>(level.buffer.lines.size()));
     if (ReportOpening(level)) EditLoop(session, level);
     level = EditLevel{};
     --session.level;

@@ -72,6 +72,7 @@ struct ScriptSession {
     ScriptSettings settings;
     FieldInProgress field;            // the field being edited in the innermost level
     std::string findText;             // what the last find looked for
+    int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
 };
 
 // The keys that work on the whole script (none of them has a meaning in the
