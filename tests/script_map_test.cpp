@@ -124,14 +124,14 @@ TEST_F(ScriptMapTest, LinesOpenInTheEditorStandForTheirFile) {
 }
 
 TEST_F(ScriptMapTest, AChainThousandsDeepPrintsInLinearSpace) {
-    constexpr int Depth = 2000;
+    constexpr int Depth = 5000;
     dir.Put("DEEP.CNF", ConfigStarting("S0.DAT"));
     for (int i = 0; i < Depth; ++i)
         dir.Put("S" + std::to_string(i) + ".DAT",
                 i + 1 < Depth ? Lines({"B;0;;;S" + std::to_string(i + 1) + ".DAT;"}) : Lines({"#last"}));
     std::string out;
     EXPECT_EQ(Map("DEEP", MapFormat::Tree, out), 0);
-    EXPECT_NE(out.find("(level 2000) S1999.DAT"), std::string::npos);
+    EXPECT_NE(out.find("(level 5000) S4999.DAT"), std::string::npos);
     EXPECT_LT(out.size(), static_cast<size_t>(Depth) * 250);
 }
 

@@ -98,6 +98,7 @@ bool SaveConfig(ConfigSession& s) {
     // Someone else's change since reading is not overwritten without asking.
     if (ChangedSince(name, s.stamp) && !ConfirmOverwriteChanged(name)) return false;
     WriteResult r = WriteCnf(name, s.config, &s.source);
+    if (r.ok && !r.notice.empty()) MessageBox(" Saved " + name, " " + r.notice + ".");
     if (r.ok) return true;
     // The message box fits long lines to itself, keeping the file's own name.
     MessageBox(" Cannot save " + name, " " + r.reason + " - the changes are kept.");

@@ -78,6 +78,7 @@ bool SaveLevel(EditLevel& level) {
     if (ChangedSince(level.fileName, level.stamp) && !ConfirmOverwriteChanged(level.fileName))
         return false;
     const WriteResult w = WriteScript(level.fileName, level.buffer);
+    if (w.ok && !w.notice.empty()) MessageBox(" Saved " + level.fileName, " " + w.notice + ".");
     if (w.ok) {
         level.stamp = StampOf(level.fileName);
         level.linesAsRead = level.buffer.lines;

@@ -33,7 +33,6 @@ namespace {
 
 // Record kinds, by their flags, as the form drawing tells them apart.
 
-
 constexpr int TagLine = 3;
 constexpr char EndOfFile = '\x1A';
 

@@ -28,7 +28,7 @@ bool NamesConfiguration(std::string_view name) {
     return base.find('.') == std::string_view::npos || EndsWithNoCase(base, ".CNF");
 }
 
-int Print(const MapNode& root, MapFormat format, std::ostream& out) {
+int Print(const ScriptMap& root, MapFormat format, std::ostream& out) {
     const std::string text = format == MapFormat::Dot ? MapAsDot(root) : MapAsText(root);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return MapHasErrors(root) ? MapFoundErrors : MapOk;
