@@ -36,9 +36,6 @@ struct ConfigPages {
 constexpr uint32_t NameInputMode = 0x934;
 constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
 
-// The user record fields 21 and 24 take (codes 0 to 20).
-constexpr FieldRules ConfigRules{"", 0, 20};
-
 // A stored value longer than its field ends in a mark, in the field's colour.
 void ShowMoreMark(const ConfigSession& s, int field) {
     if (!CnfFieldOverflows(field, s.config, s.source)) return;
@@ -77,7 +74,7 @@ bool AskForName(std::string& name) {
         std::string typed = name;
         KeyCode key = 0;
         EditField(typed, 66, key, 3, 12, KeyBit::Enter | KeyBit::Esc | KeyBit::FunctionKeys,
-                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigRules);
+                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigFieldRules);
         if (key == Key::Enter) {
             if (TrimRightBlanksNuls(typed).empty()) return false;
             name = ForceExtension(typed, "CNF");
@@ -253,7 +250,7 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
         visit.choiceValue = view.value;
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
-        visit.rules = ConfigRules;
+        visit.rules = ConfigFieldRules;
         visit.rules.refuseSeparator = CnfValueIsSeparated(f);
     }
     visit.progress = &s.field;
