@@ -208,9 +208,10 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     }
     if (!IsValidPath(value)) {
         Beep();
-        ShowNotice(value.empty() ? "The field names no script to open."
-                                 : FitName("\"", value, "\" is not a valid file name, so it cannot be opened.",
-                                           NoticeWidth));
+        if (value.empty())
+            ShowNotice("The field names no script to open.");
+        else
+            ShowNameRefused(value);
         return;
     }
     const int cursor = level.cursor;
