@@ -96,7 +96,7 @@ TEST_F(WholeScript, ListFindUsesAndBack) {
     EXPECT_EQ(Level().current, 3);
     EXPECT_FALSE(Run("S.DAT", {Key::Tab, ScriptKey::List, Key::End, Key::Enter, ScriptKey::Back}));
     EXPECT_EQ(Level().current, 1);
-    EXPECT_EQ(Level().cursor, FormOf(Level().edit).first - 1) << "back on the field it left from";
+    EXPECT_EQ(Level().cursor, CursorAt(FormOf(Level().edit), LinePlace::FreeText)) << "back on the field it left from";
     // Find, find again round past the end, and a text that is nowhere.
     EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("again"), {Key::Enter}})));
     EXPECT_EQ(Level().current, 2);

@@ -170,7 +170,7 @@ std::string BuildScriptText(const ScriptBuffer& buffer) {
 ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
                             std::string_view scriptPath) {
     std::string host;
-    if (!FindFile(name, 2, programDir, scriptPath, &host)) {
+    if (!FindFile(name, IfNotFound::UnderProgramDir, programDir, scriptPath, &host)) {
         OneEmptyLine(buffer);
         ScriptReadResult result;
         result.outcome = ScriptReadOutcome::New;

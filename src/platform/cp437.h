@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -59,6 +60,12 @@ std::string HostTextForMessage(std::string_view text);
 // composed one. Bytes that do not form UTF-8 stay themselves: such a name was
 // most likely written by a DOS program, in code page 437 already.
 std::string Utf8ToCp437Display(std::string_view name);
+
+// A pasted UTF-8 text as the lines of code page 437 it holds: split at CR
+// LF, CR or LF; a tab is a blank; every other control character, and every
+// character the page has no glyph for, is left out, so that nothing of a
+// paste can act as a key.
+std::vector<std::string> PastedLinesOf(std::string_view utf8);
 
 // Marks of a text cut to fit its place: the one that ends a name cut at its
 // end, and the one that starts a path cut at its start.

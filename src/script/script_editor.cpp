@@ -35,7 +35,7 @@ constexpr int NoHolder = -1;
 int FileHolder(const ScriptSession& session, const std::string& name) {
     std::string found = name;
     const ScriptSettings& settings = session.settings;
-    FindFile(found, 2, settings.programDir, settings.scriptPath);   // a new file: where it would go
+    FindFile(found, IfNotFound::UnderProgramDir, settings.programDir, settings.scriptPath);   // a new file: where it would go
     const std::string key = SameFileKey(found);
     for (int n = 1; n <= session.level; ++n)
         if (SameFileKey(session.levels[static_cast<size_t>(n)].fileName) == key) return n;
@@ -78,6 +78,7 @@ bool SaveLevel(EditLevel& level) {
     if (ChangedSince(level.fileName, level.stamp) && !ConfirmOverwriteChanged(level.fileName))
         return false;
     const WriteResult w = WriteScript(level.fileName, level.buffer);
+    if (w.ok && !w.notice.empty()) MessageBox(" Saved " + level.fileName, " " + w.notice + ".");
     if (w.ok) {
         level.stamp = StampOf(level.fileName);
         level.linesAsRead = level.buffer.lines;
@@ -89,19 +90,29 @@ bool SaveLevel(EditLevel& level) {
 
 // Which record the cursor position stands for.
 int RecordAt(const EditLevel& level, const FormDef& form, int flags) {
-    if (level.cursor == form.first - 2) return LineTypeRecord;
-    if (level.cursor == form.first - 1)
+    if (level.cursor == CursorAt(form, LinePlace::TypeField)) return LineTypeRecord;
+    if (level.cursor == CursorAt(form, LinePlace::FreeText))
         return (flags & LineFlag::FreeText) ? FreeTextRecord : NoFieldRecord;
     if ((flags & LineFlag::SkipRecord8) && level.cursor == FileNameRecord) return NoFieldRecord;
     return level.cursor;
 }
 
 void NextPosition(EditLevel& level, const FormDef& form) {
-    level.cursor = level.cursor >= form.last() ? form.first - 2 : level.cursor + 1;
+    level.cursor = level.cursor >= form.last() ? CursorAt(form, LinePlace::TypeField) : level.cursor + 1;
 }
 
 void PreviousPosition(EditLevel& level, const FormDef& form) {
-    level.cursor = level.cursor <= form.first - 2 ? form.last() : level.cursor - 1;
+    level.cursor = level.cursor <= CursorAt(form, LinePlace::TypeField) ? form.last() : level.cursor - 1;
+}
+
+LinePlace PlaceAfter(RedrawMode mode) {
+    switch (mode) {
+        case RedrawMode::Fresh: return LinePlace::TypeField;
+        case RedrawMode::TypeChanged: return LinePlace::FreeText;
+        case RedrawMode::Return: return LinePlace::FirstRecord;
+        case RedrawMode::InputTypeChanged: return LinePlace::AfterInputType;
+    }
+    return LinePlace::TypeField;
 }
 
 // Draws the current line's form; a fresh drawing opens the line anew from
@@ -111,10 +122,10 @@ void Draw(const ScriptSession& session, EditLevel& level, RedrawMode mode) {
     ShowLineForm(level.edit, level.current, static_cast<int>(level.buffer.lines.size()), session.settings.config);
     level.displayed = level.current;
     const FormDef form = FormOf(level.edit);
-    level.cursor = std::min(form.first - static_cast<int>(mode), form.last());
-    if (level.cursorAfterDraw >= form.first - 2 && level.cursorAfterDraw <= form.last())
-        level.cursor = level.cursorAfterDraw;
-    level.cursorAfterDraw = -1000;
+    level.cursor = std::min(CursorAt(form, PlaceAfter(mode)), form.last());
+    if (const std::optional<int> back = std::exchange(level.cursorAfterDraw, std::nullopt);
+        back && *back >= CursorAt(form, LinePlace::TypeField) && *back <= form.last())
+        level.cursor = *back;
     RedrawNotice();
 }
 
@@ -182,7 +193,7 @@ void ChangeLine(EditLevel& level, int step) {
     Store(level);
     const int count = static_cast<int>(level.buffer.lines.size());
     const int next = (level.current - 1 + step + count) % count + 1;
-    if (next == level.current) level.cursor = FormOf(level.edit).first - 2;
+    if (next == level.current) level.cursor = CursorAt(FormOf(level.edit), LinePlace::TypeField);
     // Going round past the end looks like any other move: say so, or the
     // next keys would change line 1 unnoticed.
     if (step > 0 && next < level.current) ShowNotice("Back at line 1.");
@@ -292,7 +303,7 @@ void JumpTo(EditLevel& level, int line) {
     if (line < 1 || line > static_cast<int>(level.buffer.lines.size())) return;
     Store(level);
     level.back.push_back({level.current, level.cursor});
-    if (line == level.current) level.cursorAfterDraw = FormOf(level.edit).first - 2;
+    if (line == level.current) level.cursorAfterDraw = CursorAt(FormOf(level.edit), LinePlace::TypeField);
     level.current = line;
     level.displayed = -1;
 }
@@ -337,8 +348,8 @@ ListRow LineRow(const EditLevel& level, const std::vector<ScriptLine>& lines, in
     const char type = line.first.empty() ? ' ' : line.first[0];
     ListRow row;
     row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " + LineSummary(line);
-    if (type == ':') row.attr = Color(14);
-    if (type == '$') row.attr = Color(16);
+    if (type == ':') row.attr = Color(ColorRole::Label);
+    if (type == '$') row.attr = Color(ColorRole::HelpFrame);
     return row;
 }
 
@@ -437,7 +448,7 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
         const std::string at = "  line " + number + ":  ";
         const int width = pathRoom + static_cast<int>(lead.size() + at.size());
         rows.push_back({FitName(lead, Shown(session.levels[static_cast<size_t>(u.level)].fileName), at, width) + u.summary,
-                        u.level == session.level ? -1 : Color(11)});
+                        u.level == session.level ? -1 : Color(ColorRole::Window)});
     }
     const std::string title = label ? FitName("Lines that jump to [", what, "]", ListTitleWidth)
                                     : FitName("Lines that run ", what, "", ListTitleWidth);
@@ -479,7 +490,8 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
         visit.table = FieldTableKind::Script;
         visit.buffer = ValuesInUse(edit);
     }
-    visit.keyBarContext = visit.text.empty() ? 0 : static_cast<uint8_t>(visit.text[0]);
+    visit.keyBarContext = !visit.text.empty() && visit.text[0] == '[' ? KeyBarContext::ScriptLabel
+                                                                    : KeyBarContext::ScriptField;
     if (formRecord && PrepareChoice(visit.choiceSelector, visit.choiceValue, visit.text, view)) {
         // A choice field: the selector and value are set.
     } else {
@@ -487,14 +499,14 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     }
     // A new input type reshapes the form; left half-done by an end from
     // outside it is not stored.
-    const bool inputTypeField = form.question && level.cursor == form.first;
+    const bool inputTypeField = form.question && level.cursor == CursorAt(form, LinePlace::FirstRecord);
     visit.storeWhenEnded = !inputTypeField && record != LineTypeRecord;
     visit.progress = &session.field;
     VisitField(visit);
     last = visit.key;
-    if (formRecord) ShowFieldValue(edit, view, Color(12));
+    if (formRecord) ShowFieldValue(edit, view, Color(ColorRole::Value));
     if (!visit.changed) {
-        if (record == FreeTextRecord) ShowFreeText(edit, Color(12));
+        if (record == FreeTextRecord) ShowFreeText(edit, Color(ColorRole::Value));
         return false;
     }
 
@@ -503,17 +515,17 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     if (record == LineTypeRecord) {
         ChangeLineType(edit, visit.text);
         Draw(session, level, RedrawMode::TypeChanged);
-        level.cursor = FormOf(edit).first - 2;
+        level.cursor = CursorAt(FormOf(edit), LinePlace::TypeField);
         return true;
     }
     if (record == FreeTextRecord) {
         edit.freeText = visit.text;
-        ShowFreeText(edit, Color(12));
+        ShowFreeText(edit, Color(ColorRole::Value));
         return false;
     }
     if (inputTypeField && FollowInputType(edit)) {
         Draw(session, level, RedrawMode::InputTypeChanged);
-        level.cursor = FormOf(edit).first;
+        level.cursor = CursorAt(FormOf(edit), LinePlace::FirstRecord);
         return true;
     }
     return false;
@@ -524,9 +536,9 @@ bool LeaveLevel(EditLevel& level) {
     Store(level);
     if (!LevelChanged(level)) return true;
     const std::vector<std::string> changes = LevelChanges(level);
-    const int answer = SavePrompt("Script", &changes);
-    if (answer == 0) return false;
-    return answer > 0 || SaveLevel(level);
+    const SaveAnswer answer = SavePrompt("Script", &changes);
+    if (answer == SaveAnswer::Resume) return false;
+    return answer == SaveAnswer::Discard || SaveLevel(level);
 }
 
 // Every key but Esc: moves within the line and between lines, help, F2 and

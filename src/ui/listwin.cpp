@@ -41,17 +41,17 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
         // its top row moves by itself.
         if (pick && bar < first) first = bar;
         if (pick && bar >= first + Rows) first = bar - Rows + 1;
-        ClearBlock(Top, Left, Bottom, Right, Color(11));
-        if (Ui().framesOn) DrawFrame(Top, Left, Bottom, Right, 1, Color(1));
+        ClearBlock(Top, Left, Bottom, Right, Color(ColorRole::Window));
+        if (Ui().framesOn) DrawFrame(Top, Left, Bottom, Right, 1, Color(ColorRole::Frame));
         const std::string head = " " + std::string(title) + " ";
-        PrintAt(Top, Left + 2, head.substr(0, static_cast<size_t>(ListTitleWidth + 2)), Color(14));
+        PrintAt(Top, Left + 2, head.substr(0, static_cast<size_t>(ListTitleWidth + 2)), Color(ColorRole::Label));
         for (int i = 0; i < Rows && first + i < count; ++i) {
             const ListRow& row = rows[static_cast<size_t>(first + i)];
             const bool selected = pick && first + i == bar;
             PrintAt(FirstRow + i, Left + 1, Fit(row.text, Width),
-                    selected ? Color(13) : (row.attr >= 0 ? row.attr : Color(12)));
+                    selected ? Color(ColorRole::Highlight) : (row.attr >= 0 ? row.attr : Color(ColorRole::Value)));
         }
-        if (count == 0) PrintAt(FirstRow, Left + 2, "(nothing)", Color(12));
+        if (count == 0) PrintAt(FirstRow, Left + 2, "(nothing)", Color(ColorRole::Value));
         // Which rows are shown stays in sight; a long key line gives way.
         std::string range;
         if (count > Rows)
@@ -59,7 +59,7 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
                     std::to_string(count);
         const std::string keys = Fit(" " + std::string(keyLine), Width - static_cast<int>(range.size()));
         const std::string foot = range.empty() ? keys : keys.substr(0, keys.find_last_not_of(' ') + 1) + range;
-        PrintAt(Bottom - 1, Left + 1, Fit(foot, Width), Color(15));
+        PrintAt(Bottom - 1, Left + 1, Fit(foot, Width), Color(ColorRole::KeyBar));
 
         const KeyCode key = GetKey();
         const int last = std::max(count - 1, 0);
@@ -92,12 +92,12 @@ bool AskText(std::string_view title, std::string_view question, std::string& tex
     ClearNotice();
     constexpr int BoxTop = 17, BoxBottom = 23, FieldRow = 21, FieldCol = 5, FieldWidth = 60;
     const SavedBlock save = SaveCells(BoxTop, 1, BoxBottom, 80);
-    ClearBlock(BoxTop, 1, BoxBottom, 80, Color(11));
-    if (Ui().framesOn) DrawFrame(BoxTop, 1, BoxBottom, 80, 1, Color(1));
-    PrintAt(BoxTop, 4, title, Color(14));
+    ClearBlock(BoxTop, 1, BoxBottom, 80, Color(ColorRole::Window));
+    if (Ui().framesOn) DrawFrame(BoxTop, 1, BoxBottom, 80, 1, Color(ColorRole::Frame));
+    PrintAt(BoxTop, 4, title, Color(ColorRole::Label));
     PrintAt(BoxTop + 2, 5, question, -1);
-    PrintAt(BoxBottom - 1, 5, "Enter=Take it  Esc=Leave it", Color(15));
-    PaintAttr(FieldRow, FieldCol, FieldWidth, Color(13));
+    PrintAt(BoxBottom - 1, 5, "Enter=Take it  Esc=Leave it", Color(ColorRole::KeyBar));
+    PaintAttr(FieldRow, FieldCol, FieldWidth, Color(ColorRole::Highlight));
     std::string typed = text;
     KeyCode key = 0;
     constexpr uint32_t Mode = InputMode::InsToggles | InputMode::BeepOnRefuse;
@@ -114,7 +114,7 @@ std::string FitName(std::string_view before, std::string_view name, std::string_
 }
 
 void ShowNotice(std::string_view text) {
-    PrintAt(NoticeRow, 2, Fit(" " + std::string(text), NoticeWidth + 1), Color(15));
+    PrintAt(NoticeRow, 2, Fit(" " + std::string(text), NoticeWidth + 1), Color(ColorRole::KeyBar));
     Ui().noticeShown = true;
     Ui().noticeText = std::string(text);
 }
@@ -134,7 +134,7 @@ void RedrawNotice() {
 void ClearNotice() {
     if (!Ui().noticeShown) return;
     Ui().noticeShown = false;
-    ClearBlock(NoticeRow, 2, NoticeRow, 78, Color(11));
+    ClearBlock(NoticeRow, 2, NoticeRow, 78, Color(ColorRole::Window));
 }
 
 }  // namespace qs
