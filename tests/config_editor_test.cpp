@@ -128,6 +128,31 @@ TEST_F(ConfigEditorTest, NamesAreUpperCasedAndGetTheirExtension) {
     EXPECT_NE(cnf.find("LOWER.CNF"), std::string::npos) << cnf;
 }
 
+// A name that no DOS path can hold is refused with the reason, and the
+// prompt asks again with what was typed.
+TEST_F(ConfigEditorTest, ANameNoDosPathCanHoldIsRefused) {
+    const std::string typed = "A*B?<C>\"D|";
+    auto run = [&](const std::vector<KeyCode>& keys) {
+        std::string cnf;
+        CnfState state = CnfState::None;
+        ScriptText(typed);
+        ScriptKeys(keys);
+        try {
+            ConfigEditor(session, cnf, state);
+        } catch (const KeysExhausted&) {
+            return std::string("(waiting)");
+        }
+        return cnf;
+    };
+    EXPECT_EQ(run({Key::Enter}), "(waiting)");
+    EXPECT_NE(ScreenText(1, 1, ScreenCells).find(typed + ".CNF cannot be a file name:"), std::string::npos);
+    EXPECT_NE(ScreenText(1, 1, ScreenCells).find("a DOS name cannot hold \"*\""), std::string::npos);
+    EXPECT_EQ(run({Key::Enter, Key::Space}), "(waiting)");
+    EXPECT_EQ(ScreenText(3, 12, 11), typed + " ") << "the prompt again, with the name as typed";
+    EXPECT_EQ(run({Key::Enter, Key::Space, Key::Esc}), "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "no host file of that name";
+}
+
 TEST_F(ConfigEditorTest, ANewFileStartsFromTheBlankRecord) {
     EXPECT_FALSE(RunNew({}, "fresh"));
     // Page 1: the program's directory as the script path, the new name's
@@ -320,6 +345,16 @@ TEST_F(ConfigEditorTest, ValuesBetweenSeparatorsRefuseTheSeparator) {
     // Field 1 is a whole line and takes ";".
     EXPECT_TRUE(RunNew(Cat({Text("A;B"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_NE(qstest::Slurp(dir / "NEWONE.CNF").find("\r\nA;B\r\n"), std::string::npos);
+}
+
+// F2 on a beginning script no DOS path can hold says why it opens nothing.
+TEST_F(ConfigEditorTest, ABeginningScriptNoDosPathCanHoldIsRefusedWithTheReason) {
+    // Typed over the start of NEWONE.DAT.
+    EXPECT_FALSE(RunNew(Cat({{Key::Enter, Key::Enter}, Text("A|"), {Key::F2}})));
+    EXPECT_EQ(Scripts().level, 0);
+    EXPECT_NE(ScreenText(4, 2, 77).find("\"A|WONE.DAT\" cannot be opened: a DOS name cannot hold \"|\"."),
+              std::string::npos)
+        << ScreenText(4, 2, 77);
 }
 
 TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {

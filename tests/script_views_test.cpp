@@ -236,7 +236,7 @@ TEST_F(WholeScript, RowsAndHintsFitTheirPlace) {
     wholeNotice("neither.");
     EXPECT_FALSE(Run(name, Cat({{ScriptKey::Find}, Text(std::string(60, 'z')), {Key::Enter}})));
     wholeNotice("is in no line of this script.");
-    dir.Put("BAD.DAT", "B;0;;;" + std::string(30, '*') + ";\r\n");
+    dir.Put("BAD.DAT", "B;0;;;" + std::string(30, '+') + ";\r\n");
     EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
     wholeNotice("cannot be opened.");
 }
@@ -256,7 +256,11 @@ TEST_F(WholeScript, RefusalsSayWhy) {
     EXPECT_NE(Notice().find("at most 99 lines"), std::string::npos) << Notice();
     dir.Put("BAD.DAT", "B;0;;;BAD*NAME;\r\n");
     EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
-    EXPECT_NE(Notice().find("not a valid file name"), std::string::npos) << Notice();
+    EXPECT_NE(Notice().find("\"BAD*NAME\" cannot be opened: a DOS name cannot hold \"*\"."), std::string::npos)
+        << Notice();
+    dir.Put("PLUS.DAT", "B;0;;;BAD+NAME;\r\n");
+    EXPECT_FALSE(Run("PLUS.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
+    EXPECT_NE(Notice().find("\"BAD+NAME\" is not a valid file name"), std::string::npos) << Notice();
     dir.Put("RANGE.DAT", "B;0;;;;\r\n");
     EXPECT_FALSE(Run("RANGE.DAT", Cat({{Key::Enter}, Text("9"), {Key::Enter}})));
     EXPECT_NE(Notice().find("from 0 to 6"), std::string::npos) << Notice();
@@ -280,7 +284,7 @@ TEST_F(WholeScript, TheWindowsShownAgainFollowEveryChangeSinceTheLastTime) {
     // The uses of a label, before and after a line naming it goes.
     EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses, Key::Esc, Key::PgDn, Key::AltD,
                                Key::PgUp, ScriptKey::Uses}));
-    EXPECT_NE(ScreenText(4, 4, 70).find("line 2:"), std::string::npos) << ScreenText(4, 4, 70);
+    EXPECT_NE(ScreenText(4, 4, 70).find("line  2:"), std::string::npos) << ScreenText(4, 4, 70);
     EXPECT_EQ(ScreenText(5, 4, 70).find("line"), std::string::npos) << "one use is left: " << ScreenText(5, 4, 70);
 }
 

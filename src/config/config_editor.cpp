@@ -66,18 +66,27 @@ bool AskForName(std::string& name) {
     // The field beside "Editing:" alone does not say that a name is wanted;
     // the first page clears the line again.
     PrintAt(4, 3, "Type the name of the new configuration file (.CNF is added) and press Enter", -1);
+    std::string draft = name;   // what the prompt shows again after a refusal
     for (;;) {
         PaintAttr(3, 12, 66, Color(ColorRole::Highlight));
         KeySet accept = 0, exitKeys = 0;
         FieldView prompt;
         KeyBar(accept, exitKeys, KeyBarContext::NamePrompt, prompt);
-        std::string typed = name;
+        std::string typed = draft;
         KeyCode key = 0;
         EditField(typed, 66, key, 3, 12, KeyBit::Enter | KeyBit::Esc | KeyBit::FunctionKeys,
                   KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigFieldRules);
         if (key == Key::Enter) {
             if (TrimRightBlanksNuls(typed).empty()) return false;
-            name = ForceExtension(typed, "CNF");
+            const std::string forced = ForceExtension(typed, "CNF");
+            // The host would take such a name, and the file could then be
+            // opened by no DOS program, the engine included.
+            if (const std::string why = ForbiddenInDosName(forced); !why.empty()) {
+                MessageBox(" " + Utf8ToCp437Display(forced) + " cannot be a file name:", " " + why + ".");
+                draft = typed;
+                continue;
+            }
+            name = forced;
             // The whole room of the prompt, so nothing of a longer typed name stays.
             std::string shown = CutKeepingEnd(Utf8ToCp437Display(name), NameRoom);
             shown.resize(NameRoom, ' ');
@@ -175,7 +184,10 @@ ScriptSettings SettingsOf(const ConfigSession& s) {
 // F2 on "Beginning Script File:" opens that script at level 1.
 bool EditBeginningScript(ConfigSession& s) {
     std::string value = FieldText(s.config, ConfigField::ScriptFile);
-    if (!IsValidPath(value)) return false;
+    if (!IsValidPath(value)) {
+        if (!value.empty()) ShowNameRefused(value);
+        return false;
+    }
     if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
     if (s.editScript) s.editScript(SettingsOf(s), value);
     EditorHeader(s.name, 0);

@@ -250,9 +250,10 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     }
     if (!IsValidPath(value)) {
         Beep();
-        ShowNotice(value.empty() ? "The field names no script to open."
-                                 : FitName("\"", value, "\" is not a valid file name, so it cannot be opened.",
-                                           NoticeWidth));
+        if (value.empty())
+            ShowNotice("The field names no script to open.");
+        else
+            ShowNameRefused(value);
         return;
     }
     const int cursor = level.cursor;
@@ -607,7 +608,7 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     }
     if (inputTypeField && FollowInputType(edit)) {
         Draw(session, level, RedrawMode::InputTypeChanged);
-        level.cursor = FormOf(edit).first;
+        level.cursor = CursorAt(FormOf(edit), LinePlace::FirstRecord);
         return true;
     }
     return false;
