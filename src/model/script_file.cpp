@@ -174,6 +174,12 @@ ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string
         OneEmptyLine(buffer);
         ScriptReadResult result;
         result.outcome = ScriptReadOutcome::New;
+        // Where the new file would go a directory stands: a save there could
+        // only fail.
+        if (DirExists(name)) {
+            result.outcome = ScriptReadOutcome::Unreadable;
+            result.reason = "the name is a directory";
+        }
         return result;
     }
     return ReadFoundScript(host, buffer);

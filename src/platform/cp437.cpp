@@ -313,4 +313,15 @@ std::vector<std::string> PastedLinesOf(std::string_view utf8) {
     return lines;
 }
 
+std::string CutInMiddle(std::string_view text, std::size_t width) {
+    if (text.size() <= width) return std::string(text);
+    const std::size_t mark = CutInMiddleMark.size();
+    if (width <= mark + 1) return CutKeepingEnd(text, width);
+    // The end, where a path's file name is, gets the odd cell.
+    const std::size_t head = (width - mark) / 2;
+    const std::size_t tail = width - mark - head;
+    return std::string(text.substr(0, head)) + std::string(CutInMiddleMark) +
+           std::string(text.substr(text.size() - tail));
+}
+
 }  // namespace qs

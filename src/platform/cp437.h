@@ -76,4 +76,12 @@ constexpr char CutAtStartMark = '\xAE';   // «
 // last directories and the name itself) behind CutAtStartMark.
 std::string CutKeepingEnd(std::string_view text, std::size_t width);
 
+// The mark of a text cut in its middle. The page has no ellipsis of its own;
+// three dots read as one on any screen.
+constexpr std::string_view CutInMiddleMark = "...";
+
+// The text in at most `width` cells. A longer one keeps its beginning (a
+// path's drive) and its end (the file's own name) around CutInMiddleMark.
+std::string CutInMiddle(std::string_view text, std::size_t width);
+
 }  // namespace qs
