@@ -33,9 +33,6 @@ struct ConfigPages {
 };
 
 constexpr uint32_t NameInputMode = 0x934;
-constexpr int ScriptPathField = 2;
-constexpr int ScriptFileField = 3;
-constexpr int SearchFromStartField = 28;
 constexpr size_t ScriptNameLimit = 67;
 constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
 
@@ -121,7 +118,7 @@ constexpr int SearchTextPage = 3;
 bool HoldsAValue(const ConfigRecord& config, int field) {
     FieldView view;
     const std::string text = TrimRightBlanksNuls(GetConfigField(field, view, config));
-    return (view.flags & 3) ? view.value == -1 : !text.empty();
+    return IsChoiceFlags(view.flags) ? view.value == -1 : !text.empty();
 }
 
 // The empty search text that a value follows (0: none), after telling the
@@ -231,7 +228,7 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
     visit.keyBarContext = KeyBarConfigField;
     visit.table = FieldTableKind::Config;
     visit.buffer = s.config.bytes;
-    if (view.flags & 3) {
+    if (IsChoiceFlags(view.flags)) {
         visit.choiceSelector = f;
         visit.choiceValue = view.value;
     } else {

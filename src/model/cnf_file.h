@@ -21,6 +21,13 @@ namespace qs {
 // Number of lines of the file that carry values; later lines are ignored.
 constexpr int CnfLineCount = 16;
 
+// The configuration fields the rest of the program reads by name.
+constexpr int ScriptPathField = 2;         // "Path for Script Files:"
+constexpr int ScriptFileField = 3;         // "Beginning Script File:"
+constexpr int SearchFromStartField = 28;   // "Search for Label from Start"
+constexpr int WriteUserDataField = 42;     // "Write User Data to Message :", shown on a Message line
+constexpr int MessageFileField = 43;       // "Message File:", shown on a Message line
+
 // How a choice is written: Yes, No and not set, indexed by value + 1.
 inline constexpr std::string_view ChoiceFileTexts[3] = {"1", "0", ""};
 // The file text of any stored choice value; an out-of-range value is

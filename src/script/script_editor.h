@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/line_edit.h"
+#include "model/line_record.h"
 #include "model/script_file.h"
 #include "model/script_views.h"
 #include "ui/formfield.h"
@@ -49,7 +49,7 @@ struct EditLevel {
     int current = 1;                  // the line being shown
     int displayed = -1;               // the line whose form is on screen; -1: draw again
     int cursor = 0;                   // a record of the form, or first-2 / first-1
-    LineEdit edit;                    // the line being edited
+    LineRecord edit;                  // the line being edited
 };
 
 // Everything the script editor works on: the open levels and their
