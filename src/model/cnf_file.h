@@ -21,13 +21,6 @@ namespace qs {
 // Number of lines of the file that carry values; later lines are ignored.
 constexpr int CnfLineCount = 16;
 
-// The configuration fields the rest of the program reads by name.
-constexpr int ScriptPathField = 2;         // "Path for Script Files:"
-constexpr int ScriptFileField = 3;         // "Beginning Script File:"
-constexpr int SearchFromStartField = 28;   // "Search for Label from Start"
-constexpr int WriteUserDataField = 42;     // "Write User Data to Message :", shown on a Message line
-constexpr int MessageFileField = 43;       // "Message File:", shown on a Message line
-
 // How a choice is written: Yes, No and not set, indexed by value + 1.
 inline constexpr std::string_view ChoiceFileTexts[3] = {"1", "0", ""};
 // The file text of any stored choice value; an out-of-range value is
@@ -112,12 +105,15 @@ enum class CnfReadOutcome {
 CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState& state, ConfigRecord& config,
                        CnfSource* source = nullptr);
 
-// Replaces the file by the record's bytes. On failure the old file is left
-// as it was and the reason is returned for the editor to show.
+// F2 on "Beginning Script File:" opens the name cut to this length, and so
+// do the checks and the map that follow it.
+constexpr size_t ScriptNameLimit = 67;
+
 // Where the scripts the configuration names are looked for ("Path for
 // Script Files:", with a trailing separator).
 std::string ScriptPathOf(const ConfigRecord& config);
-
+// Replaces the file by the record's bytes. On failure the old file is left
+// as it was and the reason is returned for the editor to show.
 WriteResult WriteCnf(std::string_view name, const ConfigRecord& config, const CnfSource* source = nullptr);
 
 }  // namespace qs

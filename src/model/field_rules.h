@@ -13,7 +13,7 @@ namespace qs {
 namespace InputMode {
 constexpr uint32_t StartInsert = 1u << 0;     // with InsToggles: begin in insert mode
 constexpr uint32_t InsToggles = 1u << 2;      // Ins flips insert/overwrite; else Ins adds a blank
-constexpr uint32_t Upper = 1u << 8;           // a-z become A-Z, in the text and as typed
+constexpr uint32_t Upper = 1u << 8;           // typed a-z become A-Z (the stored text shows as it is)
 constexpr uint32_t Restricted = 1u << 10;     // digits only, plus the Allow* characters
 constexpr uint32_t BeepOnRefuse = 1u << 11;   // refused keys and blocked moves beep
 constexpr uint32_t AutoEnd = 1u << 12;        // typing into the last cell ends as Enter

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,17 @@ namespace qs {
 constexpr int MaxEditLevels = 5;
 
 
-// How the next drawing of a line's form places the cursor.
+// Where the cursor of a line stands, counted from the form's first record:
+// the line type field and the free text (a place without input on a type
+// that has none) come before the records.
+enum class LinePlace : int { TypeField = -2, FreeText = -1, FirstRecord = 0, AfterInputType = 1 };
+// The cursor value of a place on a line of the form.
+constexpr int CursorAt(const FormDef& form, LinePlace place) { return form.first + static_cast<int>(place); }
+
+// How the next drawing of a line's form proceeds: whether it opens the line
+// from the buffer (Fresh) or draws the line record as it stands, and where
+// the cursor goes (the type field, the free text, the first record, or the
+// record after a question's input type).
 enum class RedrawMode : int { Fresh = 2, TypeChanged = 1, Return = 0, InputTypeChanged = -1 };
 
 // One step of undo or redo: what puts one change to the lines back. Only
@@ -43,12 +54,12 @@ struct EditLevel {
     std::vector<LineChange> undo;     // what puts each change back, the latest last
     std::vector<LineChange> redo;     // what puts back what undo took back
     std::vector<JumpOrigin> back;     // where the jumps of this level came from
-    int cursorAfterDraw = -1000;      // the cursor the next drawing of the line restores
+    std::optional<int> cursorAfterDraw;   // the cursor the next drawing of the line restores
     ScriptReadResult read;
     FileStamp stamp;                  // the file as it was read, to notice others' changes
     int current = 1;                  // the line being shown
     int displayed = -1;               // the line whose form is on screen; -1: draw again
-    int cursor = 0;                   // a record of the form, or first-2 / first-1
+    int cursor = 0;                   // a record of the form, or a LinePlace before them
     LineRecord edit;                  // the line being edited
 };
 

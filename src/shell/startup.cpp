@@ -76,7 +76,7 @@ StartFiles FindStartFiles(const std::string& cnfName, const std::string& program
     StartFiles found;
     if (!cnfName.empty()) {
         std::string name = cnfName;
-        found.cnfFound = FindFile(name, 0, programDir, "");
+        found.cnfFound = FindFile(name, IfNotFound::KeepName, programDir, "");
     }
     // Beside the binary too: a colour file installed with the program is
     // found even when the program's directory is elsewhere.

@@ -13,13 +13,6 @@
 
 namespace qs {
 
-// For a choice field (flags bit 0 or 1) of a script form: the selector
-// StepChoice understands (257, or 769 for the "Continue"/"Pause" texts of
-// flags bit 4), the value held in the first two bytes of text, and text
-// replaced by the value's display text. False, and nothing changed, for any
-// other field.
-bool PrepareChoice(int& selector, int16_t& value, std::string& text, const FieldView& field);
-
 // The field being edited right now, as it shows: what an end from outside
 // (the terminal gone, a termination signal) must still find to rescue. The
 // editor's session owns it; the field input keeps it up to date key by key.
@@ -40,7 +33,7 @@ struct FieldVisit {
     // The field: where its value stands (fieldRow, fieldCol, width) and what
     // the key bar and help read of it.
     FieldView field;
-    int keyBarContext = KeyBarConfigField;
+    KeyBarContext keyBarContext = KeyBarContext::ConfigField;
     // A text field: the text as it is now, the input mode and its rules.
     std::string text;
     uint32_t mode = 0;
@@ -66,7 +59,8 @@ struct FieldVisit {
 
 // Runs the visit. A value the user did not change is never stored back, so
 // merely passing over a field cannot alter what a file holds: text that the
-// field would show trimmed, cut to its width or upper-cased stays as it was.
+// field would show trimmed or cut to its width stays as it was, and a
+// lower-case value in an upper-case field is shown and kept as it is.
 // Esc keeps what the user typed, like any key that leaves the field: the
 // editor then asks whether to save, and "Y" saves what the user saw. Ctrl-D
 // is the way to take a field's change back.
