@@ -52,6 +52,10 @@ constexpr FieldRules ConfigFieldRules{"", 0, 20};
 int RangeValueOf(std::string_view text);
 bool InFieldRange(std::string_view text, const FieldRules& rules);
 
+// True when the field's input takes every character of the text, and for a
+// range-checked field its value: a text that the user could have typed.
+bool FieldInputTakes(std::string_view text, uint32_t mode, const FieldRules& rules);
+
 // True when text can serve as a DOS file name or path.
 bool IsValidPath(std::string_view text);
 

@@ -240,7 +240,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
         ShowNotice("F2 opens a script or jumps to a label; this field names neither.");
         return;
     }
-    std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
+    std::string value = ShownValueTrimmed(level.edit, view.record);
     if (!value.empty() && value[0] == '[') {
         const int from = level.current;
         level.current = JumpToLabel(level.buffer.lines, level.current, value,
@@ -281,6 +281,7 @@ void InsertLine(EditLevel& level, bool repeat) {
     add.kind = LineChange::Kind::Insert;
     add.index = static_cast<size_t>(level.current);
     add.line = repeat ? lines[static_cast<size_t>(level.current - 1)] : ScriptLine{};
+    add.line.firstEnd = add.line.secondEnd = LineEnding::CrLf;   // a new line, however the copied one ended
     Remember(level, Apply(level, std::move(add)));
     level.displayed = -1;
     ++level.current;
@@ -483,7 +484,7 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
         what = LabelNameOf(shown);
         label = true;
     } else if (IsScriptField(view.flags)) {
-        what = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
+        what = ShownValueTrimmed(level.edit, view.record);
         if (!what.empty() && what[0] == '[') what.clear();
     }
     if (what.empty() && !label) {
@@ -557,7 +558,7 @@ const std::vector<std::string>& LevelChanges(EditLevel& level) {
 // pressed, so that the key acts from there.
 bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const FieldView& view,
                  int flags, KeyCode& last) {
-    LineEdit& edit = level.edit;
+    LineRecord& edit = level.edit;
     const FormDef form = FormOf(edit);
 
     FieldVisit visit;
@@ -569,14 +570,14 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     } else if (record == FreeTextRecord) {
         visit.text = edit.freeText;
     } else {
-        visit.text = CurrentFieldText(view, ValuesInUse(edit));
-        visit.table = FieldTableKind::Script;
-        visit.buffer = ValuesInUse(edit);
+        visit.text = ShownValue(edit, record);
     }
+    const bool choice = formRecord && IsChoiceFlags(view.flags);
     visit.keyBarContext = !visit.text.empty() && visit.text[0] == '[' ? KeyBarContext::ScriptLabel
                                                                     : KeyBarContext::ScriptField;
-    if (formRecord && PrepareChoice(visit.choiceSelector, visit.choiceValue, visit.text, view)) {
-        // A choice field: the selector and value are set.
+    if (choice) {
+        visit.choiceSelector = ChoiceSelectorOf(view.flags);
+        visit.choiceValue = ChoiceValue(edit, record);
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[(8 + view.value) & 15]);
     }
@@ -606,6 +607,11 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
         ShowFreeText(edit, Color(ColorRole::Value));
         return false;
     }
+    if (choice)
+        SetChoice(edit, record, visit.choiceValue);
+    else
+        SetText(edit, record, visit.text);
+    ShowFieldValue(edit, view, Color(ColorRole::Value));
     if (inputTypeField && FollowInputType(edit)) {
         Draw(session, level, RedrawMode::InputTypeChanged);
         level.cursor = CursorAt(FormOf(edit), LinePlace::FirstRecord);
@@ -716,12 +722,14 @@ ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* f
     if (level.displayed != level.current || level.current < 1 ||
         level.current > static_cast<int>(buffer.lines.size()))
         return buffer;
-    LineEdit edit = level.edit;
+    LineRecord edit = level.edit;
     if (field && field->active && field->store && field->Changed()) {
         if (field->record == FreeTextRecord)
             edit.freeText = field->text;
+        else if (field->choice)
+            SetChoice(edit, field->record, field->value);
         else
-            StoreFieldValue(FieldTableKind::Script, field->record, field->value, ValuesInUse(edit), field->text);
+            SetText(edit, field->record, field->text);
     }
     buffer.lines[static_cast<size_t>(level.current - 1)] = CloseLine(edit);
     return buffer;

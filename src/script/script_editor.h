@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/line_edit.h"
+#include "model/line_record.h"
 #include "model/script_file.h"
 #include "model/script_views.h"
 #include "ui/formfield.h"
@@ -73,7 +73,7 @@ struct EditLevel {
     int current = 1;                  // the line being shown
     int displayed = -1;               // the line whose form is on screen; -1: draw again
     int cursor = 0;                   // a record of the form, or a LinePlace before them
-    LineEdit edit;                    // the line being edited
+    LineRecord edit;                  // the line being edited
     LineFactsMemo facts;              // what the line list and the uses show of each line
     ScriptChangesMemo changes;        // what a save would change, as last worked out
 };
