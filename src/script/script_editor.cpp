@@ -790,7 +790,7 @@ void RenameLabel(const ScriptSession& session, EditLevel& level, int labelLine) 
     const std::string old = LabelNameOf(label);
     std::string name = TrimRightBlanksNuls(FreeTextOf(label));
     const std::string asItIs = name;
-    if (!AskText(" Rename a label ", FitName("New name of the label ", old, "; every jump to it follows:", 70), name))
+    if (!AskText(" Rename a label ", FitName("New name for the label ", old, "; every jump to it follows:", 70), name))
         return;
     name = TrimRightBlanksNuls(name);
     if (name.empty() || name == asItIs) return;
@@ -809,9 +809,9 @@ void RenameLabel(const ScriptSession& session, EditLevel& level, int labelLine) 
     level.cursorAfterDraw = level.cursor;
     level.displayed = -1;
     const size_t jumps = plan.lines.size() - 1;
-    ShowNotice(FitName("Label ", old + " is now " + UpperAscii(name),
-                       ", and " + std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps") +
-                           " with it: F5 shows them, Alt-Z takes it back.",
+    ShowNotice(FitName("Label ", old + " is now " + name,
+                       ", with " + std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps") +
+                           ": F5 lists them, Alt-Z undoes it.",
                        NoticeWidth));
 }
 
@@ -826,7 +826,7 @@ void RenameScript(ScriptSession& session, EditLevel& level, const std::string& v
     }
     const std::string oldBase = value.substr(FileNameStart(value));
     std::string name = oldBase;
-    if (!AskText(" Rename a script ", FitName("New name of ", value, ", in every line and the configuration:", 70), name))
+    if (!AskText(" Rename a script ", FitName("New name for ", value, "; every line that runs it follows:", 70), name))
         return;
     name = TrimRightBlanksNuls(name);
     // As the field would take it when typed.
@@ -913,11 +913,9 @@ void RenameScript(ScriptSession& session, EditLevel& level, const std::string& v
     level.displayed = -1;
     const ScriptRenamePlan& done = session.rename.plan;
     const int lines = done.lineCount();
-    ShowNotice(FitName("", done.oldName + " is now " + name,
-                       ": " + std::to_string(lines) + (lines == 1 ? " line in " : " lines in ") +
-                           std::to_string(done.files.size()) + (done.files.size() == 1 ? " script" : " scripts") +
-                           (done.configChanges ? " and the configuration" : "") + ". F5 lists them.",
-                       NoticeWidth));
+    ShowNotice("Renamed in " + std::to_string(lines) + (lines == 1 ? " line of " : " lines of ") +
+               std::to_string(done.files.size()) + (done.files.size() == 1 ? " script" : " scripts") +
+               (done.configChanges ? " and in the configuration" : "") + ": F5 lists them.");
 }
 
 // Alt-E on a ":" line, or on a bracketed value that jumps to one: the label
@@ -962,7 +960,7 @@ std::vector<std::string> RenameChangeRows(ScriptSession& session) {
     if (plan.fromHost.empty())
         rows.push_back("= no file is called " + plan.oldName + " yet: only the names change");
     else if (!r.fileRenamed)
-        rows.push_back("= the file " + Shown(DosPathOf(plan.fromHost)) + " is renamed " + plan.newName);
+        rows.push_back("= the file " + Shown(DosPathOf(plan.fromHost)) + " is renamed " + plan.newName + " by the save");
     for (const ScriptRenameFile& f : plan.files) {
         const int n = LevelHolding(session, f.host);
         if (n == r.level || Holds(r.writtenHosts, f.host)) continue;
