@@ -768,9 +768,10 @@ bool DirExists(std::string_view path) {
 }
 
 bool ChangedSince(std::string_view path, const FileStamp& asRead) {
-    if (FileExists(path)) return !(StampOf(path) == asRead);
+    const FileStamp now = StampOf(path);
+    if (now.exists && now.plainFile) return !(now == asRead);
     // Gone since it was read: nothing at all stands under the name now.
-    return asRead.plainFile && !StampOf(path).exists;
+    return asRead.plainFile && !now.exists;
 }
 
 const char* NotAPlainFile(std::string_view path) {
@@ -1152,6 +1153,10 @@ int FaultAt(SaveStep step) { return g_saveFaultHook ? g_saveFaultHook(step) : 0;
 struct SaveDir {
     int fd = -1;
     std::string path;
+    // The hidden names the save makes, ".NAME.qs<pid>-<n>", numbered on
+    // from one to the next: a name this save took is not tried again.
+    std::string tempPrefix;
+    int nextTemp = 0;
     SaveDir() = default;
     SaveDir(const SaveDir&) = delete;
     SaveDir& operator=(const SaveDir&) = delete;
@@ -1199,16 +1204,24 @@ int RenameNoReplace(const SaveDir& d, const std::string& from, const std::string
 
 constexpr int MaxTemporaryAttempts = 100;
 
+// The next hidden name for the file in the directory; false once every
+// number was tried.
+bool NextTemporaryName(SaveDir& d, const std::string& stem, std::string& name) {
+    if (d.nextTemp >= MaxTemporaryAttempts) return false;
+    if (d.tempPrefix.empty()) d.tempPrefix = "." + stem + ".qs" + std::to_string(getpid()) + "-";
+    name = d.tempPrefix + std::to_string(d.nextTemp++);
+    return true;
+}
+
 // A new empty file under a fresh hidden name (given back in name) in the
 // directory, never through a link or over anything; -1 with errno set when
 // none can be made.
-int CreateBeside(const SaveDir& d, const std::string& stem, mode_t mode, std::string& name) {
+int CreateBeside(SaveDir& d, const std::string& stem, mode_t mode, std::string& name) {
     if (const int err = FaultAt(SaveStep::CreateTemporary)) {
         errno = err;
         return -1;
     }
-    for (int attempt = 0; attempt < MaxTemporaryAttempts; ++attempt) {
-        name = "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    while (NextTemporaryName(d, stem, name)) {
         const int fd =
             openat(d.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -1313,7 +1326,7 @@ struct BackupName {
 // may not, only we can read it, since it would otherwise show the file to
 // our group instead of the file's. It is made as a new file and renamed to
 // its name, over nothing but the previous backup. 0, or why it failed.
-int WriteBackup(const SaveDir& d, const std::string& stem, const struct stat& old, std::string_view bytes,
+int WriteBackup(SaveDir& d, const std::string& stem, const struct stat& old, std::string_view bytes,
                 const BackupName& backup) {
     std::string tmp;
     const int fd = CreateBeside(d, stem, 0600, tmp);
@@ -1406,12 +1419,83 @@ BackupName BackupNameFor(const SaveDir& d, const std::string& base, const struct
     return b;
 }
 
-// Keeps the bytes a save is about to replace under the backup name; 0 also
-// when no backup is to be made, else why the backup could not be written.
-int KeepPreviousVersion(const SaveDir& d, const std::string& base, const std::string& stem, const struct stat& old,
+// Keeps the bytes a save is about to replace under the backup name, as a
+// copy; 0 also when no backup is to be made, else why the backup could not
+// be written. For a file written in place, whose inode the new bytes go
+// into.
+int CopyPreviousVersion(SaveDir& d, const std::string& base, const std::string& stem, const struct stat& old,
                         std::string_view previous) {
     const BackupName name = BackupNameFor(d, base, old);
     return name.name.empty() ? 0 : WriteBackup(d, stem, old, previous, name);
+}
+
+// A second name for the file as it stands now, which the rename of the new
+// version will leave as the only one: the backup costs no copy, no write
+// and no flush of its own, and is the old file exactly (owner, group, mode
+// and all). The previous simple backup is replaced in one rename, so there
+// is never a moment without one. Where the file system has no hard links,
+// or refuses one, the backup is a copy as for a file written in place.
+// 0, also when no backup is to be made; else why none could be. The name
+// given to the file itself goes to made ("" when none was).
+int LinkPreviousVersion(SaveDir& d, const std::string& base, const std::string& stem, const struct stat& old,
+                        std::string& made) {
+    made.clear();
+    const BackupName name = BackupNameFor(d, base, old);
+    if (name.name.empty()) return 0;
+    // A failure the fault hook asks for stands for the link's own.
+    const int fault = FaultAt(SaveStep::LinkBackup);
+    auto link = [&](const std::string& to) {
+        if (fault) errno = fault;
+        return fault == 0 && linkat(d.fd, base.c_str(), d.fd, to.c_str(), 0) == 0;
+    };
+    std::string linked = name.name;
+    if (name.replaces) {
+        // Under a fresh hidden name first, renamed over the previous backup.
+        for (;;) {
+            if (!NextTemporaryName(d, stem, linked)) return EEXIST;
+            if (link(linked)) break;
+            if (errno != EEXIST) {
+                linked.clear();
+                break;
+            }
+        }
+    } else if (!link(linked)) {
+        // Taken since it was looked at: nothing is replaced, and the save
+        // goes on without a backup.
+        if (errno == EEXIST) return 0;
+        linked.clear();
+    }
+    if (linked.empty()) {
+        // No second name can be given: a copy of the file as it is now.
+        std::string previous;
+        struct stat was;
+        const int rfd = openat(d.fd, base.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        if (rfd < 0) return errno == ENOENT ? 0 : errno;   // gone since it was looked at: nothing to keep
+        int err = fstat(rfd, &was) != 0 ? errno : S_ISREG(was.st_mode) ? ReadAll(rfd, previous) : 0;
+        close(rfd);
+        if (!err && S_ISREG(was.st_mode)) err = WriteBackup(d, stem, was, previous, name);
+        return err;
+    }
+    if (name.replaces) {
+        int err = FaultAt(SaveStep::RenameBackup);
+        if (!err && renameat(d.fd, linked.c_str(), d.fd, name.name.c_str()) != 0) err = errno;
+        if (err) {
+            unlinkat(d.fd, linked.c_str(), 0);
+            return err;
+        }
+    }
+    made = name.name;
+    return 0;
+}
+
+// Takes back the backup name LinkPreviousVersion gave the file when the
+// rename that was to follow failed: the file would otherwise stay with two
+// names, and be written in place by the next save.
+void UnlinkPreviousVersion(const SaveDir& d, const std::string& base, const std::string& made) {
+    struct stat b, f;
+    if (!made.empty() && fstatat(d.fd, made.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+        fstatat(d.fd, base.c_str(), &f, AT_SYMLINK_NOFOLLOW) == 0 && b.st_ino == f.st_ino && b.st_dev == f.st_dev)
+        unlinkat(d.fd, made.c_str(), 0);
 }
 
 WriteResult NoBackup(int err) { return Failed(std::string("no backup could be made: ") + ReasonOf(err)); }
@@ -1432,7 +1516,7 @@ std::string LostBitsNotice(mode_t was, mode_t now) {
 // from its other names, the owner or group would become ours): overwrite it
 // where it is, with a backup of its old bytes beside it as long as the file
 // is not whole.
-WriteResult WriteInPlace(const SaveDir& d, const std::string& base, const std::string& stem, const struct stat& old,
+WriteResult WriteInPlace(SaveDir& d, const std::string& base, const std::string& stem, const struct stat& old,
                          std::string_view bytes, bool keepBackup) {
     const int fd = openat(d.fd, base.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) return Failed(errno == EACCES || errno == EPERM ? "permission denied for the file" : ReasonOf(errno));
@@ -1460,7 +1544,7 @@ WriteResult WriteInPlace(const SaveDir& d, const std::string& base, const std::s
         close(fd);
         return Failed(std::string("no backup could be made: ") + ReasonOf(err));
     }
-    if (const int err = keepBackup ? KeepPreviousVersion(d, base, stem, old, previous) : 0) {
+    if (const int err = keepBackup ? CopyPreviousVersion(d, base, stem, old, previous) : 0) {
         close(fd);
         unlinkat(d.fd, backup.c_str(), 0);
         SyncDir(d);
@@ -1502,19 +1586,29 @@ SavedFileHook g_savedFileHook = nullptr;
 // choose, with a symbolic link, which file of the system root overwrites.
 // A name inside the drives whose directory really lies outside all of them
 // (a link as the name or on the way) is refused for root; a name the sysop
-// gave outside the drives is that file, as for any user. The reason, or
-// nullptr.
-const char* LeadsOutOfTheDrives(const std::string& named, const std::string& dir) {
+// gave outside the drives is that file, as for any user. Where the
+// directory really is comes from the directory opened for the save, as the
+// kernel found it. The reason, or nullptr.
+const char* LeadsOutOfTheDrives(const std::string& named, const SaveDir& d) {
     if (geteuid() != 0) return nullptr;
     const DosState& st = State();
     std::vector<std::string> below;
     if (ContainingDrive(st, NormaliseHost(named), below) < 0) return nullptr;
-    int err = 0;
-    const std::string where = RealPathChecked(dir, err);
-    if (err == ForeignLink) return ReasonOf(err);
-    if (where.empty()) return nullptr;   // the directory is missing: the write fails anyway
-    for (const Drive& d : st.drives)
-        if (d.mapped && !d.realRoot.empty() && Below(where, d.realRoot)) return nullptr;
+    std::string where;
+    std::vector<char> buf(PATH_MAX + 1);
+    const std::string self = "/proc/self/fd/" + std::to_string(d.fd);
+    const ssize_t n = readlink(self.c_str(), buf.data(), buf.size());
+    if (n > 0 && static_cast<std::size_t>(n) < buf.size() && buf[0] == '/') {
+        where.assign(buf.data(), static_cast<std::size_t>(n));
+    } else {
+        // No /proc: the links are followed here, under the rule for planted ones.
+        int err = 0;
+        where = RealPathChecked(d.path, err);
+        if (err == ForeignLink) return ReasonOf(err);
+        if (where.empty()) return nullptr;
+    }
+    for (const Drive& drive : st.drives)
+        if (drive.mapped && !drive.realRoot.empty() && Below(where, drive.realRoot)) return nullptr;
     return "a link leads outside the drives";
 }
 
@@ -1530,18 +1624,25 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
     if (HasNul(path)) return Failed("the name is not valid");
     if (path.size() > MaxNameLength) return Failed("the name is too long");
     if (IsSep(path.back()) || (path.size() == 2 && path[1] == ':')) return Failed("the name is a directory");
-    std::string target = ResolveHost(path);
-    if (target.empty()) return Failed("the drive does not exist");
+    Resolved r;
+    if (!Resolve(path, r)) return Failed("the drive does not exist");
+    // The name as written is looked at once; its case is looked for only
+    // when it is not there, and links are followed only when it is one.
+    std::string target = JoinHost(r.root, r.comps);
+    struct stat lsb;
+    const bool asWritten = lstat(target.c_str(), &lsb) == 0;
+    if (!asWritten) target = ToHost(r);
     const std::string named = target;
-    if (const int err = FollowLinks(target)) return Failed(ReasonOf(err));
+    if (!asWritten || S_ISLNK(lsb.st_mode))
+        if (const int err = FollowLinks(target)) return Failed(ReasonOf(err));
 
     std::string dir, base;
     SplitHost(target, dir, base);
     if (base.empty()) return Failed("the name is a directory");
-    if (const char* why = LeadsOutOfTheDrives(named, dir)) return Failed(why);
 
     SaveDir d;
     if (const int err = OpenSaveDir(dir, d)) return Failed(DirReasonOf(err));
+    if (const char* why = LeadsOutOfTheDrives(named, d)) return Failed(why);
 
     bool existed = false;
     struct stat old;
@@ -1564,13 +1665,14 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
 
     // Hidden names beside the file stay short enough for any host name length.
     const std::string stem = base.substr(0, std::min<std::size_t>(base.size(), 200));
-    const std::string_view stemView = stem;
-    RemoveStaleIn(dir, &stemView);
     if (existed && old.st_nlink > 1) return WriteInPlace(d, base, stem, old, bytes, keepBackup);
 
-    // Only we may read the new bytes until the file has its final mode.
+    // The new file is made with the old one's permission bits (as far as
+    // the umask lets them through), so that in the usual case nothing needs
+    // to be changed on it; it has the old file's owner and group before any
+    // byte is written.
     std::string tmp;
-    int fd = CreateBeside(d, stem, existed ? 0600 : 0644, tmp);
+    int fd = CreateBeside(d, stem, existed ? old.st_mode & 0777 : 0644, tmp);
     if (fd < 0) return Failed(CreateReasonOf(errno));
 
     auto fail = [&](int err) {
@@ -1586,40 +1688,40 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
         return WriteInPlace(d, base, stem, old, bytes, keepBackup);
     };
     struct stat now;
-    if (existed && (fchown(fd, old.st_uid, old.st_gid) != 0 || fstat(fd, &now) != 0 || now.st_uid != old.st_uid ||
-                    now.st_gid != old.st_gid))
-        return inPlace();
+    if (existed) {
+        if (fstat(fd, &now) != 0) return fail(errno);
+        if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            (fchown(fd, old.st_uid, old.st_gid) != 0 || fstat(fd, &now) != 0 || now.st_uid != old.st_uid ||
+             now.st_gid != old.st_gid))
+            return inPlace();
+    }
     if (const int err = WriteStep(SaveStep::WriteTemporary, fd, bytes)) return fail(err);
-    // The mode last: a chown clears setuid and setgid, and so does a write
-    // by anyone without the right to keep them. A mode the host quietly
-    // trimmed counts as one that cannot be given.
-    if (existed && (fchmod(fd, old.st_mode & 07777) != 0 || fstat(fd, &now) != 0 ||
-                    (now.st_mode & 07777) != (old.st_mode & 07777)))
+    // The rest of the mode last: a chown clears setuid and setgid, and so
+    // does a write by anyone without the right to keep them. A mode the host
+    // quietly trimmed counts as one that cannot be given.
+    if (existed && (now.st_mode & 07777) != (old.st_mode & 07777) &&
+        (fchmod(fd, old.st_mode & 07777) != 0 || fstat(fd, &now) != 0 ||
+         (now.st_mode & 07777) != (old.st_mode & 07777)))
         return inPlace();
+    // The one flush of the new bytes; the rename and the backup's name are
+    // made durable together by the flush of the directory after them.
     if (const int err = SyncStep(SaveStep::SyncTemporary, fd)) return fail(err);
     int rc = close(fd);
     fd = -1;
     if (rc != 0) return fail(errno);
     // The version on disk now is the one the rename replaces, whoever wrote it.
-    if (existed && keepBackup && g_backupKind != BackupKind::None) {
-        std::string previous;
-        struct stat was;
-        const int rfd = openat(d.fd, base.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-        // Gone since it was looked at: there is nothing to keep.
-        int err = rfd >= 0 || errno == ENOENT ? 0 : errno;
-        if (rfd >= 0) {
-            if (fstat(rfd, &was) != 0) err = errno;
-            else if (S_ISREG(was.st_mode)) err = ReadAll(rfd, previous);
-            close(rfd);
-            if (!err && S_ISREG(was.st_mode)) err = KeepPreviousVersion(d, base, stem, was, previous);
-        }
-        if (err) {
+    std::string backup;
+    if (existed && keepBackup && g_backupKind != BackupKind::None)
+        if (const int err = LinkPreviousVersion(d, base, stem, old, backup)) {
             unlinkat(d.fd, tmp.c_str(), 0);
             return NoBackup(err);
         }
+    int err = FaultAt(SaveStep::Rename);
+    if (!err && renameat(d.fd, tmp.c_str(), d.fd, base.c_str()) != 0) err = errno;
+    if (err) {
+        UnlinkPreviousVersion(d, base, backup);
+        return fail(err);
     }
-    if (const int err = FaultAt(SaveStep::Rename)) return fail(err);
-    if (renameat(d.fd, tmp.c_str(), d.fd, base.c_str()) != 0) return fail(errno);
     SyncDir(d);
     return Saved();
 }

@@ -120,7 +120,9 @@ void ShowChanges(std::string_view title, const std::vector<std::string>& changes
     ListWindow(title, rows, 0, false, "Any key closes the list; arrows and PgUp/PgDn scroll it");
 }
 
-int FreeMemoryFigure() {
+namespace {
+
+int ReadFreeMemoryFigure() {
     // Texts here live in ordinary memory, so what limits them is the memory
     // still available to programs: MemAvailable, in megabytes (kilobytes
     // would read 99999 on any machine of today), cut to the five places.
@@ -142,6 +144,15 @@ int FreeMemoryFigure() {
             mb = static_cast<unsigned long long>(info.freeram) * info.mem_unit / (1024ULL * 1024ULL);
     }
     return static_cast<int>(std::min<unsigned long long>(mb, 99999ULL));
+}
+
+}  // namespace
+
+// Read once: a rough figure, and every key bar (each field, each save)
+// would otherwise read /proc/meminfo again.
+int FreeMemoryFigure() {
+    static const int figure = ReadFreeMemoryFigure();
+    return figure;
 }
 
 void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context, FieldView& field) {
