@@ -8,6 +8,11 @@
 // passed through unchanged to the host). A name longer than MaxNameLength is
 // refused rather than cut, and a name holding a NUL byte names nothing.
 // Names are not held to the DOS length: a BBS tree on a Linux host runs deep.
+//
+// The layer is built in four parts, along the sections below: drives and
+// paths (with the program's directories), directory reads and the wildcard
+// search, reading, and writing (dosfs_drives, dosfs_listing, dosfs_reading,
+// dosfs_saving.cpp), sharing only what dosfs_internal.h declares.
 #pragma once
 #include <cstdint>
 #include <string>
