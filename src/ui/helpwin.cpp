@@ -111,7 +111,9 @@ void ShowChanges(std::string_view title, const std::vector<std::string>& changes
     ListWindow(title, rows, 0, false, "Any key closes the list; arrows and PgUp/PgDn scroll it");
 }
 
-int FreeMemoryFigure() {
+namespace {
+
+int ReadFreeMemoryFigure() {
     // Texts here live in ordinary memory, so what limits them is the memory
     // still available to programs: MemAvailable, in megabytes (kilobytes
     // would read 99999 on any machine of today), cut to the five places.
@@ -142,6 +144,10 @@ int FreeMemoryFigure() {
     figure = static_cast<int>(std::min<unsigned long long>(mb, 99999ULL));
     return figure;
 }
+
+}  // namespace
+
+int FreeMemoryFigure() { return ReadFreeMemoryFigure(); }
 
 void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, KeyBarContext context, FieldView& field) {
     KeySet accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
