@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {
@@ -82,6 +82,7 @@ void CaptureMessageRow() { g_messageRow = ScreenText(21, 6, static_cast<int>(Wro
 
 class CnfFileTest : public testing::Test {
 protected:
+    std::string programDir_;   // where a name not found here is looked for
     void SetUp() override {
         ResetUiState();
         char pattern[] = "/tmp/qscnfXXXXXX";
@@ -116,7 +117,7 @@ protected:
     }
     ConfigRecord ReadNamed(std::string name, CnfState& state) {
         ConfigRecord config = BlankRecord();
-        ReadCnf(name, state, config);
+        ReadCnf(name, programDir_, state, config);
         return config;
     }
     std::string root_;
@@ -227,7 +228,7 @@ TEST_F(CnfFileTest, FilesReadAndWrittenBackGiveTheExpectedBytes) {
         CnfState state = CnfState::None;
         std::string name = "C:\\IN.CNF";
         ConfigRecord config = BlankRecord();
-        ReadCnf(name, state, config);
+        ReadCnf(name, programDir_, state, config);
         EXPECT_EQ(state, CnfState::Loaded);
         EXPECT_EQ(name, "C:\\IN.CNF");
         EXPECT_EQ(BuildCnfText(config), expected);
@@ -238,7 +239,7 @@ TEST_F(CnfFileTest, FilesReadAndWrittenBackGiveTheExpectedBytes) {
         ASSERT_TRUE(w.ok) << w.reason;
         EXPECT_EQ(Get("IN.CNF"), expected);
         ConfigRecord again = BlankRecord();
-        ReadCnf(name, state, again);
+        ReadCnf(name, programDir_, state, again);
         ASSERT_TRUE(WriteCnf("C:\\OUT.CNF", again).ok);
         EXPECT_EQ(Get("OUT.CNF"), expected);
     }
@@ -427,7 +428,7 @@ TEST_F(CnfFileTest, WrongTagIsReportedAndLeavesTheRest) {
     std::string name = "C:\\WRONG.CNF";
     // The reader only reports; telling the user is the editor's part (no key
     // is scripted, so a message box here would throw).
-    EXPECT_EQ(ReadCnf(name, state, c), CnfReadOutcome::WrongTag);
+    EXPECT_EQ(ReadCnf(name, programDir_, state, c), CnfReadOutcome::WrongTag);
 
     EXPECT_EQ(state, CnfState::None);
     EXPECT_EQ(c.reserved[0], "My BBS");
@@ -443,11 +444,11 @@ TEST_F(CnfFileTest, WrongTagIsReportedAndLeavesTheRest) {
 // New files and name resolution.
 
 TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
-    Paths().programDir = "C:\\BBS\\";
+    programDir_ = "C:\\BBS\\";
     CnfState state = CnfState::None;
     std::string name = "NEW.CNF";
     ConfigRecord c = BlankRecord();
-    ReadCnf(name, state, c);   // no key scripted: a message would throw
+    ReadCnf(name, programDir_, state, c);   // no key scripted: a message would throw
     EXPECT_EQ(state, CnfState::Loaded);
     EXPECT_EQ(name, "C:\\BBS\\NEW.CNF");
     ASSERT_TRUE(WriteCnf("C:\\NEW.CNF", c).ok);
@@ -472,7 +473,7 @@ TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
         SetText(d, 1, "KEEP");
         SetText(d, 2, "C:\\ELSEWHERE");
         name = k.name;
-        ReadCnf(name, state, d);
+        ReadCnf(name, programDir_, state, d);
         EXPECT_EQ(name, k.resolved);
         EXPECT_EQ(Field(d, 3), k.scriptFile);
         EXPECT_EQ(Field(d, 2), "C:\\BBS\\");
@@ -494,11 +495,11 @@ TEST_F(CnfFileTest, FileIsLookedForHereThenInProgramDir) {
         for (const char* p : places) fs::remove(root_ + "/" + p);
         Put(places[k], FixtureBytes("full.cnf"));
         for (int later = k + 1; later < 2; ++later) Put(places[later], FixtureBytes("wrongtag.cnf"));
-        Paths().programDir = "C:\\PROG\\";
+        programDir_ = "C:\\PROG\\";
         CnfState state = CnfState::None;
         std::string name = "A.CNF";
         ConfigRecord c = BlankRecord();
-        ReadCnf(name, state, c);
+        ReadCnf(name, programDir_, state, c);
         EXPECT_EQ(name, resolved[k]);
         EXPECT_EQ(state, CnfState::Loaded);
         EXPECT_EQ(Field(c, 3), "START.DAT");
@@ -568,7 +569,7 @@ TEST_F(CnfFileTest, JunkInputNeverBreaksTheReader) {
         CnfState state = CnfState::Loaded;
         std::string name = "C:\\JUNK.CNF";
         ConfigRecord config = BlankRecord();
-        EXPECT_EQ(ReadCnf(name, state, config), CnfReadOutcome::WrongTag);
+        EXPECT_EQ(ReadCnf(name, programDir_, state, config), CnfReadOutcome::WrongTag);
         EXPECT_EQ(state, CnfState::None);
     }
 
@@ -591,7 +592,7 @@ TEST_F(CnfFileTest, ADirectoryNamedLikeTheFileIsANewFileThatCannotBeWritten) {
     CnfState state = CnfState::None;
     std::string name = "C:\\DIR.CNF";
     ConfigRecord c = BlankRecord();
-    ReadCnf(name, state, c);
+    ReadCnf(name, programDir_, state, c);
     EXPECT_EQ(state, CnfState::Loaded);
     EXPECT_EQ(Field(c, 3), "DIR.DAT");
     const WriteResult w = WriteCnf(name, c);

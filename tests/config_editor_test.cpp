@@ -10,8 +10,8 @@
 #include "platform/dosfs.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "ui/paths.h"
-#include "ui/text.h"
+#include "model/paths.h"
+#include "model/text.h"
 
 using namespace qs;
 
@@ -83,8 +83,6 @@ TEST_F(ConfigEditorTest, EscWithoutChangeLeavesAFileWithoutPrompt) {
     ConfigEditor(session, cnf, state);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
     // Type into field 1, then clear it again: the record equals its snapshot.
-    // (Up and Down between fields 1 and 5 keep away from the path field,
-    // whose upper-case mode would change a lower-case path just by passing.)
     ScriptKeys({'x', Key::Up, Key::Down, Key::CtrlX, Key::Up, Key::Esc});
     ConfigEditor(session, cnf, state);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
@@ -134,7 +132,7 @@ TEST_F(ConfigEditorTest, ANewFileStartsFromTheBlankRecord) {
     EXPECT_FALSE(RunNew({}, "fresh"));
     // Page 1: the program's directory as the script path, the new name's
     // script, everything else empty.
-    EXPECT_EQ(ScreenText(13, 3, static_cast<int>(Paths().programDir.size())), Paths().programDir);
+    EXPECT_EQ(ScreenText(13, 3, static_cast<int>(programDir.size())), programDir);
     // Slots are NUL padded; the terminal shows NUL as a blank.
     EXPECT_EQ(ScreenText(16, 3, 11), std::string("FRESH.DAT\0\0", 11));
     EXPECT_EQ(ScreenText(10, 3, 3), "   ") << "the field being edited shows its padding as blanks";
@@ -162,6 +160,72 @@ TEST_F(ConfigEditorTest, PassingOverAFieldKeepsWhatTheFileHeld) {
     const std::string saved = qstest::Slurp(dir / "TRAIL.CNF");
     EXPECT_NE(saved.find("\r\nWELCOME  \r\n"), std::string::npos);   // untouched: as the file had it
     EXPECT_NE(saved.find("\r\nc:\\lower\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigEditorTest, AnUpperCaseFieldShowsTheBytesASaveWrites) {
+    // "Path for Script Files:" takes upper case. A new configuration's path
+    // is the program's directory as the host spells it; a file's may be in
+    // lower case too. On the field, passed over, or on a second pass, the
+    // screen shows what a save then writes.
+    ASSERT_NE(programDir, UpperAscii(programDir)) << "the test needs a path with lower case";
+    const std::string head = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+    const auto shownPath = [] { return TrimRightBlanksNuls(ScreenText(13, 3, 60)); };
+    const auto savedPath = [this](const std::string& name) {   // line 12 of the file
+        const std::string saved = qstest::Slurp(dir / name);
+        size_t at = 0;
+        for (int line = 1; line < 12; ++line) at = saved.find("\r\n", at) + 2;
+        return saved.substr(at, saved.find("\r\n", at) - at);
+    };
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;   // from field 1
+        bool typed;                  // an "x" typed at the end of the path
+    } const cases[] = {
+        {"the cursor on it", {Key::Enter}, false},
+        {"passed over", {Key::Enter, Key::Enter}, false},
+        {"passed over twice", {Key::Enter, Key::Enter, Key::Up, Key::Enter}, false},
+        {"changed: the typed letter in upper case, the rest as it was", {Key::Enter, Key::End, 'x', Key::Enter},
+         true},
+    };
+    for (const bool fromFile : {false, true}) {
+        const std::string path = fromFile ? "c:\\scripts\\" : programDir;
+        const std::string name = fromFile ? "LOW.CNF" : "NEWONE.CNF";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fromFile ? " (a file)" : " (a new configuration)"));
+            dir.Put("LOW.CNF", head + "c:\\scripts\\\r\nlow.dat\r\n");
+            std::filesystem::remove(dir / "NEWONE.CNF");
+            const std::string want = path + (c.typed ? "X" : "");
+            for (const bool save : {false, true}) {
+                ResetVideo();
+                ClearScriptedKeys();
+                std::vector<KeyCode> keys = c.keys;
+                if (save) keys.insert(keys.end(), {Key::Esc, 'Y', Key::Enter});
+                bool returned = false;
+                if (fromFile) {
+                    std::string cnf = name;
+                    CnfState state = CnfState::Loaded;
+                    ScriptKeys(keys);
+                    try {
+                        ConfigEditor(session, cnf, state);
+                        returned = true;
+                    } catch (const KeysExhausted&) {
+                    }
+                } else {
+                    returned = RunNew(keys);
+                }
+                if (!save) {
+                    EXPECT_FALSE(returned);
+                    EXPECT_EQ(shownPath(), want);
+                } else if (c.typed || !fromFile) {
+                    ASSERT_TRUE(returned);
+                    EXPECT_EQ(savedPath(name), want);
+                } else {
+                    EXPECT_TRUE(returned) << "nothing changed: no prompt";
+                    EXPECT_EQ(qstest::Slurp(dir / name), head + "c:\\scripts\\\r\nlow.dat\r\n");
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ConfigEditorTest, SaveWritesTheFileAndAFailedSaveKeepsEditing) {

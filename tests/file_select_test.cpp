@@ -11,7 +11,7 @@
 #include "shell/shell_state.h"
 #include "support/dos_tempdir.h"
 #include "support/ui_fixture.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 using namespace qs;
 
@@ -50,7 +50,7 @@ TEST_F(FileSelectTest, ListsFilesDirectoriesAndDrivesAtTheRoot) {
     EXPECT_EQ(ScreenText(11, 8, 12), "SUB         ");
     EXPECT_EQ(ScreenText(12, 8, 12), "A:          ");
     EXPECT_EQ(ScreenText(14, 8, 12), "C:          ");
-    EXPECT_EQ(AttrAt(10, 8), Color(7)) << "bar on the first entry";
+    EXPECT_EQ(AttrAt(10, 8), Color(ColorRole::MenuBar)) << "bar on the first entry";
     EXPECT_EQ(ScreenText(19, 7, 23), "Filename : A.CNF       ");
     EXPECT_EQ(ScreenText(20, 11, 9), "Path : C:");
 }
@@ -171,7 +171,7 @@ TEST_F(FileSelectTest, BarMovesByRowAndColumn) {
         ClearScriptedKeys();
         ScriptKeys(c.keys);
         EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);
-        EXPECT_EQ(AttrAt(c.row, c.col), Color(7)) << c.keys.size();
+        EXPECT_EQ(AttrAt(c.row, c.col), Color(ColorRole::MenuBar)) << c.keys.size();
     }
     ResetVideo();
     ClearScriptedKeys();
@@ -195,11 +195,11 @@ std::string NameUnderBarAfter(const std::vector<KeyCode>& keys) {
     return TrimRightBlanksNuls(ScreenText(19, 18, 60));
 }
 
-// Where the bar is: the cell of the one entry drawn in colour 7.
+// Where the bar is: the cell of the one entry drawn in the bar colour.
 std::pair<int, int> BarCell() {
     for (int c = 0; c < 5; ++c)
         for (int r = 10; r <= 16; ++r)
-            if (AttrAt(r, 8 + 14 * c) == Color(7)) return {r, 8 + 14 * c};
+            if (AttrAt(r, 8 + 14 * c) == Color(ColorRole::MenuBar)) return {r, 8 + 14 * c};
     return {0, 0};
 }
 

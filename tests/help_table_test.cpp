@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "platform/dosfs.h"
-#include "script/script_file.h"
+#include "model/script_file.h"
 #include "shell/inspect.h"
 #include "support/dos_tempdir.h"
 #include "ui/helpwin.h"
 #include "ui/state.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {

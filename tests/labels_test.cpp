@@ -7,7 +7,8 @@
 
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "script/labels.h"
+#include "model/labels.h"
+#include "script/label_jump.h"
 #include "support/ui_fixture.h"
 #include "ui/screen.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "script/line_edit.h"
-#include "script/script_file.h"
+#include "model/line_edit.h"
+#include "model/script_file.h"
 #include "ui/formfield.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {

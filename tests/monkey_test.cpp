@@ -14,7 +14,7 @@
 #include "support/dos_tempdir.h"
 #include "support/shown_check.h"
 #include "support/ui_fixture.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 
 using namespace qs;
 
@@ -32,15 +32,15 @@ constexpr KeyCode Interesting[] = {
     Key::F5,
 };
 
-ConfigSession* g_session = nullptr;
+EditSession* g_session = nullptr;
 int g_saves = 0;
 
 // Every save writes what the screen showed.
 void SavedAsShown(std::string_view, std::string_view bytes) {
     ++g_saves;
-    const std::string differs = g_session->script.level > 0
-                                    ? qs::testing::ScriptSavedAsShown(g_session->script, bytes)
-                                    : qs::testing::ConfigSavedAsShown(*g_session, bytes);
+    const std::string differs = g_session->scripts.level > 0
+                                    ? qs::testing::ScriptSavedAsShown(g_session->scripts, bytes)
+                                    : qs::testing::ConfigSavedAsShown(g_session->config, bytes);
     EXPECT_EQ(differs, "");
 }
 
@@ -55,7 +55,8 @@ unsigned Seeds() {
 }  // namespace
 
 TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
-    ConfigSession session;
+    EditSession session;
+    WireEditSession(session, "C:\\");
     g_session = &session;
     g_saves = 0;
     SetSavedFileHook(SavedAsShown);
@@ -76,7 +77,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         ResetShellState();
         DosInitWith("C=" + dir.path, dir.path);
         KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
-        Paths().programDir = "C:\\";
+        Shell().programDir = "C:\\";
         Shell().browseDrive = "C:";
         Shell().browseDir = "\\";
         std::mt19937 rng(seed);
@@ -97,10 +98,11 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
     // The same straight into the script levels of DEEP.CNF.
     for (unsigned seed = 1; seed <= Seeds(); ++seed) {
         qs::testing::ResetProgramState();
-        session = ConfigSession{};
+        session.config = ConfigSession{};
+        session.scripts = ScriptSession{};
+        WireEditSession(session, "C:\\");
         DosInitWith("C=" + dir.path, dir.path);
         KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
-        Paths().programDir = "C:\\";
         std::mt19937 rng(seed);
         std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
         std::vector<KeyCode> keys{Key::Enter, Key::Enter, Key::F2};
@@ -111,12 +113,13 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         CnfState state = CnfState::Loaded;
         try {
             for (;;) {
-                ConfigEditor(session, name, state);
+                session.scripts = ScriptSession{};
+                ConfigEditor(session.config, name, state);
                 state = CnfState::Loaded;
             }
         } catch (const KeysExhausted&) {
         }
-        EXPECT_LE(session.script.level, MaxEditLevels);
+        EXPECT_LE(session.scripts.level, MaxEditLevels);
         ClearScriptedKeys();
     }
     KeepToDrives(false);

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "config/config_editor.h"
 #include "platform/dosfs.h"
 #include "platform/terminal.h"
@@ -11,7 +12,7 @@
 #include "shell/rescue.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 
 using namespace qs;
 using qs::testing::Cat;
@@ -34,7 +35,7 @@ TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     ScriptKeys({Key::Enter, Key::Enter, Key::F2});
     EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
     EXPECT_EQ(Scripts().level, 1);
-    EXPECT_TRUE(RescueUnsavedEdits(session).empty());
+    EXPECT_TRUE(RescueUnsavedEdits(session, scripts).empty());
 
     // A changed configuration, a changed line in level 1 (stored when F2
     // opened level 2), and a field typed in level 2 but not yet joined.
@@ -48,7 +49,7 @@ TEST_F(RescueTest, ChangedFilesGoBesideTheirOriginalsAndNothingElseIsWritten) {
     ScriptKeys({Key::Tab});
     EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
     ASSERT_EQ(Scripts().level, 2);
-    const auto report = RescueUnsavedEdits(session);
+    const auto report = RescueUnsavedEdits(session, scripts);
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(qstest::Slurp(dir / "SUB.DAT.save.1"), "#changed\r\n");
     EXPECT_EQ(qstest::Slurp(dir / "TOP.DAT.save"), "B;5;;;SUB.DAT;\r\n#two\r\n");
@@ -92,7 +93,7 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
         ScriptEndBySignal(1);
         EXPECT_THROW(ConfigEditor(session, name, state), TerminalGone) << c.what;
         ScriptEndBySignal(0);
-        const auto report = RescueUnsavedEdits(session);
+        const auto report = RescueUnsavedEdits(session, scripts);
         ASSERT_EQ(report.size(), 1u) << c.what;
         const std::string saved = qstest::Slurp(dir / c.file);
         if (std::string_view(c.file).starts_with("MAIN"))
@@ -113,11 +114,11 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
     ScriptEndBySignal(1);
     EXPECT_THROW(ConfigEditor(session, name, state), TerminalGone);
     ScriptEndBySignal(0);
-    ASSERT_EQ(RescueUnsavedEdits(session).size(), 1u);
+    ASSERT_EQ(RescueUnsavedEdits(session, scripts).size(), 1u);
     ConfigRecord back = BlankConfigRecord();
     CnfState backState = CnfState::None;
     std::string saved = dir / "MAIN.CNF.save";
-    ASSERT_EQ(ReadCnf(saved, backState, back), CnfReadOutcome::Read);
+    ASSERT_EQ(ReadCnf(saved, "", backState, back), CnfReadOutcome::Read);
     FieldView v;
     EXPECT_EQ(GetConfigField(20, v, back), "Yes");
 }
@@ -160,7 +161,7 @@ TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
         changed.name = dir / longName;
         changed.snapshot = changed.config = BlankConfigRecord();
         changed.config.reserved[0] = "CHANGED";
-        const auto report = RescueUnsavedEdits(changed);
+        const auto report = RescueUnsavedEdits(changed, ScriptSession{});
         unsetenv("QSEDIT_HOME");
         unsetenv("TMPDIR");
         setenv("HOME", savedHome.c_str(), 1);
@@ -171,6 +172,32 @@ TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
         EXPECT_NE(report[0].find("saved in " + expected), std::string::npos) << c.what << report[0];
         std::remove(expected.c_str());
     }
+}
+
+// A name that anything holds is passed over: a link above all, dangling or
+// not, is never followed, so nobody who may write beside the file can choose
+// where the rescue lands. The report names each link it left alone.
+TEST_F(RescueTest, ALinkUnderTheRescueNameIsNeverFollowed) {
+    dir.Put("MAIN.CNF", "\r\n\r\n;QUERIOSCAN\r\nOLD\r\n");
+    const std::string victim = dir / "elsewhere/victim";
+    const std::string other = dir.Put("elsewhere/other", "not a rescue");
+    dir.Dir("elsewhere");
+    std::filesystem::create_symlink(victim, dir / "MAIN.CNF.save");
+    std::filesystem::create_symlink(other, dir / "MAIN.CNF.save.1");
+    ConfigSession changed;
+    changed.open = true;
+    changed.name = dir / "MAIN.CNF";
+    changed.snapshot = changed.config = BlankConfigRecord();
+    changed.config.reserved[0] = "CHANGED";
+    const auto report = RescueUnsavedEdits(changed, ScriptSession{});
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0], "qsedit: unsaved changes of " + dir / "MAIN.CNF" + " saved in " + dir / "MAIN.CNF.save.2" +
+                             " (" + dir / "MAIN.CNF.save" + " is a symbolic link, left alone) (" +
+                             dir / "MAIN.CNF.save.1" + " is a symbolic link, left alone)");
+    EXPECT_NE(qstest::Slurp(dir / "MAIN.CNF.save.2").find("CHANGED\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(victim));
+    EXPECT_EQ(qstest::Slurp(other), "not a rescue");
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "MAIN.CNF.save"), victim);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,9 +17,9 @@
 #include "script/script_editor.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 using namespace qs;
 
@@ -304,7 +305,7 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     // however its name is spelt.
     dir.Put("MY.CNF", "one\r\n");
     dir.Put("TOCNF.DAT", "B;0;;;my.cnf;\r\n");
-    openConfig = Paths().programDir + "MY.CNF";
+    openConfig = programDir + "MY.CNF";
     EXPECT_FALSE(Run("TOCNF.DAT", Cat({toScript, {Key::F2}})));
     EXPECT_EQ(Scripts().level, 1);
     EXPECT_NE(ScreenText(20, 6, 70).find("is the configuration being edited"), std::string::npos);
@@ -406,15 +407,17 @@ TEST_F(ScriptEditorTest, AScriptReplacedOnDiskIsOverwrittenOnlyAfterAsking) {
     EXPECT_EQ(File("BOTH.DAT"), "#Xheirs\r\n");
 }
 
-// A FIFO or a device under the name is not taken for a new script: it is
-// refused with the reason, and nothing is written.
+// A FIFO, a device or a directory under the name is not taken for a new
+// script: it is refused with the reason, and nothing is written.
 TEST_F(ScriptEditorTest, ANameThatHoldsNoFileIsRefused) {
     ASSERT_EQ(mkfifo((dir / "FIFO.DAT").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/null", (dir / "NULL.DAT").c_str()), 0);
-    for (const char* name : {"FIFO.DAT", "NULL.DAT"}) {
+    dir.Dir("SUB.DAT");
+    for (const char* name : {"FIFO.DAT", "NULL.DAT", "SUB.DAT"}) {
         EXPECT_FALSE(Run(name, {})) << name;
-        EXPECT_NE(ScreenText(21, 6, 70).find("the name is not a plain file - it is not opened"), std::string::npos)
-            << name << ScreenText(21, 6, 70);
+        const char* why = name[0] == 'S' ? "the name is a directory - it is not opened"
+                                         : "the name is not a plain file - it is not opened";
+        EXPECT_NE(ScreenText(21, 6, 70).find(why), std::string::npos) << name << ScreenText(21, 6, 70);
         EXPECT_TRUE(Run(name, {Key::Space})) << name;
         EXPECT_EQ(Scripts().level, 0) << name;
     }
@@ -466,16 +469,20 @@ TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
     EXPECT_EQ(File("FRESH.DAT"), "#\r\n");
 }
 
+int NoSpaceLeft(SaveStep step) { return step == SaveStep::WriteTemporary ? ENOSPC : 0; }
+
 TEST_F(ScriptEditorTest, AFailedSaveSaysSoAndKeepsTheLevelOpen) {
-    dir.Dir("BLOCKED.DAT");
-    // The name is a directory: it reads as a new file, and saving fails.
+    // The disk is full when the new file is written.
+    SetSaveFaultHook(NoSpaceLeft);
     EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_NE(ScreenText(20, 6, 70).find("Cannot save"), std::string::npos);
     EXPECT_EQ(Scripts().level, 1);
     // After the message the level is still there, edits and all.
     EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter, Key::Space}})));
+    SetSaveFaultHook(nullptr);
     EXPECT_EQ(Level().buffer.lines[0].first, ">");
     EXPECT_TRUE(Highlighted(6, 3));
+    EXPECT_FALSE(qs::FileExists(dir / "BLOCKED.DAT"));
 }
 
 TEST_F(ScriptEditorTest, LongFilesKeepEverythingPastTheEditableLines) {

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/dosfs.h"
-#include "script/script_file.h"
+#include "model/script_file.h"
 #include "support/dos_tempdir.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {

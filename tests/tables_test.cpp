@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/text.h"
+#include "model/text.h"
 
 using namespace std::string_literals;
 using namespace std::string_view_literals;

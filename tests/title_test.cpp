@@ -28,23 +28,23 @@ protected:
 TEST_F(TitleTest, FramedTitleScreen) {
     DrawTitleScreen();
     EXPECT_EQ(ScreenText(1, 1, 2), "\xC9\xCD");
-    EXPECT_EQ(AttrAt(1, 1), Color(1));
+    EXPECT_EQ(AttrAt(1, 1), Color(ColorRole::Frame));
     EXPECT_EQ(ScreenText(2, 28, 23), "Querioscan Editor v1.01");
-    EXPECT_EQ(AttrAt(2, 28), Color(3));
+    EXPECT_EQ(AttrAt(2, 28), Color(ColorRole::Title));
     EXPECT_EQ(ScreenText(6, 36, 9), "Main Menu");
-    EXPECT_EQ(AttrAt(6, 36), Color(5));
-    EXPECT_EQ(AttrAt(6, 59), Color(6));
-    EXPECT_EQ(AttrAt(6, 75), Color(4)) << "only 16 cells take colour 6";
+    EXPECT_EQ(AttrAt(6, 36), Color(ColorRole::MenuHeading));
+    EXPECT_EQ(AttrAt(6, 59), Color(ColorRole::MenuItem));
+    EXPECT_EQ(AttrAt(6, 75), Color(ColorRole::MenuWindow)) << "only 16 cells take the item colour";
     EXPECT_EQ(ScreenText(7, 6, 2), "\xC7\xC4");
     EXPECT_EQ(ScreenText(7, 75, 1), "\xB6");
-    EXPECT_EQ(AttrAt(7, 6), Color(4)) << "separator keeps the window colour";
+    EXPECT_EQ(AttrAt(7, 6), Color(ColorRole::MenuWindow)) << "separator keeps the window colour";
     EXPECT_EQ(ScreenText(5, 6, 1), "\xD6");
     EXPECT_EQ(ScreenText(24, 7, 10), "   Use arr");
-    EXPECT_EQ(AttrAt(24, 7), Color(8));
+    EXPECT_EQ(AttrAt(24, 7), Color(ColorRole::MenuHint));
     EXPECT_EQ(ScreenText(25, 4, 10), " 09:05:07 ");
     EXPECT_EQ(ScreenText(25, 17, 10), " 12-22-26 ");
     EXPECT_EQ(ScreenText(25, 48, 31), " caps: OFF  num: OFF  ins: OFF ");
-    EXPECT_EQ(AttrAt(25, 50), Color(2));
+    EXPECT_EQ(AttrAt(25, 50), Color(ColorRole::StatusLine));
     EXPECT_EQ(ScreenText(25, 34, 11), " F1 = Help ") << "the menu's key bar shows the F1 marker";
 }
 

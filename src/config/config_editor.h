@@ -1,12 +1,14 @@
 // The three-page editor of a .CNF configuration.
 #pragma once
+#include <functional>
 #include <string>
 
-#include "config/cnf_file.h"
-#include "config/cnf_state.h"
+#include "model/cnf_file.h"
+#include "model/cnf_state.h"
 #include "platform/dosfs.h"
-#include "script/script_editor.h"
-#include "ui/tables.h"
+#include "model/script_file.h"
+#include "ui/formfield.h"
+#include "model/tables.h"
 
 namespace qs {
 
@@ -21,7 +23,11 @@ struct ConfigSession {
     FileStamp stamp;          // to notice another program's change
     bool onDisk = false;      // false: a new file, written only by a save
     FieldInProgress field;    // the field being edited on a page
-    ScriptSession script;     // the script levels opened from it
+    // Handed in by whoever runs the editor, and kept when a file is opened:
+    std::string programDir;   // where a bare name is looked for and new files go
+    // Opens the configuration's beginning script (F2 on its field): the
+    // script editor, which is no part of this one.
+    std::function<void(const ScriptSettings&, std::string& name)> editScript;
 };
 
 // The configuration as the pages show it, with what the field being edited

@@ -3,32 +3,32 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "script/line_edit.h"
-#include "script/script_file.h"
-#include "script/script_views.h"
+#include "model/line_edit.h"
+#include "model/script_file.h"
+#include "model/script_views.h"
 #include "ui/formfield.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 
 constexpr int MaxEditLevels = 5;
 
-// What a script needs of the world around it, handed down by whoever opens
-// level 1 (the script layer knows nothing of .CNF files).
-struct ScriptSettings {
-    bool searchLabelsFromStart = false;   // "Search for Label from Start"
-    std::string programDir;               // where new scripts go, and the second place looked in
-    std::string scriptPath;               // the third place looked in
-    // The configuration whose script this is: a Message line shows two of
-    // its fields, and its file is never opened as a script.
-    const ConfigRecord* config = nullptr;
-    std::string configName;
-};
 
-// How the next drawing of a line's form places the cursor.
+// Where the cursor of a line stands, counted from the form's first record:
+// the line type field and the free text (a place without input on a type
+// that has none) come before the records.
+enum class LinePlace : int { TypeField = -2, FreeText = -1, FirstRecord = 0, AfterInputType = 1 };
+// The cursor value of a place on a line of the form.
+constexpr int CursorAt(const FormDef& form, LinePlace place) { return form.first + static_cast<int>(place); }
+
+// How the next drawing of a line's form proceeds: whether it opens the line
+// from the buffer (Fresh) or draws the line record as it stands, and where
+// the cursor goes (the type field, the free text, the first record, or the
+// record after a question's input type).
 enum class RedrawMode : int { Fresh = 2, TypeChanged = 1, Return = 0, InputTypeChanged = -1 };
 
 // One step of undo or redo: what puts one change to the lines back. Only
@@ -54,12 +54,12 @@ struct EditLevel {
     std::vector<LineChange> undo;     // what puts each change back, the latest last
     std::vector<LineChange> redo;     // what puts back what undo took back
     std::vector<JumpOrigin> back;     // where the jumps of this level came from
-    int cursorAfterDraw = -1000;      // the cursor the next drawing of the line restores
+    std::optional<int> cursorAfterDraw;   // the cursor the next drawing of the line restores
     ScriptReadResult read;
     FileStamp stamp;                  // the file as it was read, to notice others' changes
     int current = 1;                  // the line being shown
     int displayed = -1;               // the line whose form is on screen; -1: draw again
-    int cursor = 0;                   // a record of the form, or first-2 / first-1
+    int cursor = 0;                   // a record of the form, or a LinePlace before them
     LineEdit edit;                    // the line being edited
 };
 
@@ -72,6 +72,7 @@ struct ScriptSession {
     ScriptSettings settings;
     FieldInProgress field;            // the field being edited in the innermost level
     std::string findText;             // what the last find looked for
+    int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
 };
 
 // The keys that work on the whole script (none of them has a meaning in the

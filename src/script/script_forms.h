@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "script/line_edit.h"
+#include "model/line_edit.h"
 #include "ui/fieldedit.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 

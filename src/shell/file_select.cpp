@@ -3,15 +3,15 @@
 #include <iterator>
 #include <string>
 
-#include "config/cnf_state.h"
+#include "model/cnf_state.h"
 #include "platform/cp437.h"
 #include "shell/dirops.h"
 #include "shell/shell_state.h"
 #include "ui/keys.h"
 #include "ui/msgbox.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 
@@ -42,7 +42,7 @@ void ShowPath(std::string_view shownPath) {
 }
 
 void DrawListFrame() {
-    int c = Color(1);
+    int c = Color(ColorRole::Frame);
     std::string top = "\xDA" + std::string(70, '\xC4') + "\xBF";
     std::string bottom = "\xC0" + std::string(70, '\xC4') + "\xD9";
     PrintAt(9, 6, top, c);
@@ -51,7 +51,7 @@ void DrawListFrame() {
         PrintAt(r, 6, "\xB3", c);
         PrintAt(r, 77, "\xB3", c);
     }
-    ClearBlock(10, 7, 16, 76, Color(6));
+    ClearBlock(10, 7, 16, 76, Color(ColorRole::MenuItem));
 }
 
 void DrawEntries(const EntryList& list, int top, int current) {
@@ -61,12 +61,12 @@ void DrawEntries(const EntryList& list, int top, int current) {
             int e = top + VisibleRows * c + r;
             int row = 10 + r, col = 8 + 14 * c;
             if (e <= n)
-                PrintAt(row, col, list[static_cast<size_t>(e - 1)].shown, e == current ? Color(7) : Color(6));
+                PrintAt(row, col, list[static_cast<size_t>(e - 1)].shown, e == current ? Color(ColorRole::MenuBar) : Color(ColorRole::MenuItem));
             else
-                PrintAt(row, col, std::string(EntryWidth, ' '), Color(6));
+                PrintAt(row, col, std::string(EntryWidth, ' '), Color(ColorRole::MenuItem));
         }
     PrintToRowEnd(NameRow, NameCol, Utf8ToCp437Display(list[static_cast<size_t>(current - 1)].name),
-                  Color(2));
+                  Color(ColorRole::StatusLine));
 }
 
 // The first entry shown moves by whole columns of the window (they fill top
@@ -107,9 +107,9 @@ bool IsTypedCharacter(KeyCode key) { return key >= ' ' && key <= 0xFE && key != 
 KeyCode FileListWindow(const EntryList& list, int& chosen) {
     int n = static_cast<int>(list.size());
     PrintToRowEnd(CountRow, CountCol, IntToStr(static_cast<int16_t>(n > 9999 ? 9999 : n)) + " file(s) found",
-                  Color(2));
-    PrintAt(NameRow, 7, "Filename : ", Color(2));
-    PrintAt(24, 5, "Use cursor keys to select file then press <ENTER>", Color(2));
+                  Color(ColorRole::StatusLine));
+    PrintAt(NameRow, 7, "Filename : ", Color(ColorRole::StatusLine));
+    PrintAt(24, 5, "Use cursor keys to select file then press <ENTER>", Color(ColorRole::StatusLine));
     DrawListFrame();
     int top = 1, current = 1;
     for (;;) {

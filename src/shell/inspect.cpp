@@ -8,35 +8,30 @@
 #include <set>
 #include <span>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
-#include "script/labels.h"
-#include "script/line_edit.h"
-#include "script/script_file.h"
+#include "model/labels.h"
+#include "model/line_edit.h"
+#include "model/script_file.h"
 #include "script/script_forms.h"
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
-#include "ui/paths.h"
-#include "ui/state.h"
-#include "ui/tables.h"
-#include "ui/text.h"
+#include "model/paths.h"
+#include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 
 const char InspectUsage[] =
     "Usage: qsedit --check NAME[.CNF]\n"
-    "       qsedit --dump FILE\n";
+    "       qsedit --dump FILE\n"
+    "       qsedit --map[=dot] NAME[.CNF]\n";
 
 namespace {
 
 // Record kinds, by their flags, as the form drawing tells them apart.
-
-constexpr int ScriptFileField = 3;
-constexpr int SearchFromStartField = 28;
-// The editor's F2 cuts the beginning script's name to this length.
-constexpr size_t ScriptNameLimit = 67;
 
 constexpr int TagLine = 3;
 constexpr char EndOfFile = '\x1A';
@@ -262,6 +257,7 @@ struct CheckRun {
     std::set<std::string> seen;
     std::deque<PendingScript> queue;
     std::string scriptPath = {};   // the configuration's "Path for Script Files:"
+    std::string programDir = {};   // the second place a name is looked for
 };
 
 // A script name as F2 would follow it: missing is an error where it is
@@ -271,7 +267,7 @@ void FollowScript(CheckRun& run, const std::string& value, const std::string& fi
     // look-up per naming and nothing more.
     PendingScript next;
     next.name = value;
-    if (!FindFile(next.name, 2, Paths().programDir, run.scriptPath, &next.host)) {
+    if (!FindFile(next.name, IfNotFound::UnderProgramDir, run.programDir, run.scriptPath, &next.host)) {
         run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
         return;
     }
@@ -501,7 +497,6 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     // backups beside each script, for a name in another case) serves every
     // script in it: a check of many scripts in one directory stays linear.
     LookupBatch batch;
-    Paths().programDir = programDir;
 
     std::string cnf = ForceExtension(name, "CNF");
     if (cnf.size() > MaxNameLength) {
@@ -512,7 +507,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     CnfState state = CnfState::None;
     std::string found = cnf;
     CnfSource source;
-    const CnfReadOutcome outcome = ReadCnf(found, state, config, &source);
+    const CnfReadOutcome outcome = ReadCnf(found, programDir, state, config, &source);
     if (outcome == CnfReadOutcome::New) {
         out << Utf8(cnf) << ":0: error: no such configuration file\n";
         return InspectCannotRead;
@@ -534,13 +529,13 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     }
 
     run.scriptPath = ScriptPathOf(config);
+    run.programDir = programDir;
     FieldView view;
     // A configuration must not lead the editor outside its drives.
     if (!UsableScriptPath(run.scriptPath)) {
-        constexpr int ScriptPathField = 2;
-        run.finding.Say(file, CnfLineOfField(ScriptPathField), false,
-                        "\"" + CleanLabel(GetConfigLabel(ScriptPathField).text) + ":\" " +
-                            Quoted(TrimRightBlanksNuls(GetConfigField(ScriptPathField, view, config))) +
+        run.finding.Say(file, CnfLineOfField(ConfigField::ScriptPath), false,
+                        "\"" + CleanLabel(GetConfigLabel(ConfigField::ScriptPath).text) + ":\" " +
+                            Quoted(TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptPath, view, config))) +
                             " is not a DOS path; scripts are not looked for there");
     }
     for (int f = 1; f <= ConfigFieldCount; ++f) {
@@ -551,11 +546,11 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
                             Quoted(TrimRightBlanksNuls(CnfStoredBytes(f, source))) + " is longer than its field (" +
                             std::to_string(view.width) + " characters); the editor shows its beginning");
     }
-    GetConfigField(SearchFromStartField, view, config);
+    GetConfigField(ConfigField::SearchFromStart, view, config);
     run.fromStart = view.value == -1;
-    std::string start = TrimRightBlanksNuls(GetConfigField(ScriptFileField, view, config));
-    const int startLine = CnfLineOfField(ScriptFileField);
-    const std::string label = CleanLabel(GetConfigLabel(ScriptFileField).text);
+    std::string start = TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptFile, view, config));
+    const int startLine = CnfLineOfField(ConfigField::ScriptFile);
+    const std::string label = CleanLabel(GetConfigLabel(ConfigField::ScriptFile).text);
     if (start.empty()) {
         run.finding.Say(file, startLine, false, "\"" + label + ":\" is empty; no script is checked");
     } else if (!IsValidPath(start)) {

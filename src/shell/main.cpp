@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shell/inspect.h"
+#include "shell/map_command.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     // touches one, so they run from scripts, CI jobs and git.
     if (argc >= 2) {
         const std::string_view mode = argv[1];
-        if (mode == "--check" || mode == "--dump") {
+        if (mode == "--check" || mode == "--dump" || mode == "--map" || mode == "--map=dot") {
             // Streams of their own on the two descriptors, buffered, for
             // these modes only: <iostream> would set up the standard streams
             // and their locale in every start of the editor too, which
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
                 return qs::InspectCannotRead;
             }
             if (mode == "--check") return qs::CheckConfiguration(argv[2], out);
+            if (mode == "--map") return qs::PrintScriptMap(argv[2], qs::MapFormat::Tree, out, err);
+            if (mode == "--map=dot") return qs::PrintScriptMap(argv[2], qs::MapFormat::Dot, out, err);
             return qs::DumpFile(argv[2], out, err);
         }
     }

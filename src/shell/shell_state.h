@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "config/cnf_state.h"
+#include "model/cnf_state.h"
 #include "ui/screen.h"
 
 namespace qs {
@@ -11,6 +11,9 @@ namespace qs {
 struct ShellState {
     std::string cnfName;                 // current .CNF file
     CnfState cnfState = CnfState::None;
+    // The program's own directory (with a trailing separator, or empty): where
+    // new files go and bare names are looked for.
+    std::string programDir;
     std::string browseDrive;             // "C:"
     std::string browseDir;               // "\\" for the root
     std::array<SavedCell, ScreenCells> screenSave{};

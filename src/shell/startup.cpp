@@ -13,17 +13,17 @@
 #include "platform/keyboard.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "config/config_editor.h"
+#include "shell/edit_session.h"
 #include "shell/cmdline.h"
 #include "shell/dirops.h"
 #include "shell/rescue.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/tables.h"
-#include "ui/text.h"
+#include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 
@@ -43,13 +43,13 @@ void LoadColours(const std::string& colourFile) {
 
 // What is being edited, for the rescue after a crash, which cannot be
 // handed it.
-const ConfigSession* g_crashSession = nullptr;
+const EditSession* g_crashSession = nullptr;
 
 // After a fault the program's state may be damaged, but the edits are
 // most likely whole: they are written as on a termination, and said so.
 void RescueAfterCrash() {
     if (!g_crashSession) return;
-    for (const std::string& line : RescueUnsavedEdits(*g_crashSession)) TerminalReport(Cp437ToUtf8(line) + "\n");
+    for (const std::string& line : RescueUnsavedEdits(g_crashSession->config, g_crashSession->scripts)) TerminalReport(Cp437ToUtf8(line) + "\n");
 }
 
 // What start-up left until the first frame, done between keys.
@@ -76,7 +76,7 @@ StartFiles FindStartFiles(const std::string& cnfName, const std::string& program
     StartFiles found;
     if (!cnfName.empty()) {
         std::string name = cnfName;
-        found.cnfFound = FindFile(name, 0, programDir, "");
+        found.cnfFound = FindFile(name, IfNotFound::KeepName, programDir, "");
     }
     // Beside the binary too: a colour file installed with the program is
     // found even when the program's directory is elsewhere.
@@ -190,10 +190,10 @@ int TakeEnvironment() {
 
     const char* box = std::getenv("BOX");
     Ui().framesOn = !(box && (box[0] == 'N' || box[0] == 'n'));
-    Paths().programDir = ProgramDir();
-    if (Paths().programDir.find('/') != std::string::npos) {
+    Shell().programDir = ProgramDir();
+    if (Shell().programDir.find('/') != std::string::npos) {
         std::fprintf(stderr, "qsedit: the program's directory %s lies outside every drive of QSEDIT_DRIVES\n",
-                     HostTextForMessage(Paths().programDir).c_str());
+                     HostTextForMessage(Shell().programDir).c_str());
         return 2;
     }
     return GoOn;
@@ -224,7 +224,8 @@ void RunSession(ShellState& sh) {
     bool endedFromOutside = false;
     // What is being edited lives here, where the rescue can still read it
     // after an end from outside has unwound every editor.
-    ConfigSession session;
+    EditSession session;
+    WireEditSession(session, sh.programDir);
     // A crash gives the terminal back, then tries to keep the edits too.
     g_crashSession = &session;
     SetCrashRescueHook(RescueAfterCrash);
@@ -241,7 +242,7 @@ void RunSession(ShellState& sh) {
     // closed window sends its hang-up more than once, and the next one would
     // otherwise end the program before anything is written.
     std::vector<std::string> rescued;
-    if (endedFromOutside) rescued = RescueUnsavedEdits(session);
+    if (endedFromOutside) rescued = RescueUnsavedEdits(session.config, session.scripts);
     StatusIndicators(false);
     RestoreBlock(1, 1, 25, 80, sh.screenSave);
     SetCursor(sh.savedCursorRow, Video().cursor.col, true, 6, 7);
@@ -265,7 +266,7 @@ int RunProgram(int argc, char** argv) {
 
     ShellState& sh = Shell();
     sh.cnfName = ForceExtension(cl.name, "CNF");
-    StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, Paths().programDir, BinaryDir());
+    StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, sh.programDir, BinaryDir());
     // A named file that does not exist: say so on the user's own screen,
     // before the program's screen is ever shown.
     if (!files.cnfFound) {

@@ -1,10 +1,10 @@
 // The title screen and the main menu loop.
 #pragma once
-#include "config/config_editor.h"
+#include "shell/edit_session.h"
 
 namespace qs {
 void DrawTitleScreen();
 void StatusIndicators(bool on);
 // Runs the main menu until Esc.
-void MainLoop(ConfigSession& session);
+void MainLoop(EditSession& session);
 }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "ui/screen.h"
 #include "ui/listwin.h"
 #include "ui/state.h"
-#include "ui/tables.h"
-#include "ui/text.h"
+#include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 
@@ -24,10 +25,12 @@ uint8_t UpperLetter(uint8_t c) {
 std::string TrimTrailing(std::string_view text) { return std::string(TrimClass(2, Padding, text)); }
 
 // The work text always fills the field exactly, so every cell has a position.
-std::string LoadWorkText(std::string_view value, size_t width, bool upper) {
+// It holds the value as stored, in an upper-case field too: only what the
+// user types is upper-cased, so the field never shows other bytes than a
+// save writes.
+std::string LoadWorkText(std::string_view value, size_t width) {
     std::string work = TrimTrailing(value);
     work.resize(width, ' ');
-    if (upper) UpperInPlace(work);
     return work;
 }
 
@@ -106,18 +109,6 @@ struct Field {
 };
 
 }  // namespace
-
-int RangeValueOf(std::string_view text) {
-    // Compared as the 16-bit integer the field's value is stored as.
-    int n = static_cast<int16_t>(NumericValue(text));
-    if (n > 127) n &= 0x7F;
-    return n;
-}
-
-bool InFieldRange(std::string_view text, const FieldRules& rules) {
-    const int n = RangeValueOf(text);
-    return n >= rules.rangeLow && n <= rules.rangeHigh;
-}
 
 FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32_t mode, const FieldRules& rules,
                              std::string_view original) {
@@ -210,7 +201,7 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
         case Key::CtrlD:
             // Back to the text as it came in; the insert state and the
             // type-over flag stay as the user left them.
-            w.work = LoadWorkText(original, w.work.size(), upper);
+            w.work = LoadWorkText(original, w.work.size());
             w.pos = 0;
             break;
         default: r.beep = true; break;
@@ -218,9 +209,53 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
     return done();
 }
 
+size_t PasteIntoField(FieldState& f, const std::vector<std::string>& lines, uint32_t mode, const FieldRules& rules,
+                      std::string_view original) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? " " : "") + lines[i];
+    size_t leftOut = 0;
+    bool full = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (full) {
+            leftOut += text.size() - i;
+            break;
+        }
+        const FieldState before = f;
+        // In insert mode a character typed into a full field pushes the last
+        // one out: that one did not fit, and neither does the rest.
+        if (f.insert && !f.work.empty() && f.work.back() != ' ') {
+            leftOut += text.size() - i;
+            break;
+        }
+        const auto key = static_cast<KeyCode>(static_cast<uint8_t>(text[i]));
+        const FieldKeyResult r = ApplyFieldKey(f, key, KeySet{}, mode, rules, original);
+        if (r.beep && f.work == before.work) {
+            f = before;   // refused: the field does not take it here
+            ++leftOut;
+            continue;
+        }
+        if (r.beep) {
+            // Typed over the last cell again: it did not fit.
+            f = before;
+            leftOut += text.size() - i;
+            break;
+        }
+        // The last cell is typed into: an automatic end would take the
+        // rest of the paste for keys, so the field stays open instead.
+        if (r.ended || f.atEnd) full = true;
+    }
+    return leftOut;
+}
+
+std::string PasteNotice(size_t leftOut) {
+    if (leftOut == 0) return {};
+    return "Pasted text: " + std::to_string(leftOut) + (leftOut == 1 ? " character was" : " characters were") +
+           " left out (no room, or not taken in this field).";
+}
+
 FieldState StartField(std::string_view value, int width, uint32_t mode) {
     FieldState f;
-    f.work = LoadWorkText(value, static_cast<size_t>(std::max(width, 1)), mode & InputMode::Upper);
+    f.work = LoadWorkText(value, static_cast<size_t>(std::max(width, 1)));
     f.insert = (mode & InputMode::InsToggles) && (mode & InputMode::StartInsert);
     f.firstKey = mode & InputMode::TypeOver;
     return f;
@@ -242,7 +277,14 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         else
             ShowOverwriteCursor(row, cursorCol);
         if (live) *live = TrimTrailing(f.work);   // what the field shows, should the end come now
-        const FieldKeyResult r = ApplyFieldKey(f, GetKey(), exitKeys, mode, rules, value);
+        const KeyCode typed = GetKey();
+        if (typed == Key::Paste) {
+            const std::string notice = PasteNotice(PasteIntoField(f, LastPastedText(), mode, rules, value));
+            if (!notice.empty()) ShowNotice(notice);
+            beep = false;
+            continue;
+        }
+        const FieldKeyResult r = ApplyFieldKey(f, typed, exitKeys, mode, rules, value);
         beep = r.beep;
         if (r.outOfRange)
             ShowNotice("The value must be from " + std::to_string(rules.rangeLow) + " to " +
@@ -270,29 +312,6 @@ void ChoiceInput(int choice, int16_t& value, KeyCode& key, int row, int col, Key
         if (KeyInSet(key, exitKeys)) break;
     }
     HideCursor();
-}
-
-bool IsValidPath(std::string_view text) {
-    if (text.empty() || text.size() > 64) return false;
-    constexpr std::string_view forbidden = "\"/[]*?|<>+=;,";
-    bool dotInPart = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<uint8_t>(text[i]);
-        const char prev = i > 0 ? text[i - 1] : '\0';
-        if (c < 33 || forbidden.find(static_cast<char>(c)) != std::string_view::npos) return false;
-        if (c == ':') {
-            auto drive = static_cast<uint8_t>(text[0]);
-            if (i != 1 || !((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')))
-                return false;
-        } else if (c == '\\') {
-            if (prev == '\\') return false;
-            dotInPart = false;
-        } else if (c == '.') {
-            if (i == 0 || prev == '\\' || prev == ':' || dotInPart) return false;
-            dotInPart = true;
-        }
-    }
-    return text.back() != ':' && text.back() != '\\';
 }
 
 }  // namespace qs

@@ -6,51 +6,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/keycodes.h"
+#include "model/field_rules.h"
 #include "ui/keys.h"
 
 namespace qs {
 
-// Bits of a field's input mode. Bits not named here mean nothing to
-// EditField (every stored mode carries bits 4 and 5 anyway).
-namespace InputMode {
-constexpr uint32_t StartInsert = 1u << 0;     // with InsToggles: begin in insert mode
-constexpr uint32_t InsToggles = 1u << 2;      // Ins flips insert/overwrite; else Ins adds a blank
-constexpr uint32_t Upper = 1u << 8;           // a-z become A-Z, in the text and as typed
-constexpr uint32_t Restricted = 1u << 10;     // digits only, plus the Allow* characters
-constexpr uint32_t BeepOnRefuse = 1u << 11;   // refused keys and blocked moves beep
-constexpr uint32_t AutoEnd = 1u << 12;        // typing into the last cell ends as Enter
-constexpr uint32_t TypeOver = 1u << 13;       // a character as first key clears the text
-constexpr uint32_t AllowMinus = 1u << 15;
-constexpr uint32_t AllowPlus = 1u << 16;
-constexpr uint32_t AllowComma = 1u << 17;
-constexpr uint32_t AllowSpace = 1u << 18;
-constexpr uint32_t AllowX = 1u << 19;
-constexpr uint32_t AllowAt = 1u << 20;
-constexpr uint32_t AllowHex = 1u << 21;       // A-F, typed in either case
-constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when the input ends
-constexpr uint32_t FirstCharCheck = 1u << 30; // position 1 takes only FirstCharSet
-}  // namespace InputMode
 
-// The rules a field carries besides its input mode: the characters its first
-// position takes (mode bit 30) and the range of its numeric value (bit 29).
-// They travel with the field, so a nested editor can never leave its own
-// rules behind for the next field of another form.
-struct FieldRules {
-    std::string_view firstCharSet;
-    int rangeLow = 0;
-    int rangeHigh = 0;
-    // The value is stored between ";" separators: a ";" typed into it would
-    // split it in two in the file, so it is refused.
-    bool refuseSeparator = false;
-};
-
-// The number a range check reads from a field's text: the 16-bit value, of
-// which only the low seven bits count above 127 (the engine's long codes
-// carry a flag in bit 7).
-int RangeValueOf(std::string_view text);
-bool InFieldRange(std::string_view text, const FieldRules& rules);
 
 // The state of a text field while it is edited: its work text (which always
 // fills the field), the cursor and the modes keys change.
@@ -67,6 +31,15 @@ struct FieldKeyResult {
     bool beep = false;       // the key was refused or a move was blocked
     bool outOfRange = false; // an ending key was refused: the value is outside its range
 };
+// Pasted text into a field, as if typed, except that no byte of it acts as
+// a key: the lines are joined by a blank (a line end ends nothing), and a
+// character the field refuses (a ";" between separators, a letter in a
+// number) or that no longer fits is left out. Returns how many were.
+size_t PasteIntoField(FieldState& field, const std::vector<std::string>& lines, uint32_t mode,
+                      const FieldRules& rules, std::string_view original);
+// The notice for a paste that left characters out (empty when none was).
+std::string PasteNotice(size_t leftOut);
+
 // A field as it starts with the value and mode.
 FieldState StartField(std::string_view value, int width, uint32_t mode);
 // Applies one key to the field with its mode and rules: the whole of the
@@ -90,7 +63,5 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
 // accepting key.
 void ChoiceInput(int choice, int16_t& value, KeyCode& key, int row, int col, KeySet exitKeys);
 
-// True when text can serve as a DOS file name or path.
-bool IsValidPath(std::string_view text);
 
 }  // namespace qs

@@ -1,5 +1,5 @@
 // Shared state of the user interface layer: the display state, owned by
-// start-up and read by every window, and the program's directory. What is
+// start-up and read by every window. What is
 // being edited belongs to the editors' sessions, never to this layer.
 #pragma once
 #include <array>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/screen.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 
@@ -21,12 +21,6 @@ struct UiState {
 };
 UiState& Ui();
 
-// The program's own directory (with a trailing separator, or empty), set
-// once at start-up: where new files go and bare names are looked for.
-struct SharedPaths {
-    std::string programDir;
-};
-SharedPaths& Paths();
 
 void ResetUiState();
 

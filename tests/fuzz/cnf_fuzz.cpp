@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "config/config_editor.h"
 #include "fuzz_support.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
-#include "script/script_file.h"
+#include "model/script_file.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
 #include "support/shown_check.h"
-#include "ui/paths.h"
+#include "model/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -73,16 +73,16 @@ std::string BackedUp(const std::string& name) {
     return name.substr(0, name.size() - 1);
 }
 
-qs::ConfigSession g_session;
+qs::EditSession g_session;
 
 void Saved(std::string_view path, std::string_view bytes) {
     qsfuzz::Require(qs::Ui().yesAnswers > g_yesUsed, "a file is saved only after a prompt was answered Y");
     g_yesUsed = qs::Ui().yesAnswers;
-    const bool script = g_session.script.level > 0;
+    const bool script = g_session.scripts.level > 0;
     g_savedAsScript[UpperBase(path)] = script;
     g_savedBytes[UpperBase(path)].emplace_back(bytes);
-    const std::string differs = script ? qs::testing::ScriptSavedAsShown(g_session.script, bytes)
-                                       : qs::testing::ConfigSavedAsShown(g_session, bytes);
+    const std::string differs = script ? qs::testing::ScriptSavedAsShown(g_session.scripts, bytes)
+                                       : qs::testing::ConfigSavedAsShown(g_session.config, bytes);
     if (!differs.empty()) std::fprintf(stderr, "%s\n", differs.c_str());
     qsfuzz::Require(differs.empty(), "every save writes what the form showed");
 }
@@ -105,12 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     qsfuzz::ResetState();
     qs::ResetShellState();
-    g_session = qs::ConfigSession{};
+    g_session.config = qs::ConfigSession{};
+    g_session.scripts = qs::ScriptSession{};
+    qs::WireEditSession(g_session, "C:\\");
     qsfuzz::Require(dir.size() > 1 && dir[0] == '/', "the scratch directory exists");
     qs::DosInitWith("C=" + dir, dir);
     // Typed names are arbitrary bytes; as root, "/etc/..." must not be writable.
     qs::KeepToDrives(true);
-    qs::Paths().programDir = "C:\\";
+    qs::Shell().programDir = "C:\\";
     qs::Shell().browseDrive = "C:";
     qs::Shell().browseDir = "\\";
     const auto keys = qsfuzz::DecodeKeys(data, size);
@@ -156,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!saved->second) {
             qs::ConfigRecord back = qs::BlankConfigRecord();
             qs::CnfState state = qs::CnfState::None;
-            qsfuzz::Require(qs::ReadCnf(path, state, back) == qs::CnfReadOutcome::Read, "a saved configuration reads back");
+            qsfuzz::Require(qs::ReadCnf(path, "", state, back) == qs::CnfReadOutcome::Read, "a saved configuration reads back");
         } else {
             qs::ScriptBuffer back;
             qs::ParseScriptText(now, back);

@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "ui/fieldedit.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace {
 

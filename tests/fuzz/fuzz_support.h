@@ -11,7 +11,7 @@
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qsfuzz {
 

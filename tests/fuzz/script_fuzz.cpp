@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "script/script_file.h"
+#include "model/script_file.h"
 
 namespace {
 

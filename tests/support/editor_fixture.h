@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         DosInitWith("", dir.path);
-        Paths().programDir = DosPathOf(dir.path) + "\\";
+        programDir = DosPathOf(dir.path) + "\\";
         ResetSessions();
     }
     void TearDown() override {
@@ -44,13 +44,22 @@ protected:
     // What the editors work on: the test owns it, as start-up does.
     void ResetSessions() {
         session = ConfigSession{};
+        scripts = ScriptSession{};
         session.config = BlankConfigRecord();
-        ScriptSettings& settings = session.script.settings;
-        settings.programDir = Paths().programDir;
-        settings.scriptPath = Paths().programDir;
+        // F2 on the beginning script opens the test's own levels, as the
+        // shell wires it for the program.
+        session.programDir = programDir;
+        session.editScript = [this](const ScriptSettings& s, std::string& name) {
+            scripts.settings = s;
+            scripts.openAtLine = s.startLine;
+            ScriptEditor(scripts, name);
+        };
+        ScriptSettings& settings = scripts.settings;
+        settings.programDir = programDir;
+        settings.scriptPath = programDir;
         settings.config = &session.config;
     }
-    ScriptSession& Scripts() { return session.script; }
+    ScriptSession& Scripts() { return scripts; }
     // Runs the script editor on the file with the keys; true when it returned
     // by itself, false when it was still waiting for a key (its levels are
     // then left as they stood, for the test to look at).
@@ -65,10 +74,12 @@ protected:
         return true;
     }
     // The field being edited is the one painted in the highlight colour.
-    static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
+    static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(ColorRole::Highlight); }
 
     qstest::TempDir dir;
+    std::string programDir;   // the temporary directory, as a DOS path
     ConfigSession session;
+    ScriptSession scripts;
 };
 
 }  // namespace qs::testing

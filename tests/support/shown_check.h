@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "config/cnf_file.h"
+#include "model/cnf_file.h"
 #include "config/config_editor.h"
-#include "script/line_edit.h"
+#include "model/line_edit.h"
 #include "script/script_editor.h"
-#include "script/script_file.h"
+#include "model/script_file.h"
 #include "ui/formfield.h"
 
 namespace qs::testing {

@@ -8,7 +8,7 @@
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs::testing {
 

@@ -1,9 +1,9 @@
-#include "script/line_edit.h"
+#include "model/line_edit.h"
 
 #include <algorithm>
 
-#include "ui/fieldedit.h"
-#include "ui/text.h"
+#include "model/field_rules.h"
+#include "model/text.h"
 
 namespace qs {
 namespace {

@@ -1,9 +1,8 @@
-#include "script/labels.h"
+#include "model/labels.h"
 
 #include <algorithm>
 
-#include "ui/msgbox.h"
-#include "ui/text.h"
+#include "model/text.h"
 
 namespace qs {
 namespace {
@@ -12,8 +11,6 @@ constexpr char LabelType = ':';
 constexpr char StopSkippingType = '$';
 
 bool StartsWith(const ScriptLine& line, char type) { return !line.first.empty() && line.first[0] == type; }
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
@@ -53,19 +50,6 @@ LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current,
     jump.kind = LabelJumpKind::NotFound;
     jump.shown = toDollar ? std::string(1, StopSkippingType) : name;
     return jump;
-}
-
-int JumpToLabel(const std::vector<ScriptLine>& lines, int current, std::string_view value,
-                bool fromStart) {
-    const LabelJump jump = FindLabelTarget(lines, current, value, fromStart);
-    switch (jump.kind) {
-        case LabelJumpKind::NotALabel: MessageBox("This is NOT a valid Label", Quoted(value)); break;
-        case LabelJumpKind::Stop: MessageBox("This will end this level.", ""); break;
-        case LabelJumpKind::End: MessageBox("This will end all level.", ""); break;
-        case LabelJumpKind::NotFound: MessageBox("Label NOT found!", Quoted(jump.shown)); break;
-        case LabelJumpKind::Found: return jump.line;
-    }
-    return current;
 }
 
 }  // namespace qs

@@ -5,7 +5,7 @@
 // hex digits that follow it.
 #include <string_view>
 
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 

@@ -1,10 +1,10 @@
-#include "script/script_views.h"
+#include "model/script_views.h"
 
 #include <algorithm>
 
-#include "script/line_edit.h"
-#include "ui/tables.h"
-#include "ui/text.h"
+#include "model/line_edit.h"
+#include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "config/cnf_state.h"
+#include "model/cnf_state.h"
 #include "platform/dosfs.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 
@@ -95,20 +95,25 @@ enum class CnfReadOutcome {
     NotAFile,    // a FIFO, a device, a socket stands under the name
 };
 
-// Looks the name up (current directory, ProgramDir, ScriptPath) and rewrites
+// Looks the name up (current directory, programDir, programDir as the
+// script path) and rewrites
 // it to the path found. A name not found is a new configuration: only its
 // "Path for Script Files:" and "Beginning Script File:" are set. A file
 // without the tag, or one that cannot be read whole, leaves state None (the
 // caller tells the user); otherwise state is Loaded. After a file was read,
 // ScriptPath follows its "Path for Script Files:".
-CnfReadOutcome ReadCnf(std::string& name, CnfState& state, ConfigRecord& config, CnfSource* source = nullptr);
+CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState& state, ConfigRecord& config,
+                       CnfSource* source = nullptr);
 
-// Replaces the file by the record's bytes. On failure the old file is left
-// as it was and the reason is returned for the editor to show.
+// F2 on "Beginning Script File:" opens the name cut to this length, and so
+// do the checks and the map that follow it.
+constexpr size_t ScriptNameLimit = 67;
+
 // Where the scripts the configuration names are looked for ("Path for
 // Script Files:", with a trailing separator).
 std::string ScriptPathOf(const ConfigRecord& config);
-
+// Replaces the file by the record's bytes. On failure the old file is left
+// as it was and the reason is returned for the editor to show.
 WriteResult WriteCnf(std::string_view name, const ConfigRecord& config, const CnfSource* source = nullptr);
 
 }  // namespace qs

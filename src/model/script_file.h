@@ -14,9 +14,22 @@
 #include <vector>
 
 #include "platform/dosfs.h"
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
+
+// What a script needs of the world around it, handed down by whoever opens
+// level 1 (the script editor knows nothing of .CNF files).
+struct ScriptSettings {
+    bool searchLabelsFromStart = false;   // "Search for Label from Start"
+    std::string programDir;               // where new scripts go, and the second place looked in
+    std::string scriptPath;               // the third place looked in
+    // The configuration whose script this is: a Message line shows two of
+    // its fields, and its file is never opened as a script.
+    const ConfigRecord* config = nullptr;
+    std::string configName;
+    int startLine = 1;   // the line level 1 opens on
+};
 
 constexpr int MaxScriptLines = 99;
 constexpr char FieldSeparator = ';';

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "script/script_file.h"
-#include "ui/tables.h"
+#include "model/script_file.h"
+#include "model/tables.h"
 
 namespace qs {
 

@@ -1,10 +1,11 @@
-// Jumps to a label or to the next "$" line, as F2 on a bracketed value asks.
+// Where a label or a skip action leads: what F2 on a bracketed value, the
+// uses list and --check all ask of a script's lines.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "script/script_file.h"
+#include "model/script_file.h"
 
 namespace qs {
 
@@ -32,10 +33,5 @@ std::string LabelNameOf(const ScriptLine& line);
 // when fromStart is set (as the engine does when the configuration says so).
 LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current,
                           std::string_view value, bool fromStart);
-
-// FindLabelTarget with its messages; returns the new current line (the old
-// one when nothing was found).
-int JumpToLabel(const std::vector<ScriptLine>& lines, int current, std::string_view value,
-                bool fromStart);
 
 }  // namespace qs

@@ -1,7 +1,7 @@
-#include "ui/paths.h"
+#include "model/paths.h"
 
 #include "platform/dosfs.h"
-#include "ui/fieldedit.h"
+#include "model/field_rules.h"
 
 namespace qs {
 namespace {
@@ -76,7 +76,7 @@ bool UsableScriptPath(std::string_view scriptPath) {
     return scriptPath.empty() || IsValidPath(std::string(scriptPath) + "X");
 }
 
-bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath,
+bool FindFile(std::string& name, IfNotFound missing, std::string_view programDir, std::string_view scriptPath,
               std::string* host) {
     // The script path comes from a configuration, which is a DOS file: a host
     // path or ".." there would lead outside the drives, so such a path is
@@ -107,8 +107,8 @@ bool FindFile(std::string& name, int mode, std::string_view programDir, std::str
             return true;
         }
     }
-    if (mode == 1) name = std::string(scriptPath) + name;
-    if (mode == 2) name = std::string(programDir) + name;
+    if (missing == IfNotFound::UnderScriptPath) name = std::string(scriptPath) + name;
+    if (missing == IfNotFound::UnderProgramDir) name = std::string(programDir) + name;
     return false;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/script_file.h"
+#include "model/script_file.h"
 
 namespace qs {
 

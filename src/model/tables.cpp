@@ -1,5 +1,5 @@
 // Accessors of the stored tables and the start arrays copied at start-up.
-#include "ui/tables.h"
+#include "model/tables.h"
 
 #include <algorithm>
 #include <iterator>

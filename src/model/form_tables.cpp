@@ -1,7 +1,7 @@
 // The stored forms: the records of every script line form and question form,
 // their label and static texts, and the fields and labels of the three
 // configuration pages. The code never lays out a form itself; it walks these.
-#include "ui/tables.h"
+#include "model/tables.h"
 
 namespace qs {
 namespace {
