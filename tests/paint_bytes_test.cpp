@@ -1,7 +1,8 @@
 // The bytes the painter sends for the screen changes the editors make most,
 // on the terminals users have: each update checked on the terminal model and
 // held to a bound, so that a change to the painter cannot make a common
-// update dearer unnoticed. QS_PAINT_BYTES=1 prints the figures.
+// update dearer unnoticed. QS_PAINT_BYTES=1 prints the figures,
+// QS_PAINT_DUMP=1 the bytes themselves.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,7 +29,7 @@ struct Watched {
     TermCaps caps;
     PaintState state;
     qstest::TermModel model;
-    std::vector<size_t> bytes;   // per update: [0] the first screen, [k] what key k changed
+    std::vector<size_t> bytes;  // per update: [0] the first screen, [k] what key k changed
 };
 
 std::vector<Watched>* g_watched = nullptr;
@@ -50,12 +51,14 @@ void PaintAll() {
         if (std::getenv("QS_PAINT_DUMP")) {
             std::string shown;
             for (char ch : out) {
-                if (ch == '\x1b') shown += "\\e";
-                else if (static_cast<unsigned char>(ch) < 0x20) shown += "^" + std::string(1, static_cast<char>(ch + 64));
-                else shown += ch;
+                if (ch == '\x1b')
+                    shown += "\\e";
+                else if (static_cast<unsigned char>(ch) < 0x20)
+                    shown += "^" + std::string(1, static_cast<char>(ch + 64));
+                else
+                    shown += ch;
             }
             std::printf("%s %zu: %s\n", w.name, w.bytes.size() - 1, shown.c_str());
-
         }
         qstest::ExpectShows(w.model, w.caps, v, std::string(w.name) + " update " + std::to_string(w.bytes.size() - 1));
     }
@@ -77,10 +80,12 @@ class PaintBytes : public qs::testing::EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        watched.push_back({"xterm-256color", qstest::Xterm(), {}, qstest::TermModel(ScreenRows, ScreenCols, qstest::Xterm()), {}});
-        watched.push_back({"tmux-256color", qstest::Tmux(), {}, qstest::TermModel(ScreenRows, ScreenCols, qstest::Tmux()), {}});
+        watched.push_back(
+            {"xterm-256color", qstest::Xterm(), {}, qstest::TermModel(ScreenRows, ScreenCols, qstest::Xterm()), {}});
+        watched.push_back(
+            {"tmux-256color", qstest::Tmux(), {}, qstest::TermModel(ScreenRows, ScreenCols, qstest::Tmux()), {}});
         g_watched = &watched;
-        AddIdleHook(PaintAll);   // before every key: what the keys so far changed
+        AddIdleHook(PaintAll);  // before every key: what the keys so far changed
     }
     void TearDown() override {
         RemoveIdleHook(PaintAll);
@@ -93,7 +98,7 @@ protected:
         std::vector<KeyCode> keys;
         for (const Step& s : steps) keys.push_back(s.key);
         EXPECT_FALSE(RunScript(file, keys));
-        PaintAll();   // after the last key
+        PaintAll();  // after the last key
         Check(steps);
     }
     void Check(const std::vector<Step>& steps) {
@@ -153,14 +158,10 @@ TEST_F(PaintBytes, TheScriptEditorsEverydayUpdates) {
 
 TEST_F(PaintBytes, TheConfigurationEditorsEverydayUpdates) {
     const std::vector<Step> steps = {
-        {"the name given (Enter)", Key::Enter, 476, 930},
-        {"a character typed", 'x', 9, 9},
-        {"the next field (Enter)", Key::Enter, 87, 208},
-        {"the next page (PgDn)", Key::PgDn, 929, 1402},
-        {"the next page (PgDn)", Key::PgDn, 1739, 1989},
-        {"the first page again (PgDn)", Key::PgDn, 545, 1355},
-        {"the help window (F1)", Key::F1, 764, 935},
-        {"closed (Esc)", Key::Esc, 228, 653},
+        {"the name given (Enter)", Key::Enter, 476, 930}, {"a character typed", 'x', 9, 9},
+        {"the next field (Enter)", Key::Enter, 87, 208},  {"the next page (PgDn)", Key::PgDn, 929, 1402},
+        {"the next page (PgDn)", Key::PgDn, 1739, 1989},  {"the first page again (PgDn)", Key::PgDn, 545, 1355},
+        {"the help window (F1)", Key::F1, 764, 935},      {"closed (Esc)", Key::Esc, 228, 653},
     };
     ScriptText("NEWONE");
     for (const Step& s : steps) ScriptKeys({s.key});

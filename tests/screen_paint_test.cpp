@@ -364,6 +364,16 @@ TEST(ScreenPaint, MovedRowsShowTheCellBufferExactly) {
         c.rmam = c.smam = "";
         terminals.push_back({"the corner cell never drawn", c});
     }
+    {
+        TermCaps c = Xterm();
+        c.ech = c.el = "";
+        terminals.push_back({"blanks only written, never erased", c});
+    }
+    {
+        TermCaps c = Xterm();
+        c.colours = 0;   // the colours turned off: reverse video for the bar
+        terminals.push_back({"xterm in monochrome", c});
+    }
     terminals.push_back({"tmux", qstest::Tmux()});
     terminals.push_back({"screen without UTF-8", Screen(false)});
     terminals.push_back({"vt100", Vt100()});

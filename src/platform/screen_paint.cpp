@@ -264,9 +264,16 @@ bool EraseRun(PaintState& s, const TermCaps& caps, const VideoState& video, int 
     if (!ErasesAs(caps, pen)) return false;
     const int row = i / ScreenCols, col = i % ScreenCols;
     const int width = s.cols < ScreenCols ? s.cols : ScreenCols;
+    // The run goes on over blanks of other attributes that look the same:
+    // of a blank only its background shows.
+    auto sameLook = [&](uint8_t attr) {
+        if (attr == first.attr) return true;
+        const Pen p = PenFor(caps, attr);
+        return p.bg == pen.bg && ErasesAs(caps, p);
+    };
     int end = col + 1;   // one past the run
-    while (end < width && video.cells[row * ScreenCols + end].attr == first.attr &&
-           IsBlank(caps, video.cells[row * ScreenCols + end].ch))
+    while (end < width && IsBlank(caps, video.cells[row * ScreenCols + end].ch) &&
+           sameLook(video.cells[row * ScreenCols + end].attr))
         ++end;
     const int n = end - col;
     const bool toEnd = end == s.cols && !caps.el.empty();
@@ -479,7 +486,7 @@ void LoadLooks(Looks& l, const TermCaps& caps) {
 // Whether the cell looks the same as an erased one, whose background is
 // erasedBg.
 bool LooksErased(const Looks& l, const VideoCell& cell, int erasedBg) {
-    return l.blank[cell.ch] && l.bg[cell.attr] == erasedBg;
+    return erasedBg != NoErasedLook && l.blank[cell.ch] && l.bg[cell.attr] == erasedBg;
 }
 
 // The background most of the blanks of the rows want, that an erase could

@@ -144,11 +144,10 @@ inline char32_t DecGraphic(char c) {
         char letter;
         char32_t glyph;
     } table[] = {
-        {'l', 0x250C}, {'k', 0x2510}, {'m', 0x2514}, {'j', 0x2518}, {'t', 0x251C}, {'u', 0x2524},
-        {'v', 0x2534}, {'w', 0x252C}, {'q', 0x2500}, {'x', 0x2502}, {'n', 0x253C}, {'a', 0x2592},
-        {'0', 0x2588}, {'~', 0x00B7}, {'f', 0x00B0}, {'g', 0x00B1}, {'`', 0x25C6}, {'y', 0x2264},
-        {'z', 0x2265}, {'{', 0x03C0}, {'}', 0x00A3}, {',', 0x2190}, {'+', 0x2192}, {'-', 0x2191},
-        {'.', 0x2193},
+        {'l', 0x250C}, {'k', 0x2510}, {'m', 0x2514}, {'j', 0x2518}, {'t', 0x251C}, {'u', 0x2524}, {'v', 0x2534},
+        {'w', 0x252C}, {'q', 0x2500}, {'x', 0x2502}, {'n', 0x253C}, {'a', 0x2592}, {'0', 0x2588}, {'~', 0x00B7},
+        {'f', 0x00B0}, {'g', 0x00B1}, {'`', 0x25C6}, {'y', 0x2264}, {'z', 0x2265}, {'{', 0x03C0}, {'}', 0x00A3},
+        {',', 0x2190}, {'+', 0x2192}, {'-', 0x2191}, {'.', 0x2193},
     };
     for (const auto& e : table)
         if (e.letter == c) return e.glyph;
@@ -168,22 +167,27 @@ struct TermModel {
     bool autoWrap = true;
     bool eatNewline = true;
     bool backColourErase = true;
-    bool csrHomes = true;   // setting the scroll region homes the cursor (else it stays)
-    int top = 0, bottom;     // the scroll region
+    bool csrHomes = true;  // setting the scroll region homes the cursor (else it stays)
+    int top = 0, bottom;   // the scroll region
     bool g0Graphics = false, g1Graphics = false, shifted = false;
     Pen pen;
     bool cursorVisible = true;
-    std::vector<int> touched;   // per row: how often a write, an erase or a scroll changed it
+    std::vector<int> touched;  // per row: how often a write, an erase or a scroll changed it
     std::vector<std::string> faults;
 
     TermModel(int r, int c, bool u)
-        : rows(r), cols(c), utf8(u), cells(static_cast<size_t>(r * c)), bottom(r - 1), touched(static_cast<size_t>(r)) {}
+        : rows(r),
+          cols(c),
+          utf8(u),
+          cells(static_cast<size_t>(r * c)),
+          bottom(r - 1),
+          touched(static_cast<size_t>(r)) {}
 
     // A model with the terminal's own ways of erasing and wrapping.
     TermModel(int r, int c, const TermCaps& caps) : TermModel(r, c, caps.utf8) {
         eatNewline = caps.eatNewline;
         backColourErase = caps.backColourErase;
-        Feed(caps.enacs);   // as curses sends it when it takes the terminal over
+        Feed(caps.enacs);  // as curses sends it when it takes the terminal over
     }
 
     Cell& At(int r, int c) { return cells[static_cast<size_t>(r * cols + c)]; }
@@ -209,27 +213,42 @@ struct TermModel {
 
     void Sgr(const std::vector<int>& ps) {
         for (int p : ps) {
-            if (p == 0) pen = Pen{};
-            else if (p == 1) pen.flags |= qs::PenBold;
-            else if (p == 2) pen.flags |= qs::PenDim;
-            else if (p == 4) pen.flags |= qs::PenUnderline;
-            else if (p == 7) pen.flags |= qs::PenReverse;
-            else if (p == 8) pen.flags |= qs::PenInvisible;
-            else if (p >= 30 && p <= 37) pen.fg = static_cast<int16_t>(p - 30);
-            else if (p == 39) pen.fg = -1;
-            else if (p >= 40 && p <= 47) pen.bg = static_cast<int16_t>(p - 40);
-            else if (p == 49) pen.bg = -1;
-            else if (p >= 90 && p <= 97) pen.fg = static_cast<int16_t>(p - 90 + 8);
-            else if (p >= 100 && p <= 107) pen.bg = static_cast<int16_t>(p - 100 + 8);
-            else faults.push_back("SGR " + std::to_string(p));
+            if (p == 0)
+                pen = Pen{};
+            else if (p == 1)
+                pen.flags |= qs::PenBold;
+            else if (p == 2)
+                pen.flags |= qs::PenDim;
+            else if (p == 4)
+                pen.flags |= qs::PenUnderline;
+            else if (p == 7)
+                pen.flags |= qs::PenReverse;
+            else if (p == 8)
+                pen.flags |= qs::PenInvisible;
+            else if (p >= 30 && p <= 37)
+                pen.fg = static_cast<int16_t>(p - 30);
+            else if (p == 39)
+                pen.fg = -1;
+            else if (p >= 40 && p <= 47)
+                pen.bg = static_cast<int16_t>(p - 40);
+            else if (p == 49)
+                pen.bg = -1;
+            else if (p >= 90 && p <= 97)
+                pen.fg = static_cast<int16_t>(p - 90 + 8);
+            else if (p >= 100 && p <= 107)
+                pen.bg = static_cast<int16_t>(p - 100 + 8);
+            else
+                faults.push_back("SGR " + std::to_string(p));
         }
     }
 
     // A new line: at the bottom of the scroll region the region scrolls.
     void LineFeed() {
         pendingWrap = false;
-        if (row == bottom) Scroll(top, bottom, 1);
-        else if (row + 1 < rows) ++row;
+        if (row == bottom)
+            Scroll(top, bottom, 1);
+        else if (row + 1 < rows)
+            ++row;
     }
 
     void Put(char32_t g) {
@@ -273,10 +292,12 @@ struct TermModel {
                     i += 3;
                     continue;
                 }
-                if (k == 'M') {   // reverse index: at the top of the region the region scrolls down
+                if (k == 'M') {  // reverse index: at the top of the region the region scrolls down
                     pendingWrap = false;
-                    if (row == top) Scroll(top, bottom, -1);
-                    else if (row > 0) --row;
+                    if (row == top)
+                        Scroll(top, bottom, -1);
+                    else if (row > 0)
+                        --row;
                     i += 2;
                     continue;
                 }
@@ -307,9 +328,12 @@ struct TermModel {
                 const int n = p1 ? p1 : 1;
                 if (priv && (f == 'h' || f == 'l')) {
                     for (int p : ps) {
-                        if (p == 25) cursorVisible = f == 'h';
-                        else if (p == 7) autoWrap = f == 'h';
-                        else if (p != 12 && p != 1049) fault("private mode " + std::to_string(p));
+                        if (p == 25)
+                            cursorVisible = f == 'h';
+                        else if (p == 7)
+                            autoWrap = f == 'h';
+                        else if (p != 12 && p != 1049)
+                            fault("private mode " + std::to_string(p));
                     }
                 } else if (inter == " " && f == 'q') {
                 } else if (f == 'H') {
@@ -398,7 +422,8 @@ struct TermModel {
             }
             const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
             char32_t cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0x3F);
+            for (int k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0x3F);
             Put(cp);
             i += static_cast<size_t>(len);
         }
@@ -443,8 +468,8 @@ inline void ExpectShows(TermModel& term, const TermCaps& caps, const qs::VideoSt
             ASSERT_EQ(shown, wanted) << what << " row " << r << " col " << c;
         }
     }
-    EXPECT_TRUE(term.top == 0 && term.bottom == term.rows - 1) << what << ": the scroll region is left at rows "
-                                                               << term.top << "-" << term.bottom;
+    EXPECT_TRUE(term.top == 0 && term.bottom == term.rows - 1)
+        << what << ": the scroll region is left at rows " << term.top << "-" << term.bottom;
     if (v.cursor.visible) {
         EXPECT_EQ(term.row, v.cursor.row - 1) << what;
         EXPECT_EQ(term.col, v.cursor.col - 1) << what;
