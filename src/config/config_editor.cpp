@@ -36,9 +36,6 @@ struct ConfigPages {
 constexpr uint32_t NameInputMode = 0x934;
 constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
 
-// The user record fields 21 and 24 take (codes 0 to 20).
-constexpr FieldRules ConfigRules{"", 0, 20};
-
 // A stored value longer than its field ends in a mark, in the field's colour.
 void ShowMoreMark(const ConfigSession& s, int field) {
     if (!CnfFieldOverflows(field, s.config, s.source)) return;
@@ -69,18 +66,27 @@ bool AskForName(std::string& name) {
     // The field beside "Editing:" alone does not say that a name is wanted;
     // the first page clears the line again.
     PrintAt(4, 3, "Type the name of the new configuration file (.CNF is added) and press Enter", -1);
+    std::string draft = name;   // what the prompt shows again after a refusal
     for (;;) {
         PaintAttr(3, 12, 66, Color(ColorRole::Highlight));
         KeySet accept = 0, exitKeys = 0;
         FieldView prompt;
         KeyBar(accept, exitKeys, KeyBarContext::NamePrompt, prompt);
-        std::string typed = name;
+        std::string typed = draft;
         KeyCode key = 0;
         EditField(typed, 66, key, 3, 12, KeyBit::Enter | KeyBit::Esc | KeyBit::FunctionKeys,
-                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigRules);
+                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigFieldRules);
         if (key == Key::Enter) {
             if (TrimRightBlanksNuls(typed).empty()) return false;
-            name = ForceExtension(typed, "CNF");
+            const std::string forced = ForceExtension(typed, "CNF");
+            // The host would take such a name, and the file could then be
+            // opened by no DOS program, the engine included.
+            if (const std::string why = ForbiddenInDosName(forced); !why.empty()) {
+                MessageBox(" " + Utf8ToCp437Display(forced) + " cannot be a file name:", " " + why + ".");
+                draft = typed;
+                continue;
+            }
+            name = forced;
             // The whole room of the prompt, so nothing of a longer typed name stays.
             std::string shown = CutKeepingEnd(Utf8ToCp437Display(name), NameRoom);
             shown.resize(NameRoom, ' ');
@@ -119,7 +125,7 @@ constexpr int SearchTextPage = 3;
 bool HoldsAValue(const ConfigRecord& config, int field) {
     FieldView view;
     const std::string text = TrimRightBlanksNuls(GetConfigField(field, view, config));
-    return (view.flags & 3) ? view.value == -1 : !text.empty();
+    return IsChoiceFlags(view.flags) ? view.value == -1 : !text.empty();
 }
 
 // The empty search text that a value follows (0: none), after telling the
@@ -178,7 +184,10 @@ ScriptSettings SettingsOf(const ConfigSession& s) {
 // F2 on "Beginning Script File:" opens that script at level 1.
 bool EditBeginningScript(ConfigSession& s) {
     std::string value = FieldText(s.config, ConfigField::ScriptFile);
-    if (!IsValidPath(value)) return false;
+    if (!IsValidPath(value)) {
+        if (!value.empty()) ShowNameRefused(value);
+        return false;
+    }
     if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
     if (s.editScript) s.editScript(SettingsOf(s), value);
     EditorHeader(s.name, 0);
@@ -248,12 +257,12 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
     visit.keyBarContext = KeyBarContext::ConfigField;
     visit.table = FieldTableKind::Config;
     visit.buffer = s.config.bytes;
-    if (view.flags & 3) {
+    if (IsChoiceFlags(view.flags)) {
         visit.choiceSelector = f;
         visit.choiceValue = view.value;
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
-        visit.rules = ConfigRules;
+        visit.rules = ConfigFieldRules;
         visit.rules.refuseSeparator = CnfValueIsSeparated(f);
     }
     visit.progress = &s.field;

@@ -25,7 +25,7 @@ constexpr uint32_t AllowSpace = 1u << 18;
 constexpr uint32_t AllowX = 1u << 19;
 constexpr uint32_t AllowAt = 1u << 20;
 constexpr uint32_t AllowHex = 1u << 21;       // A-F, typed in either case
-constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when the input ends
+constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when a changed input ends
 constexpr uint32_t FirstCharCheck = 1u << 30; // position 1 takes only FirstCharSet
 }  // namespace InputMode
 
@@ -42,11 +42,19 @@ struct FieldRules {
     bool refuseSeparator = false;
 };
 
+// The rules of the configuration's text fields: its ranged ones (the user
+// record fields 21 and 24) take the codes 0 to 20.
+constexpr FieldRules ConfigFieldRules{"", 0, 20};
+
 // The number a range check reads from a field's text: the 16-bit value, of
 // which only the low seven bits count above 127 (the engine's long codes
 // carry a flag in bit 7).
 int RangeValueOf(std::string_view text);
 bool InFieldRange(std::string_view text, const FieldRules& rules);
+
+// True when the field's input takes every character of the text, and for a
+// range-checked field its value: a text that the user could have typed.
+bool FieldInputTakes(std::string_view text, uint32_t mode, const FieldRules& rules);
 
 // True when text can serve as a DOS file name or path.
 bool IsValidPath(std::string_view text);

@@ -1,19 +1,15 @@
 #include "model/script_views.h"
 
 #include <algorithm>
+#include <functional>
 
-#include "model/line_edit.h"
+#include "model/line_record.h"
 #include "model/tables.h"
 #include "model/text.h"
 
 namespace qs {
 
 namespace {
-
-bool IsQuestion(const ScriptLine& line) {
-    const int type = LineTypeIndex(line.first);
-    return type == 22 || type == 23;
-}
 
 // A value as the file holds it, blanks shown as blanks.
 std::string Plain(std::string_view text) {
@@ -31,24 +27,21 @@ std::string BaseName(std::string_view name) {
 
 std::vector<std::string> ScriptFieldValues(const ScriptLine& line) {
     std::vector<std::string> names;
-    const LineEdit edit = OpenLine(line);
-    const FormDef form = FormOf(edit);
-    for (int r = form.first; r <= form.last(); ++r) {
-        if (!RecordInLine(r, FormFlags(edit.form)) || !IsScriptField(ScriptFieldTable[r].flags)) continue;
-        FieldView view;
-        GetFormField(r, view);
-        const std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(edit)));
-        if (!value.empty()) names.push_back(value);
+    const LineRecord record = OpenLine(line);
+    for (const FormPlace* p : ValuePlaces(record.form)) {
+        if (!IsScriptField(p->view.flags)) continue;
+        std::string value = ShownValueTrimmed(record, p->record);
+        if (!value.empty()) names.push_back(std::move(value));
     }
     return names;
 }
 
 std::string LineSummary(const ScriptLine& line) {
-    const LineEdit edit = OpenLine(line);
-    const int flags = FormFlags(edit.form);
-    if (IsQuestion(line)) {
+    const int form = FormIndexOfLine(line);
+    const int flags = FormFlags(form);
+    if (IsQuestionLine(line.first)) {
         std::string s = FreeTextOf(line);
-        const std::string type = GetHelpEntry(FormOf(edit).entry).text;
+        const std::string type = GetHelpEntry(GetForm(form).entry).text;
         s += "  [" + type + "]";
         for (const std::string& name : ScriptFieldValues(line)) s += " " + Plain(name);
         return s;
@@ -85,30 +78,50 @@ int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view te
     return 0;
 }
 
+bool NamesLabel(const std::vector<std::string>& names, std::string_view label) {
+    const std::string want = UpperAscii(TrimRightBlanksNuls(label));
+    for (const std::string& value : names)
+        if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
+            UpperAscii(value.substr(1, value.size() - 2)) == want)
+            return true;
+    return false;
+}
+
+bool NamesScript(const std::vector<std::string>& names, std::string_view script) {
+    const std::string want = BaseName(script);
+    if (want.empty()) return false;
+    for (const std::string& value : names)
+        if (value.front() != '[' && BaseName(value) == want) return true;
+    return false;
+}
+
 std::vector<int> LinesUsingLabel(const std::vector<ScriptLine>& lines, std::string_view label) {
     std::vector<int> found;
-    const std::string want = UpperAscii(TrimRightBlanksNuls(label));
     for (size_t i = 0; i < lines.size(); ++i)
-        for (const std::string& value : ScriptFieldValues(lines[i]))
-            if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
-                UpperAscii(value.substr(1, value.size() - 2)) == want) {
-                found.push_back(static_cast<int>(i) + 1);
-                break;
-            }
+        if (NamesLabel(ScriptFieldValues(lines[i]), label)) found.push_back(static_cast<int>(i) + 1);
     return found;
 }
 
 std::vector<int> LinesRunningScript(const std::vector<ScriptLine>& lines, std::string_view script) {
     std::vector<int> found;
-    const std::string want = BaseName(script);
-    if (want.empty()) return found;
     for (size_t i = 0; i < lines.size(); ++i)
-        for (const std::string& value : ScriptFieldValues(lines[i]))
-            if (value.front() != '[' && BaseName(value) == want) {
-                found.push_back(static_cast<int>(i) + 1);
-                break;
-            }
+        if (NamesScript(ScriptFieldValues(lines[i]), script)) found.push_back(static_cast<int>(i) + 1);
     return found;
+}
+
+std::size_t ScriptLineHash::operator()(const ScriptLine& line) const {
+    const std::size_t a = std::hash<std::string_view>{}(line.first);
+    const std::size_t b = std::hash<std::string_view>{}(line.second);
+    return a ^ (b + 0x9E3779B97F4A7C15ULL + (a << 6) + (a >> 2));
+}
+
+const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line) {
+    if (const auto it = memo.byText.find(line); it != memo.byText.end()) return it->second;
+    // Five levels of full scripts are well under this; what goes beyond it
+    // are the texts of lines since changed.
+    constexpr std::size_t MaxTexts = 8 * MaxScriptLines;
+    if (memo.byText.size() >= MaxTexts) memo.byText.clear();
+    return memo.byText.emplace(line, LineFacts{LineSummary(line), ScriptFieldValues(line)}).first->second;
 }
 
 LineOrigins OriginsAsRead(size_t count) {
@@ -129,7 +142,7 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
                                        const LineOrigins& origins) {
     std::vector<std::string> rows;
     auto text = [](const ScriptLine& l) {
-        return IsQuestion(l) ? l.first + " / " + l.second : l.first;
+        return IsQuestionLine(l.first) ? l.first + " / " + l.second : l.first;
     };
     std::vector<bool> kept(asRead.size() + 1, false);
     for (size_t i = 0; i < now.size() && i < origins.size(); ++i) {

@@ -83,6 +83,7 @@ bool SaveLevel(EditLevel& level) {
     if (w.ok) {
         level.stamp = StampOf(level.fileName);
         level.linesAsRead = level.buffer.lines;
+        level.changes.valid = false;
         return true;
     }
     MessageBox(" Cannot save " + level.fileName, " " + w.reason + " - the changes are kept.");
@@ -140,10 +141,29 @@ bool IsMovement(KeyCode key) {
     }
 }
 
+// A long session must not take the machine's memory a step at a time: past
+// the bound the oldest steps go, an eighth of it at once so that the
+// history is not moved for every new step. The latest step always stays.
+void KeepHistoryBounded(EditLevel& level) {
+    if (level.historyBytes <= MaxHistoryBytes) return;
+    size_t drop = 0;
+    while (drop + 1 < level.undo.size() && level.historyBytes > MaxHistoryBytes - MaxHistoryBytes / 8)
+        level.historyBytes -= HistoryBytesOf(level.undo[drop++]);
+    if (drop == 0) return;
+    level.undo.erase(level.undo.begin(), level.undo.begin() + static_cast<long>(drop));
+    if (!level.historyCut)
+        ShowNotice("Undo keeps " + std::to_string(MaxHistoryBytes >> 20) +
+                   " MiB of changes a level: the oldest can no longer be undone.");
+    level.historyCut = true;
+}
+
 // Keeps what puts a change back, for undo; a new change ends what redo had.
 void Remember(EditLevel& level, LineChange change) {
+    level.historyBytes += HistoryBytesOf(change);
     level.undo.push_back(std::move(change));
+    for (const LineChange& step : level.redo) level.historyBytes -= HistoryBytesOf(step);
     level.redo.clear();
+    KeepHistoryBounded(level);
 }
 
 // Makes the change and returns what puts it back.
@@ -220,7 +240,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
         ShowNotice("F2 opens a script or jumps to a label; this field names neither.");
         return;
     }
-    std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
+    std::string value = ShownValueTrimmed(level.edit, view.record);
     if (!value.empty() && value[0] == '[') {
         const int from = level.current;
         level.current = JumpToLabel(level.buffer.lines, level.current, value,
@@ -230,9 +250,10 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     }
     if (!IsValidPath(value)) {
         Beep();
-        ShowNotice(value.empty() ? "The field names no script to open."
-                                 : FitName("\"", value, "\" is not a valid file name, so it cannot be opened.",
-                                           NoticeWidth));
+        if (value.empty())
+            ShowNotice("The field names no script to open.");
+        else
+            ShowNameRefused(value);
         return;
     }
     const int cursor = level.cursor;
@@ -260,6 +281,7 @@ void InsertLine(EditLevel& level, bool repeat) {
     add.kind = LineChange::Kind::Insert;
     add.index = static_cast<size_t>(level.current);
     add.line = repeat ? lines[static_cast<size_t>(level.current - 1)] : ScriptLine{};
+    add.line.firstEnd = add.line.secondEnd = LineEnding::CrLf;   // a new line, however the copied one ended
     Remember(level, Apply(level, std::move(add)));
     level.displayed = -1;
     ++level.current;
@@ -295,7 +317,10 @@ void StepBack(EditLevel& level, bool redo) {
     from.pop_back();
     const size_t at = step.index;
     const bool removed = step.kind == LineChange::Kind::Remove;
+    level.historyBytes -= HistoryBytesOf(step);
     to.push_back(Apply(level, std::move(step)));
+    level.historyBytes += HistoryBytesOf(to.back());
+    KeepHistoryBounded(level);
     const int count = static_cast<int>(level.buffer.lines.size());
     // The line the change was on. A removal on undo takes back an insertion:
     // the line it was made from, before it. A removal on redo deletes the
@@ -347,14 +372,15 @@ void ShowLevelState(const EditLevel& level) {
 // A host name as the header shows it.
 std::string Shown(const std::string& fileName) { return Utf8ToCp437Display(fileName); }
 
-ListRow LineRow(const EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
+ListRow LineRow(EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
     const ScriptLine& line = lines[static_cast<size_t>(n - 1)];
     const char mark = ChangeMark(level.linesAsRead, lines, level.origins, static_cast<size_t>(n));
     std::string number = std::to_string(n);
     if (number.size() < 2) number.insert(0, " ");
     const char type = line.first.empty() ? ' ' : line.first[0];
     ListRow row;
-    row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " + LineSummary(line);
+    row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " +
+               FactsOf(level.facts, line).summary;
     if (type == ':') row.attr = Color(ColorRole::Label);
     if (type == '$') row.attr = Color(ColorRole::HelpFrame);
     return row;
@@ -371,6 +397,7 @@ void LineList(const ScriptSession& session, EditLevel& level) {
         for (int n = 1; n <= static_cast<int>(lines.size()); ++n)
             if (!narrowed || LineHolds(lines[static_cast<size_t>(n - 1)], session.findText)) numbers.push_back(n);
         std::vector<ListRow> rows;
+        rows.reserve(numbers.size());
         int start = 0;
         for (size_t i = 0; i < numbers.size(); ++i) {
             rows.push_back(LineRow(level, lines, numbers[i]));
@@ -449,7 +476,7 @@ void Find(ScriptSession& session, EditLevel& level, bool ask) {
 // Alt-U: on a label line, the lines of every open level whose bracketed
 // values name it; on a script name, the lines of the open levels that run
 // that script. Enter goes to a line of this level.
-void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view) {
+void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
     const ScriptLine shown = CloseLine(level.edit);
     std::string what;
     bool label = false;
@@ -457,7 +484,7 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
         what = LabelNameOf(shown);
         label = true;
     } else if (IsScriptField(view.flags)) {
-        what = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
+        what = ShownValueTrimmed(level.edit, view.record);
         if (!what.empty() && what[0] == '[') what.clear();
     }
     if (what.empty() && !label) {
@@ -472,9 +499,13 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
     std::vector<Use> uses;
     size_t longestSummary = 0;
     for (int n = 1; n <= session.level; ++n) {
-        const std::vector<ScriptLine> lines = ShownLines(session.levels[static_cast<size_t>(n)]);
-        for (int line : label ? LinesUsingLabel(lines, what) : LinesRunningScript(lines, what)) {
-            uses.push_back({n, line, LineSummary(lines[static_cast<size_t>(line - 1)])});
+        EditLevel& other = session.levels[static_cast<size_t>(n)];
+        const std::vector<ScriptLine> lines = ShownLines(other);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const LineFacts& facts = FactsOf(other.facts, lines[i]);
+            if (!(label ? NamesLabel(facts.names, what) : NamesScript(facts.names, what))) continue;
+            const int line = static_cast<int>(i) + 1;
+            uses.push_back({n, line, facts.summary});
             longestSummary = std::max(longestSummary, uses.back().summary.size());
         }
     }
@@ -507,9 +538,18 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
     ShowNotice("That line is in level " + std::to_string(u.level) + "; leave this level to get back to it.");
 }
 
-// What a save of the level would change.
-std::vector<std::string> LevelChanges(const EditLevel& level) {
-    return ScriptChanges(level.linesAsRead, ShownLines(level), level.origins);
+// What a save of the level would change: worked out again only once the
+// lines or where they came from differ from the last time.
+const std::vector<std::string>& LevelChanges(EditLevel& level) {
+    std::vector<ScriptLine> lines = ShownLines(level);
+    ScriptChangesMemo& memo = level.changes;
+    if (!memo.valid || memo.lines != lines || memo.origins != level.origins) {
+        memo.rows = ScriptChanges(level.linesAsRead, lines, level.origins);
+        memo.lines = std::move(lines);
+        memo.origins = level.origins;
+        memo.valid = true;
+    }
+    return memo.rows;
 }
 
 // One visit of the record at the cursor. True when the visit reshaped the
@@ -518,7 +558,7 @@ std::vector<std::string> LevelChanges(const EditLevel& level) {
 // pressed, so that the key acts from there.
 bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const FieldView& view,
                  int flags, KeyCode& last) {
-    LineEdit& edit = level.edit;
+    LineRecord& edit = level.edit;
     const FormDef form = FormOf(edit);
 
     FieldVisit visit;
@@ -530,14 +570,14 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     } else if (record == FreeTextRecord) {
         visit.text = edit.freeText;
     } else {
-        visit.text = CurrentFieldText(view, ValuesInUse(edit));
-        visit.table = FieldTableKind::Script;
-        visit.buffer = ValuesInUse(edit);
+        visit.text = ShownValue(edit, record);
     }
+    const bool choice = formRecord && IsChoiceFlags(view.flags);
     visit.keyBarContext = !visit.text.empty() && visit.text[0] == '[' ? KeyBarContext::ScriptLabel
                                                                     : KeyBarContext::ScriptField;
-    if (formRecord && PrepareChoice(visit.choiceSelector, visit.choiceValue, visit.text, view)) {
-        // A choice field: the selector and value are set.
+    if (choice) {
+        visit.choiceSelector = ChoiceSelectorOf(view.flags);
+        visit.choiceValue = ChoiceValue(edit, record);
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[(8 + view.value) & 15]);
     }
@@ -567,9 +607,14 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
         ShowFreeText(edit, Color(ColorRole::Value));
         return false;
     }
+    if (choice)
+        SetChoice(edit, record, visit.choiceValue);
+    else
+        SetText(edit, record, visit.text);
+    ShowFieldValue(edit, view, Color(ColorRole::Value));
     if (inputTypeField && FollowInputType(edit)) {
         Draw(session, level, RedrawMode::InputTypeChanged);
-        level.cursor = FormOf(edit).first;
+        level.cursor = CursorAt(FormOf(edit), LinePlace::FirstRecord);
         return true;
     }
     return false;
@@ -664,6 +709,12 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
 
 }  // namespace
 
+size_t HistoryBytesOf(const LineChange& step) {
+    static const size_t inPlace = std::string().capacity();
+    auto heap = [](const std::string& s) { return s.capacity() > inPlace ? s.capacity() + 1 : 0; };
+    return sizeof(LineChange) + heap(step.line.first) + heap(step.line.second);
+}
+
 bool LevelChanged(const EditLevel& level) { return level.buffer.lines != level.linesAsRead; }
 
 ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* field) {
@@ -671,12 +722,14 @@ ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* f
     if (level.displayed != level.current || level.current < 1 ||
         level.current > static_cast<int>(buffer.lines.size()))
         return buffer;
-    LineEdit edit = level.edit;
+    LineRecord edit = level.edit;
     if (field && field->active && field->store && field->Changed()) {
         if (field->record == FreeTextRecord)
             edit.freeText = field->text;
+        else if (field->choice)
+            SetChoice(edit, field->record, field->value);
         else
-            StoreFieldValue(FieldTableKind::Script, field->record, field->value, ValuesInUse(edit), field->text);
+            SetText(edit, field->record, field->text);
     }
     buffer.lines[static_cast<size_t>(level.current - 1)] = CloseLine(edit);
     return buffer;
