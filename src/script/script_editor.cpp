@@ -381,12 +381,7 @@ void CopyLine(ScriptSession& session, EditLevel& level, bool cut) {
         ShowNotice("The line is on the clipboard; a script keeps at least one line, so it stays here too.");
         return;
     }
-    LineChange drop;
-    drop.kind = LineChange::Kind::Remove;
-    drop.index = static_cast<size_t>(level.current - 1);
-    Remember(level, Apply(level, std::move(drop)));
-    level.displayed = -1;
-    level.current = std::min(level.current, static_cast<int>(level.buffer.lines.size()));
+    DeleteLine(level);
 }
 
 // Lines put after line `after` (0: before line 1), as one change; an empty
