@@ -346,6 +346,13 @@ bool ConfirmOverwriteChanged(std::string_view fileName) {
     return PromptBox(17, 1, 23, 80, 3, title, 3, question, "N") == "Y";
 }
 
+bool ConfirmOpenNoText(std::string_view fileName, std::string_view reason, std::string_view kind) {
+    const std::string title = FitName("", Utf8ToCp437Display(fileName),
+                                      " does not look like text: " + std::string(reason), 76);
+    const std::string question = "Open it as a " + std::string(kind) + " all the same ";
+    return PromptBox(17, 1, 23, 80, 3, title, 3, question, "N") == "Y";
+}
+
 void OfferLeftBackup(std::string_view name, std::string_view programDir, std::string_view scriptPath) {
     std::string found(name);
     FindFile(found, IfNotFound::KeepName, programDir, scriptPath);
