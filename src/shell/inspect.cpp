@@ -25,7 +25,7 @@
 namespace qs {
 
 const char InspectUsage[] =
-    "Usage: qsedit --check NAME[.CNF]\n"
+    "Usage: qsedit --check NAME[.CNF] | SCRIPT\n"
     "       qsedit --dump FILE\n"
     "       qsedit --map[=dot] NAME[.CNF]\n";
 
