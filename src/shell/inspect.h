@@ -1,8 +1,8 @@
 // The two modes that run without a terminal: a check of a configuration or
-// a script and of every script it reaches, reported one problem a line in the style of a
-// compiler ("FILE:LINE: error: TEXT"), and a dump of one configuration or
-// script as readable UTF-8 text, one value a line, for reading and for
-// `git diff`. Neither ever writes a file.
+// a script and of every script it reaches, reported one problem a line in
+// the style of a compiler ("FILE:LINE: error: TEXT"), and a dump of one
+// configuration or script as readable UTF-8 text, one value a line, for
+// reading and for `git diff`. Neither ever writes a file.
 #pragma once
 #include <iosfwd>
 #include <string>
