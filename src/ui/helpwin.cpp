@@ -117,7 +117,7 @@ void ShowChanges(std::string_view title, const std::vector<std::string>& changes
     std::vector<ListRow> rows;
     for (const std::string& c : changes) rows.push_back({c, -1});
     if (rows.empty()) rows.push_back({"Nothing: a save would write the file as it is.", -1});
-    ListWindow(title, rows, 0, false, "Any key closes the list; arrows and PgUp/PgDn scroll it");
+    ListWindow(title, rows, 0, false, "Arrows, PgUp/PgDn, Home/End scroll; any other key closes");
 }
 
 int FreeMemoryFigure() {
