@@ -254,6 +254,48 @@ TEST_F(ConfigEditorTest, AnUpperCaseFieldShowsTheBytesASaveWrites) {
     }
 }
 
+TEST_F(ConfigEditorTest, AStoredValueOutOfRangeIsKeptUntilTheUserChangesIt) {
+    // Fields 21 and 24 take 0 to 20; the file holds 25 in both.
+    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n25;25\r\n";
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;   // from field 21
+        bool held;                   // the cursor still on field 21
+        std::string shown;           // what field 21 shows
+    } const cases[] = {
+        {"passed over", {Key::Enter}, false, "25"},
+        {"passed over backwards and with Tab", {Key::Up, Key::Tab, Key::Tab}, false, "25"},
+        {"changed to another value out of range", Cat({Text("30"), {Key::Enter}}), true, "30"},
+        {"held for Esc too", Cat({Text("30"), {Key::Esc}}), true, "30"},
+        {"the change taken back", Cat({Text("30"), {Key::Enter, Key::CtrlD, Key::Enter}}), false, "25"},
+        {"changed into the range", Cat({Text("5"), {Key::Enter}}), false, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Put("RANGE.CNF", file);
+        ResetVideo();
+        ClearScriptedKeys();
+        std::string cnf = "RANGE.CNF";
+        CnfState state = CnfState::Loaded;
+        ScriptKeys(Cat({{Key::PgUp}, c.keys}));
+        EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
+        EXPECT_EQ(Highlighted(5, 26), c.held);
+        EXPECT_EQ(TrimRightBlanksNuls(ScreenText(5, 26, 2)), c.shown);
+    }
+    // Passed over and left: no prompt, and the file stays as it was.
+    dir.Put("RANGE.CNF", file);
+    std::string cnf = "RANGE.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys({Key::PgUp, Key::Enter, Key::Enter, Key::Enter, Key::Esc});
+    ConfigEditor(session, cnf, state);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(qstest::Slurp(dir / "RANGE.CNF"), file);
+    // A value changed into the range is saved; the other one is kept.
+    ScriptKeys(Cat({{Key::PgUp}, Text("5"), {Key::Enter, Key::Esc, 'Y', Key::Enter}}));
+    ConfigEditor(session, cnf, state);
+    EXPECT_NE(qstest::Slurp(dir / "RANGE.CNF").find("\r\n5;25"), std::string::npos);
+}
+
 TEST_F(ConfigEditorTest, SaveWritesTheFileAndAFailedSaveKeepsEditing) {
     dir.Dir("BLOCKED.CNF");
     std::string cnf = dir.path + "/BLOCKED.CNF";

@@ -280,17 +280,6 @@ std::string CutKeepingEnd(std::string_view text, std::size_t width) {
     return CutAtStartMark + std::string(text.substr(text.size() - (width - 1)));
 }
 
-std::string CutInMiddle(std::string_view text, std::size_t width) {
-    if (text.size() <= width) return std::string(text);
-    const std::size_t mark = CutInMiddleMark.size();
-    if (width <= mark + 1) return CutKeepingEnd(text, width);
-    // The end, where a path's file name is, gets the odd cell.
-    const std::size_t head = (width - mark) / 2;
-    const std::size_t tail = width - mark - head;
-    return std::string(text.substr(0, head)) + std::string(CutInMiddleMark) +
-           std::string(text.substr(text.size() - tail));
-}
-
 std::vector<std::string> PastedLinesOf(std::string_view utf8) {
     std::vector<std::string> lines(1);
     std::size_t i = 0;
@@ -322,6 +311,17 @@ std::vector<std::string> PastedLinesOf(std::string_view utf8) {
     // A paste that ends with a line end holds no empty line after it.
     if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
     return lines;
+}
+
+std::string CutInMiddle(std::string_view text, std::size_t width) {
+    if (text.size() <= width) return std::string(text);
+    const std::size_t mark = CutInMiddleMark.size();
+    if (width <= mark + 1) return CutKeepingEnd(text, width);
+    // The end, where a path's file name is, gets the odd cell.
+    const std::size_t head = (width - mark) / 2;
+    const std::size_t tail = width - mark - head;
+    return std::string(text.substr(0, head)) + std::string(CutInMiddleMark) +
+           std::string(text.substr(text.size() - tail));
 }
 
 }  // namespace qs
