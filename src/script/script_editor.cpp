@@ -65,6 +65,9 @@ bool ReportOpening(const EditLevel& level) {
         MessageBox(" Cannot read " + level.fileName, " " + r.reason + " - it is not opened.");
         return false;
     }
+    // A binary would show as a few undefined lines, and a save would write
+    // them back as text.
+    if (!r.notText.empty() && !ConfirmOpenNoText(level.fileName, r.notText, "script")) return false;
     if (r.outcome == ScriptReadOutcome::TooLong)
         MessageBox(" " + std::to_string(r.fileLines) + " lines: only lines 1 to " +
                        std::to_string(MaxScriptLines) + " can be edited.",
