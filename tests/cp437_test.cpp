@@ -170,4 +170,19 @@ TEST(Cp437, CutKeepingEndMarksTheCutAtTheStart) {
         EXPECT_EQ(qs::CutKeepingEnd(c.text, c.width), c.cut) << c.text << " " << c.width;
 }
 
+TEST(Cp437, CutInMiddleKeepsBothEnds) {
+    struct Case {
+        std::string text;
+        std::size_t width;
+        std::string cut;
+    };
+    const Case cases[] = {
+        {"C:\\QS\\A.CNF", 11, "C:\\QS\\A.CNF"},  {"C:\\QS\\SUB\\A.CNF", 12, "C:\\Q...A.CNF"},
+        {"C:\\QS\\SUB\\A.CNF", 11, "C:\\Q....CNF"}, {"abcdef", 4, "\xAE" "def"},
+        {"abc", 0, ""},  {"", 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qs::CutInMiddle(c.text, c.width), c.cut) << c.text << " " << c.width;
+}
+
 }  // namespace

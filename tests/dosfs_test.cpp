@@ -902,6 +902,25 @@ TEST_F(DosFs, ABackupNeverReplacesAnythingButABackupFile) {
     EXPECT_EQ(LinkText(tmp / "CNF/DANGLE.CNF~"), "NOWHERE");
     EXPECT_FALSE(std::filesystem::exists(tmp / "NOWHERE"));
 
+    // A plain file under the name is replaced only when it can be an earlier
+    // backup: this user's, or the file owner's (a backup gets the file's
+    // owner). Someone else's is left as it is.
+    if (geteuid() == 0) {
+        qs::KeepBackups(qs::BackupKind::Simple);
+        struct Owners { const char* name; uid_t fileOwner, backupOwner; bool replaced; };
+        for (const Owners c : {Owners{"THEIRS.CNF", 0, 12345, false}, Owners{"OWNERS.CNF", 12345, 12345, true},
+                               Owners{"MINE.CNF", 12345, 0, true}}) {
+            const std::string file = tmp.Put(std::string("CNF/") + c.name, "old");
+            const std::string backup = tmp.Put(std::string("CNF/") + c.name + "~", "earlier");
+            ASSERT_EQ(chown(file.c_str(), c.fileOwner, 0), 0);
+            ASSERT_EQ(chown(backup.c_str(), c.backupOwner, 0), 0);
+            const qs::WriteResult r = qs::WriteFileSafely(c.name, "new");
+            ASSERT_TRUE(r.ok) << c.name << ": " << r.reason;
+            EXPECT_EQ(qstest::Slurp(file), "new") << c.name;
+            EXPECT_EQ(qstest::Slurp(backup), c.replaced ? "old" : "earlier") << c.name;
+        }
+    }
+
     // A name with no room for "~" is saved without a backup.
     qs::KeepBackups(qs::BackupKind::Simple);
     const std::string longest(NAME_MAX, 'L');
@@ -1298,4 +1317,154 @@ TEST_F(DosFs, TemporariesOfKilledSavesAreRemovedAndNoOthers) {
     EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(want));
     EXPECT_EQ(qs::RemoveStaleTemporaries("C:\\CNF"), 0);
     for (const std::string& dir : {"C:\\NOPE"s, ""s, TooLong}) EXPECT_EQ(qs::RemoveStaleTemporaries(dir), 0) << dir;
+}
+
+// --- Links planted by others, new files, and what a save says ------------------
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// What body returns, run as user nobody in a child process; "(no user)"
+// when the user cannot be taken on.
+std::string AsNobody(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "(no pipe)";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0;
+        const std::string said = dropped ? body() : "(no user)";
+        const ssize_t ignored = write(fds[1], said.data(), said.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return said;
+}
+
+}  // namespace
+
+// In a sticky directory that others may write to, a link is followed only
+// when it is the user's own or the directory owner's, as the kernel's
+// protected_symlinks has it; the layer follows the edited file's links and
+// the drives' itself, so it keeps the rule there.
+TEST_F(DosFs, APlantedLinkIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user for this";
+    MapC();
+    const std::string real = tmp.Dir("REAL");
+    struct Case { const char* what; mode_t dirMode; uid_t dirOwner, linkOwner; bool followed; };
+    const Case cases[] = {
+        {"another user's, in a shared directory", 01777, 0, Nobody, false},
+        {"the user's own", 01777, 0, 0, true},
+        {"the directory owner's", 01777, Nobody, Nobody, true},
+        {"in a directory that is not sticky", 0777, 0, Nobody, true},
+        {"in a sticky directory others may not write to", 01775, 0, Nobody, true},
+    };
+    const std::string refused = "another user's link in a shared directory is not followed";
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string dir = tmp.Dir("SHARED" + std::to_string(++n));
+        const std::string target = real + "/T" + std::to_string(n) + ".CNF";
+        const std::string link = dir + "/L.CNF";
+        tmp.Put("REAL/T" + std::to_string(n) + ".CNF", "old");
+        std::filesystem::create_symlink(target, link);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        ASSERT_EQ(chown(dir.c_str(), c.dirOwner, c.dirOwner), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.dirMode), 0);
+
+        std::string bytes, reason;
+        EXPECT_EQ(qs::ReadWholeFile(link, bytes, reason), c.followed) << c.what;
+        EXPECT_EQ(reason, c.followed ? "" : refused) << c.what;
+        const qs::WriteResult w = qs::WriteFileSafely(link, "new");
+        EXPECT_EQ(w.ok, c.followed) << c.what;
+        EXPECT_EQ(w.reason, c.followed ? "" : refused) << c.what;
+        EXPECT_EQ(qstest::Slurp(target), c.followed ? "new" : "old") << c.what;
+        EXPECT_EQ(LinkText(link), target) << c.what;
+
+        // A drive reached through such a link is refused at start.
+        const std::string drive = dir + "/DRIVE";
+        std::filesystem::create_directory_symlink(real, drive);
+        ASSERT_EQ(lchown(drive.c_str(), c.linkOwner, c.linkOwner), 0);
+        qs::DosInitWith("C=" + drive, real);
+        std::string problem;
+        EXPECT_EQ(qs::CheckDriveMap(problem), c.followed) << c.what << ": " << problem;
+        if (!c.followed) {
+            EXPECT_NE(problem.find("drive C: (" + drive + ") is reached through another user's link"),
+                      std::string::npos) << problem;
+        }
+        MapC();
+    }
+}
+
+// A file that must be new is made as one: whatever stands under the name
+// (a link above all, even a dangling one) is left as it is.
+TEST_F(DosFs, ANewFileNeverTakesAnExistingName) {
+    MapC();
+    const std::string victim = tmp / "VICTIM";
+    tmp.Put("CNF/FILE.save", "kept");
+    tmp.Dir("CNF/DIR.save");
+    std::filesystem::create_symlink(victim, tmp / "CNF/LINK.save");
+    std::filesystem::create_symlink(tmp / "CNF/FILE.save", tmp / "CNF/TOFILE.save");
+    struct Case { std::string name; bool ok, taken; std::string reason; };
+    const Case cases[] = {
+        {"FREE.save", true, false, ""},
+        {"FILE.save", false, true, "the name is taken"},
+        {"DIR.save", false, true, "the name is taken"},
+        {"LINK.save", false, true, "a symbolic link holds the name"},
+        {"TOFILE.save", false, true, "a symbolic link holds the name"},
+        {"NODIR/X.save", false, false, "the directory does not exist"},
+        {std::string(NAME_MAX + 1, 'N'), false, false, "the name is too long"},
+    };
+    for (const Case& c : cases) {
+        const qs::WriteResult w = qs::WriteNewFile(tmp / ("CNF/" + c.name), "rescued");
+        EXPECT_EQ(w.ok, c.ok) << c.name;
+        EXPECT_EQ(w.taken, c.taken) << c.name;
+        EXPECT_EQ(w.reason, c.reason) << c.name;
+    }
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/FREE.save"), "rescued");
+    EXPECT_EQ(qstest::ModeOf(tmp / "CNF/FREE.save"), 0600u);
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/FILE.save"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(victim));
+    EXPECT_EQ(LinkText(tmp / "CNF/LINK.save"), victim);
+}
+
+// A save by someone who may write the file but not keep what it is says
+// what was refused or lost: the set-user-ID bit that the kernel clears, the
+// directory that may not be written, the file that may not be written.
+TEST_F(DosFs, ASaveSaysWhatWasRefusedOrLost) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can hand the files to another user for this";
+    MapC();
+    ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((tmp / "CNF").c_str(), 0755), 0);
+    struct Case { const char* file; mode_t mode; const char* dir; mode_t dirMode; std::string said; mode_t after; };
+    const Case cases[] = {
+        {"SUID.CNF", 04666, "OPEN", 0777, "saved; the set-user-ID bit was cleared: only the file's owner can keep it", 0666},
+        {"PLAIN.CNF", 0666, "OPEN", 0777, "saved; ", 0666},
+        {"SHUT.CNF", 0666, "SHUT", 0755, "failed; permission denied for the directory", 0666},
+        {"MINE.CNF", 0644, "OPEN", 0777, "failed; permission denied for the file", 0644},
+        {"DEEP.CNF", 0666, "HIDDEN/IN", 0777, "failed; permission denied for a directory on the way", 0666},
+    };
+    for (const Case& c : cases) {
+        const std::string file = tmp.Put(std::string("CNF/") + c.dir + "/" + c.file, "old");
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        ASSERT_EQ(chmod((tmp / (std::string("CNF/") + c.dir)).c_str(), c.dirMode), 0);
+    }
+    ASSERT_EQ(chmod((tmp / "CNF/HIDDEN").c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.dir) + "\\" + c.file;
+        const std::string said = AsNobody([&] {
+            const qs::WriteResult w = qs::WriteFileSafely(name, "new");
+            return std::string(w.ok ? "saved; " + w.notice : "failed; " + w.reason);
+        });
+        EXPECT_EQ(said, c.said) << c.file;
+        const std::string file = tmp / (std::string("CNF/") + c.dir + "/" + c.file);
+        EXPECT_EQ(qstest::ModeOf(file), c.after) << c.file;
+        EXPECT_EQ(qstest::Slurp(file), said.starts_with("saved") ? "new" : "old") << c.file;
+    }
 }

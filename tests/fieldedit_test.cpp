@@ -98,8 +98,8 @@ TEST_F(FieldEdit, StoredModesFilterAndConvertTypedCharacters) {
     const ModeCase cases[] = {
         {"free text takes anything", FreeText, "", 10, Keys({"aB1-+ x\x82", Key::Enter}),
          "aB1-+ x\x82", 0},
-        {"upper case converts the start text too", UpperText, "abcd", 6,
-         Keys({"x\x82", Key::Enter}), "X\x82" "CD", 0},
+        {"upper case converts what is typed, not the start text", UpperText, "abcd", 6,
+         Keys({"x\x82", Key::Enter}), "X\x82" "cd", 0},
         {"digits only", Digits, "", 6, Keys({"1a-2\x82", Key::Enter}), "12", 3},
         {"signed numbers", Signed, "", 6, Keys({"-1+2x,", Key::Enter}), "-1+2", 2},
         {"signed with X", SignedX, "", 6, Keys({"-1+x2,", Key::Enter}), "-1+X2", 1},
@@ -188,8 +188,11 @@ TEST_F(FieldEdit, RangeCheckKeepsTheFieldOpen) {
         {"149 counts as 21", Keys({"149", Key::Enter, Key::CtrlX, "20", Key::Enter}), "20",
          Key::Enter, 1},
         {"empty counts as 0", Keys({Key::CtrlX, Key::Enter}), "", Key::Enter, 0},
-        {"a refused first key ends the type-over", Keys({Key::Enter, "1", Key::Enter}), "15",
-         Key::Enter, 1, "25"},
+        {"a value out of range passes as it was given", Keys({Key::Enter}), "25", Key::Enter, 0, "25"},
+        {"and again once the change is taken back", Keys({"3", Key::CtrlD, Key::Enter}), "25", Key::Enter, 0,
+         "25"},
+        {"changed, it is held", Keys({Key::Right, "9", Key::Enter, "1", Key::Enter}), "19", Key::Enter, 1,
+         "25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,8 +282,8 @@ TEST_F(FieldEdit, EditingKeys) {
          0, 5},
         {"Ctrl-D restores, cursor to 1, insert mode kept", FreeText, "hello",
          Keys({Key::Ins, "xy", Key::Del, Key::CtrlX, Key::CtrlD, "J", Key::Enter}), "Jhello", 0, 8},
-        {"Ctrl-D reloads in upper case", UpperText, "ab",
-         Keys({"xy", Key::CtrlD, Key::Enter}), "AB", 0},
+        {"Ctrl-D reloads the start text as it was", UpperText, "ab",
+         Keys({"xy", Key::CtrlD, Key::Enter}), "ab", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -168,24 +168,24 @@ TEST_F(HelpWin, EditorHeaderForConfigurationAndScriptLevels) {
     EditorHeader("C:\\QS\\MAIN.CNF", 0);
     Screen s = Snapshot();
     EXPECT_EQ(TextIn(s, 2, 31, 18), "Config File Editor");
-    EXPECT_EQ(AttrIn(s, 2, 31), Color(3));
+    EXPECT_EQ(AttrIn(s, 2, 31), Color(ColorRole::Title));
     EXPECT_EQ(TextIn(s, 2, 66, 13), "  Page   of 3");
-    EXPECT_EQ(AttrIn(s, 2, 78), Color(14));
+    EXPECT_EQ(AttrIn(s, 2, 78), Color(ColorRole::Label));
     EXPECT_EQ(TextIn(s, 2, 3, 10), std::string(10, ' '));   // no level at level 0
     EXPECT_EQ(TextIn(s, 3, 3, 23), "Editing: C:\\QS\\MAIN.CNF");
-    EXPECT_EQ(AttrIn(s, 3, 9), Color(11));
-    EXPECT_EQ(AttrIn(s, 3, 10), Color(14));   // the colon of "Editing:"
-    EXPECT_EQ(AttrIn(s, 3, 11), Color(11));
+    EXPECT_EQ(AttrIn(s, 3, 9), Color(ColorRole::Window));
+    EXPECT_EQ(AttrIn(s, 3, 10), Color(ColorRole::Label));   // the colon of "Editing:"
+    EXPECT_EQ(AttrIn(s, 3, 11), Color(ColorRole::Window));
     // The work area is cleared; the border cells around it are not.
     EXPECT_EQ(CharIn(s, 24, 79), ' ');
-    EXPECT_EQ(AttrIn(s, 24, 79), Color(11));
+    EXPECT_EQ(AttrIn(s, 24, 79), Color(ColorRole::Window));
     for (auto [r, c] : {std::pair{1, 2}, {2, 1}, {2, 80}, {25, 40}})
         EXPECT_EQ(CharIn(s, r, c), CharIn(before, r, c));
 
     EditorHeader("SUB.SCR", 3);
     s = Snapshot();
     EXPECT_EQ(TextIn(s, 2, 3, 8), "Level: 3");
-    EXPECT_EQ(AttrIn(s, 2, 3), Color(14));
+    EXPECT_EQ(AttrIn(s, 2, 3), Color(ColorRole::Label));
     EXPECT_EQ(TextIn(s, 2, 31, 18), "Script File Editor");
     EXPECT_EQ(TextIn(s, 2, 66, 13), "Line    of   ");
 }
@@ -269,12 +269,12 @@ TEST_F(HelpWin, MessageBoxLinesWrapAtABlank) {
 }
 
 TEST_F(HelpWin, AMessageBoxShowsTheFreeMemoryFigureWholeOrNotAtAll) {
-    struct Case { const char* name; int context, figureRow, figureCol; bool twoLines; };
+    struct Case { const char* name; KeyBarContext context; int figureRow, figureCol; bool twoLines; };
     const Case cases[] = {
-        {"script editor: cut by the box", 'A', 23, 74, false},
-        {"script editor, two lines", 'A', 23, 74, true},
-        {"main menu: under the box", KeyBarMainMenu, 23, 69, false},
-        {"configuration editor: below the box", -1, 24, 74, false},
+        {"script editor: cut by the box", KeyBarContext::ScriptField, 23, 74, false},
+        {"script editor, two lines", KeyBarContext::ScriptField, 23, 74, true},
+        {"main menu: under the box", KeyBarContext::MainMenu, 23, 69, false},
+        {"configuration editor: below the box", KeyBarContext::ConfigField, 24, 74, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,30 +307,31 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
     const std::string onFrame(11, '\xCD');
     struct Case {
         const char* name;
-        int context, help, flags;
+        KeyBarContext context;
+        int help, flags;
         bool frames;
         KeySet accept;
         int hintRow, hintCol;   // 0: no hint
         const char* hint;
         std::string marker;
-        int markerColour;
+        ColorRole markerColour;
         int figureRow, figureCol;
     } cases[] = {
-        {"script field with help", 'A', 150, 0x80, true, BaseKeys | ext | fn, 0, 0, "",
-         " F1 = Help ", 21, 23, 74},
-        {"label value", '[', 155, 0x84, true, BaseKeys | ext | fn, 23, 25,
-         " Press F2 to Jump to the Label ", " F1 = Help ", 21, 23, 74},
-        {"empty script value", 0, 155, 0x84, true, BaseKeys | ext | fn, 23, 23,
-         " Press F2 to edit the Script file ", " F1 = Help ", 21, 23, 74},
-        {"script field without help", 'x', 0, 0, true, BaseKeys | ext, 0, 0, "", onFrame, 1, 23,
+        {"script field with help", KeyBarContext::ScriptField, 150, 0x80, true, BaseKeys | ext | fn, 0, 0, "",
+         " F1 = Help ", ColorRole::HelpMarker, 23, 74},
+        {"label value", KeyBarContext::ScriptLabel, 155, 0x84, true, BaseKeys | ext | fn, 23, 25,
+         " Press F2 to Jump to the Label ", " F1 = Help ", ColorRole::HelpMarker, 23, 74},
+        {"empty script value", KeyBarContext::ScriptField, 155, 0x84, true, BaseKeys | ext | fn, 23, 23,
+         " Press F2 to edit the Script file ", " F1 = Help ", ColorRole::HelpMarker, 23, 74},
+        {"script field without help", KeyBarContext::ScriptField, 0, 0, true, BaseKeys | ext, 0, 0, "", onFrame, ColorRole::Frame, 23,
          74},
-        {"no help, no frames", 'x', 0, 0, false, BaseKeys | ext, 0, 0, "", std::string(11, ' '),
-         1, 23, 74},
-        {"config script file", -1, 89, 0xF4, true, BaseKeys | fn, 24, 23,
-         " Press F2 to edit the Script file ", " F1 = Help ", 21, 24, 74},
-        {"config field without help", -1, 0, 0x10, true, BaseKeys, 0, 0, "", onFrame, 1, 24, 74},
-        {"name prompt", -2, 0, 0x84, true, BaseKeys | fn, 0, 0, "", " F1 = Help ", 21, 24, 74},
-        {"main menu", -3, 0, 0, true, BaseKeys | fn, 0, 0, "", " F1 = Help ", 21, 23, 69},
+        {"no help, no frames", KeyBarContext::ScriptField, 0, 0, false, BaseKeys | ext, 0, 0, "", std::string(11, ' '),
+         ColorRole::Frame, 23, 74},
+        {"config script file", KeyBarContext::ConfigField, 89, 0xF4, true, BaseKeys | fn, 24, 23,
+         " Press F2 to edit the Script file ", " F1 = Help ", ColorRole::HelpMarker, 24, 74},
+        {"config field without help", KeyBarContext::ConfigField, 0, 0x10, true, BaseKeys, 0, 0, "", onFrame, ColorRole::Frame, 24, 74},
+        {"name prompt", KeyBarContext::NamePrompt, 0, 0x84, true, BaseKeys | fn, 0, 0, "", " F1 = Help ", ColorRole::HelpMarker, 24, 74},
+        {"main menu", KeyBarContext::MainMenu, 0, 0, true, BaseKeys | fn, 0, 0, "", " F1 = Help ", ColorRole::HelpMarker, 23, 69},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,24 +352,26 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
         EXPECT_EQ(CharIn(s, 25, 33), CharIn(before, 25, 33));
         EXPECT_EQ(CharIn(s, 25, 45), CharIn(before, 25, 45));
 
-        if (c.context >= 0) {
+        const bool script =
+            c.context == KeyBarContext::ScriptField || c.context == KeyBarContext::ScriptLabel;
+        if (script) {
             EXPECT_EQ(TextIn(s, 24, 3, 76),
                       " Esc=Exit    Alt-R=Repeat    Alt-I=Insert    Alt-D=Delete    "
                       "PgUp/PgDn=Line ");
-            EXPECT_EQ(AttrIn(s, 24, 3), Color(15));
+            EXPECT_EQ(AttrIn(s, 24, 3), Color(ColorRole::KeyBar));
         } else {
             EXPECT_EQ(CharIn(s, 24, 3), CharIn(before, 24, 3));
         }
 
-        if (c.context >= -1) {
+        if (script || c.context == KeyBarContext::ConfigField) {
             // The hint line is cleared, then the hint (if any) goes on it.
             std::string line = std::string(34, ' ');
             if (c.hintRow) line.replace(static_cast<size_t>(c.hintCol - 23), strlen(c.hint), c.hint);
             EXPECT_EQ(TextIn(s, c.figureRow, 23, 34), line);
             if (c.hintRow)
-                EXPECT_EQ(AttrIn(s, c.hintRow, c.hintCol), Color(15));
+                EXPECT_EQ(AttrIn(s, c.hintRow, c.hintCol), Color(ColorRole::KeyBar));
             else
-                EXPECT_EQ(AttrIn(s, c.figureRow, 40), Color(11));
+                EXPECT_EQ(AttrIn(s, c.figureRow, 40), Color(ColorRole::Window));
         } else {
             EXPECT_EQ(field.help, 1);
             EXPECT_EQ(field.flags, 0);
@@ -413,8 +416,8 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
         EXPECT_EQ(CharIn(s, c.bottom, 3), 0xD4);
         EXPECT_EQ(CharIn(s, c.bottom, 78), 0xBE);
         EXPECT_EQ(CharIn(s, c.top + 1, 3), 0xB3);
-        EXPECT_EQ(AttrIn(s, c.top, 3), Color(16));
-        EXPECT_EQ(AttrIn(s, c.bottom - 2, 4), Color(19));
+        EXPECT_EQ(AttrIn(s, c.top, 3), Color(ColorRole::HelpFrame));
+        EXPECT_EQ(AttrIn(s, c.bottom - 2, 4), Color(ColorRole::HelpBackground));
         // Nothing outside the window is touched.
         if (c.top > 1) {
             EXPECT_EQ(CharIn(s, c.top - 1, 3), CharIn(original, c.top - 1, 3));
@@ -432,13 +435,13 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
             int r = c.firstTextRow + static_cast<int>(i);
             EXPECT_EQ(TextIn(s, r, 4, 74), " " + Padded(lines[i], 73)) << "row " << r;
         }
-        EXPECT_EQ(AttrIn(s, c.firstTextRow, 5), Color(19));
+        EXPECT_EQ(AttrIn(s, c.firstTextRow, 5), Color(ColorRole::HelpBackground));
         const int below = c.help == 215 ? GeneralHelpKeyLineCount : 0;   // the keys beyond the forms
         for (int r = c.firstTextRow + c.shownLines + below; r < c.bottom - 1; ++r)
             EXPECT_EQ(TextIn(s, r, 4, 74), std::string(74, ' ')) << "row " << r;
 
         EXPECT_EQ(TextIn(s, c.bottom - 1, 5, 72), c.footer);
-        EXPECT_EQ(AttrIn(s, c.bottom - 1, 5), Color(20));
+        EXPECT_EQ(AttrIn(s, c.bottom - 1, 5), Color(ColorRole::HelpText));
     }
     // The second chunk of the general help starts on a row of its own.
     SetUp();
@@ -453,7 +456,7 @@ TEST_F(HelpWin, HelpWindowWithoutFramesIsBlankAtItsEdges) {
     Ui().framesOn = false;
     RunHelp(215, {'x'});
     EXPECT_EQ(CharIn(g_shots[0], 6, 3), ' ');
-    EXPECT_EQ(AttrIn(g_shots[0], 6, 3), Color(19));
+    EXPECT_EQ(AttrIn(g_shots[0], 6, 3), Color(ColorRole::HelpBackground));
 }
 
 TEST_F(HelpWin, FootersOfTheHelpWindows) {
@@ -481,10 +484,10 @@ TEST_F(HelpWin, FootersOfTheHelpWindows) {
         int width = w.right - w.left - 3;
         std::string row = TextIn(s, w.bottom - 1, w.left + 2, width);
         if (c.footer.empty()) {
-            EXPECT_EQ(AttrIn(s, w.bottom - 1, w.left + 2), Color(19));
+            EXPECT_EQ(AttrIn(s, w.bottom - 1, w.left + 2), Color(ColorRole::HelpBackground));
         } else {
             EXPECT_EQ(row.substr(0, c.footer.size()), c.footer);
-            EXPECT_EQ(AttrIn(s, w.bottom - 1, w.left + 2), Color(20));
+            EXPECT_EQ(AttrIn(s, w.bottom - 1, w.left + 2), Color(ColorRole::HelpText));
         }
     }
 }
@@ -688,16 +691,16 @@ TEST_F(HelpWin, SavePromptAnswers) {
     struct Case {
         const char* name;
         std::vector<KeyCode> keys;
-        int result;
+        SaveAnswer result;
         std::string answer;
     } cases[] = {
-        {"Enter keeps the preset Yes", {Key::Enter}, -1, "Y"},
-        {"Esc leaves without saving", {Key::Esc}, 1, ""},
-        {"the last letter wins", {'N', 'Y', Key::Enter}, -1, "Y"},
-        {"lower case no resumes", {'n', Key::Enter}, 0, "N"},
-        {"abort", {'A', Key::Enter}, 1, "A"},
-        {"other keys change nothing", {'q', Key::F1, ' ', 'n', 'x', Key::Enter}, 0, "N"},
-        {"Esc after a letter", {'n', Key::Esc}, 1, ""},
+        {"Enter keeps the preset Yes", {Key::Enter}, SaveAnswer::Save, "Y"},
+        {"Esc leaves without saving", {Key::Esc}, SaveAnswer::Discard, ""},
+        {"the last letter wins", {'N', 'Y', Key::Enter}, SaveAnswer::Save, "Y"},
+        {"lower case no resumes", {'n', Key::Enter}, SaveAnswer::Resume, "N"},
+        {"abort", {'A', Key::Enter}, SaveAnswer::Discard, "A"},
+        {"other keys change nothing", {'q', Key::F1, ' ', 'n', 'x', Key::Enter}, SaveAnswer::Resume, "N"},
+        {"Esc after a letter", {'n', Key::Esc}, SaveAnswer::Discard, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -717,18 +720,18 @@ TEST_F(HelpWin, SavePromptBoxShowsTitlePromptAndAnswer) {
     const Screen& s = g_shots[0];
     EXPECT_EQ(CharIn(s, 17, 1), 0xDA);
     EXPECT_EQ(CharIn(s, 23, 80), 0xD9);
-    EXPECT_EQ(AttrIn(s, 17, 1), Color(1));
-    EXPECT_EQ(AttrIn(s, 18, 2), Color(11));
+    EXPECT_EQ(AttrIn(s, 17, 1), Color(ColorRole::Frame));
+    EXPECT_EQ(AttrIn(s, 18, 2), Color(ColorRole::Window));
     EXPECT_EQ(TextIn(s, 19, 29, 18), "Exit Config Editor");
     EXPECT_EQ(TextIn(s, 21, 3, 72),
               "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ");
-    EXPECT_EQ(AttrIn(s, 21, 3), Color(11));
+    EXPECT_EQ(AttrIn(s, 21, 3), Color(ColorRole::Window));
     EXPECT_EQ(TextIn(s, 21, 75, 3), "? Y");
-    EXPECT_EQ(AttrIn(s, 21, 75), Color(12));
-    EXPECT_EQ(AttrIn(s, 21, 77), Color(13));
+    EXPECT_EQ(AttrIn(s, 21, 75), Color(ColorRole::Value));
+    EXPECT_EQ(AttrIn(s, 21, 77), Color(ColorRole::Highlight));
     // Each key that does not end the prompt rewrites the answer in its cell.
     EXPECT_EQ(CharIn(g_shots[1], 21, 77), 'N');
-    EXPECT_EQ(AttrIn(g_shots[1], 21, 77), Color(13));
+    EXPECT_EQ(AttrIn(g_shots[1], 21, 77), Color(ColorRole::Highlight));
     EXPECT_EQ(CharIn(g_shots[2], 21, 77), 'N');
 }
 
@@ -739,10 +742,10 @@ TEST_F(HelpWin, PromptBoxWithoutFramesAndWithoutTitle) {
     EXPECT_EQ(PromptBox(5, 10, 11, 60, 20, "", 12, "Name", ""), "");
     const Screen& s = g_shots[0];
     EXPECT_EQ(CharIn(s, 5, 10), ' ');
-    EXPECT_EQ(AttrIn(s, 5, 10), Color(11));
+    EXPECT_EQ(AttrIn(s, 5, 10), Color(ColorRole::Window));
     EXPECT_EQ(TextIn(s, 7, 20, 10), std::string(10, ' '));
     EXPECT_EQ(TextIn(s, 9, 12, 7), "Name?  ");
-    EXPECT_EQ(AttrIn(s, 9, 18), Color(13));
+    EXPECT_EQ(AttrIn(s, 9, 18), Color(ColorRole::Highlight));
     EXPECT_TRUE(SameScreen(before, Snapshot()));
 }
 
@@ -786,7 +789,7 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
         ShowValueDisplay(record, c.value);
         Screen s = Snapshot();
         EXPECT_EQ(TextIn(s, 7, 18, 61), Padded(c.shown, 61));
-        EXPECT_EQ(AttrIn(s, 7, 18), Color(14));
+        EXPECT_EQ(AttrIn(s, 7, 18), Color(ColorRole::Label));
         EXPECT_EQ(AttrIn(s, 7, 78), AttrIn(before, 7, 78));   // blanked, colours kept
         EXPECT_EQ(CharIn(s, 7, 17), CharIn(before, 7, 17));
         EXPECT_EQ(CharIn(s, 7, 79), CharIn(before, 7, 79));
@@ -827,15 +830,15 @@ TEST_F(HelpWin, ConfigFieldShownReadOnly) {
 
     EXPECT_EQ(TextIn(s, 18, 39, 28), "Write User Data to Message :");
     EXPECT_EQ(AttrIn(s, 18, 39), AttrIn(before, 18, 39));
-    EXPECT_EQ(AttrIn(s, 18, 66), Color(14));
+    EXPECT_EQ(AttrIn(s, 18, 66), Color(ColorRole::Label));
     EXPECT_EQ(TextIn(s, 18, 68, 3), "Yes");
-    EXPECT_EQ(AttrIn(s, 18, 68), Color(14));
+    EXPECT_EQ(AttrIn(s, 18, 68), Color(ColorRole::Label));
 
     EXPECT_EQ(TextIn(s, 14, 3, 13), "Message File:");
-    EXPECT_EQ(AttrIn(s, 14, 15), Color(14));
+    EXPECT_EQ(AttrIn(s, 14, 15), Color(ColorRole::Label));
     EXPECT_EQ(TextIn(s, 15, 3, 11), "ANSWERS.MSG");
-    EXPECT_EQ(AttrIn(s, 15, 3), Color(12));
-    EXPECT_EQ(AttrIn(s, 15, 78), Color(12));   // the whole width
+    EXPECT_EQ(AttrIn(s, 15, 3), Color(ColorRole::Value));
+    EXPECT_EQ(AttrIn(s, 15, 78), Color(ColorRole::Value));   // the whole width
     EXPECT_EQ(CharIn(s, 15, 79), CharIn(before, 15, 79));
 
     EXPECT_EQ(TextIn(s, 16, 42, 35), "Caller ID Search Text:  Hex Format:");

@@ -16,7 +16,8 @@
 namespace qs {
 // Readable failures: which kind, which value.
 void PrintTo(const DecodedKey& k, std::ostream* os) {
-    *os << (k.kind == DecodedKey::Kind::Char ? "Char(" : "Key(") << k.value << ")";
+    if (k.kind == DecodedKey::Kind::Paste) *os << "Paste(" << k.text << ")";
+    else *os << (k.kind == DecodedKey::Kind::Char ? "Char(" : "Key(") << k.value << ")";
 }
 }  // namespace qs
 
@@ -29,6 +30,7 @@ using Keys = std::vector<DecodedKey>;
 
 DecodedKey K(KeyCode k) { return {DecodedKey::Kind::Key, k}; }
 DecodedKey C(char32_t cp) { return {DecodedKey::Kind::Char, static_cast<int32_t>(cp)}; }
+DecodedKey P(std::string text) { return {DecodedKey::Kind::Paste, 0, std::move(text)}; }
 
 struct Case {
     const char* what;
@@ -172,7 +174,7 @@ const std::vector<Case>& Sequences() {
         {"Esc then comma", "\x1b,", {K(Key::Esc), C(',')}},
 
         // Reports and unknown sequences vanish whole
-        {"bracketed paste keeps only the text", "\x1b[200~ab\x1b[201~", {C('a'), C('b')}},
+        {"bracketed paste is one event of its text", "\x1b[200~ab\x1b[201~", {P("ab")}},
         {"device attributes reply", "\x1b[?1;2c", {}},
         {"SGR mouse report", "\x1b[<0;10;5M", {}},
         {"cursor position report", "\x1b[24;80R", {}},

@@ -56,17 +56,17 @@ TEST_F(MenuTest, DrawsItemsPaddedWithBarColours) {
     // Letters at column 22, texts at 24 padded to the longest text plus one.
     EXPECT_EQ(ScreenText(9, 22, 1), "A");
     EXPECT_EQ(ScreenText(10, 24, 25), " Create NEW .CNF File    ");
-    EXPECT_EQ(AttrAt(9, 22), Color(9)) << "disabled item colour";
-    EXPECT_EQ(AttrAt(9, 24), Color(9)) << "old bar repainted in the item colour";
-    EXPECT_EQ(AttrAt(10, 24), Color(7));
-    EXPECT_EQ(AttrAt(10, 48), Color(7)) << "bar covers the padded width";
+    EXPECT_EQ(AttrAt(9, 22), Color(ColorRole::MenuItemOff)) << "disabled item colour";
+    EXPECT_EQ(AttrAt(9, 24), Color(ColorRole::MenuItemOff)) << "old bar repainted in the item colour";
+    EXPECT_EQ(AttrAt(10, 24), Color(ColorRole::MenuBar));
+    EXPECT_EQ(AttrAt(10, 48), Color(ColorRole::MenuBar)) << "bar covers the padded width";
     EXPECT_EQ(AttrAt(10, 49), 0x07);
-    EXPECT_EQ(AttrAt(11, 22), Color(6));
+    EXPECT_EQ(AttrAt(11, 22), Color(ColorRole::MenuItem));
 }
 
 TEST_F(MenuTest, BarOnADisabledItemUsesItsOwnColour) {
     ScriptKeys({Key::Esc});
     int selection = 1;
     MenuSelect(ThreeItems(true), selection);
-    EXPECT_EQ(AttrAt(9, 30), Color(10));
+    EXPECT_EQ(AttrAt(9, 30), Color(ColorRole::MenuBarOff));
 }

@@ -2,10 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/dosfs.h"
 #include "support/dos_tempdir.h"
 
 using namespace std::string_literals;
+
+// What no DOS path can hold, named as the refusal names it.
+TEST(Paths, NamesNoDosPathCanHold) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"DEMO.CNF", ""},
+        {"C:\\QS\\SUB\\DEMO.CNF", ""},
+        {"sub/demo v2+x.cnf", ""},                    // a host path, blanks and "+" are names' own
+        {"\x82T\xC9.DAT", ""},                          // the page's letters
+        {"A*B?<C>\"D|", "a DOS name cannot hold \"*\""},
+        {"WHAT?.CNF", "a DOS name cannot hold \"?\""},
+        {"A|B", "a DOS name cannot hold \"|\""},
+        {"A<B", "a DOS name cannot hold \"<\""},
+        {"A>B", "a DOS name cannot hold \">\""},
+        {"A\"B", "a DOS name cannot hold \"\"\""},
+        {"A\tB", "a DOS name cannot hold control characters"},
+        {"A\x1B[2JB", "a DOS name cannot hold control characters"},
+        {"A\x7F", "a DOS name cannot hold control characters"},
+    };
+    for (const auto& [name, why] : cases) EXPECT_EQ(qs::ForbiddenInDosName(name), why) << name;
+}
 
 TEST(Paths, EnsureTrailing) {
     struct Case { std::string text, suffix, out; };
@@ -94,44 +116,44 @@ TEST(Paths, FindFileModes) {
     tmp.Put("SCR/BOTH");
     qs::DosInitWith("C=" + tmp.path, tmp / "CNF");
     const std::string prog = "C:\\PROG\\", scr = "C:\\SCR\\";
-    struct Case { std::string name; int mode; bool found; std::string out; };
+    struct Case { std::string name; qs::IfNotFound mode; bool found; std::string out; };
     const Case cases[] = {
-        {"HERE.CNF", 1, true, "HERE.CNF"},
-        {"here.cnf", 0, true, "here.cnf"},
-        {"P.CNF", 1, true, "C:\\PROG\\P.CNF"},
-        {"S.DAT", 2, true, "C:\\SCR\\S.DAT"},
-        {"BOTH", 1, true, "C:\\PROG\\BOTH"},
-        {"SUB\\F.DAT", 0, true, "C:\\PROG\\SUB\\F.DAT"},
-        {"SUBDIR", 0, true, "C:\\PROG\\SUBDIR"},   // the directory here does not count
-        {"NONE", 0, false, "NONE"},
-        {"NONE", 1, false, "C:\\SCR\\NONE"},
-        {"NONE", 2, false, "C:\\PROG\\NONE"},
+        {"HERE.CNF", qs::IfNotFound::UnderScriptPath, true, "HERE.CNF"},
+        {"here.cnf", qs::IfNotFound::KeepName, true, "here.cnf"},
+        {"P.CNF", qs::IfNotFound::UnderScriptPath, true, "C:\\PROG\\P.CNF"},
+        {"S.DAT", qs::IfNotFound::UnderProgramDir, true, "C:\\SCR\\S.DAT"},
+        {"BOTH", qs::IfNotFound::UnderScriptPath, true, "C:\\PROG\\BOTH"},
+        {"SUB\\F.DAT", qs::IfNotFound::KeepName, true, "C:\\PROG\\SUB\\F.DAT"},
+        {"SUBDIR", qs::IfNotFound::KeepName, true, "C:\\PROG\\SUBDIR"},   // the directory here does not count
+        {"NONE", qs::IfNotFound::KeepName, false, "NONE"},
+        {"NONE", qs::IfNotFound::UnderScriptPath, false, "C:\\SCR\\NONE"},
+        {"NONE", qs::IfNotFound::UnderProgramDir, false, "C:\\PROG\\NONE"},
         // Names anchored to a drive or a root are not looked for elsewhere.
-        {"C:\\NONE", 1, false, "C:\\NONE"},
-        {"C:P.CNF", 2, false, "C:P.CNF"},
-        {"\\P.CNF", 1, false, "\\P.CNF"},
-        {"/P.CNF", 2, false, "/P.CNF"},
-        {"C:\\PROG\\P.CNF", 1, true, "C:\\PROG\\P.CNF"},
+        {"C:\\NONE", qs::IfNotFound::UnderScriptPath, false, "C:\\NONE"},
+        {"C:P.CNF", qs::IfNotFound::UnderProgramDir, false, "C:P.CNF"},
+        {"\\P.CNF", qs::IfNotFound::UnderScriptPath, false, "\\P.CNF"},
+        {"/P.CNF", qs::IfNotFound::UnderProgramDir, false, "/P.CNF"},
+        {"C:\\PROG\\P.CNF", qs::IfNotFound::UnderScriptPath, true, "C:\\PROG\\P.CNF"},
         // A host path with a directory part is the file there, from the
         // current directory, and nowhere else.
-        {"./HERE.CNF", 0, true, "./HERE.CNF"},
-        {"SUBDIR/X", 1, true, "SUBDIR/X"},
-        {"../PROG/P.CNF", 2, true, "../PROG/P.CNF"},
-        {"SUB/F.DAT", 0, false, "SUB/F.DAT"},
-        {"SUB/F.DAT", 1, false, "SUB/F.DAT"},
-        {"./P.CNF", 2, false, "./P.CNF"},
-        {"./S.DAT", 1, false, "./S.DAT"},
+        {"./HERE.CNF", qs::IfNotFound::KeepName, true, "./HERE.CNF"},
+        {"SUBDIR/X", qs::IfNotFound::UnderScriptPath, true, "SUBDIR/X"},
+        {"../PROG/P.CNF", qs::IfNotFound::UnderProgramDir, true, "../PROG/P.CNF"},
+        {"SUB/F.DAT", qs::IfNotFound::KeepName, false, "SUB/F.DAT"},
+        {"SUB/F.DAT", qs::IfNotFound::UnderScriptPath, false, "SUB/F.DAT"},
+        {"./P.CNF", qs::IfNotFound::UnderProgramDir, false, "./P.CNF"},
+        {"./S.DAT", qs::IfNotFound::UnderScriptPath, false, "./S.DAT"},
     };
     for (const auto& c : cases) {
         std::string name = c.name;
-        EXPECT_EQ(qs::FindFile(name, c.mode, prog, scr), c.found) << c.name << " mode " << c.mode;
-        EXPECT_EQ(name, c.out) << c.name << " mode " << c.mode;
+        EXPECT_EQ(qs::FindFile(name, c.mode, prog, scr), c.found) << c.name << " mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(name, c.out) << c.name << " mode " << static_cast<int>(c.mode);
     }
     // A script path from a configuration that is no DOS path is not looked
     // in, nor are new files put there: the program's directory stands in.
     tmp.Put("OUT/O.DAT");
     for (const std::string& bad : std::vector<std::string>{tmp / "OUT/", "..\\OUT\\", "C:..\\OUT\\", "\\..\\OUT\\", "C:\\X\\..\\OUT\\"}) {
-        for (const int mode : {1, 2}) {
+        for (const qs::IfNotFound mode : {qs::IfNotFound::UnderScriptPath, qs::IfNotFound::UnderProgramDir}) {
             std::string name = "O.DAT";
             qs::DosInitWith("C=" + tmp.path, tmp / "CNF/SUBDIR");
             EXPECT_FALSE(qs::FindFile(name, mode, prog, bad)) << bad;
@@ -140,7 +162,7 @@ TEST(Paths, FindFileModes) {
     }
     // With no program directory the name as given is all there is to try.
     std::string name = "S.DAT";
-    EXPECT_FALSE(qs::FindFile(name, 2, "", ""));
+    EXPECT_FALSE(qs::FindFile(name, qs::IfNotFound::UnderProgramDir, "", ""));
     EXPECT_EQ(name, "S.DAT");
     qs::DosInit();
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "model/cnf_file.h"
 #include "config/config_editor.h"
@@ -171,6 +172,32 @@ TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
         EXPECT_NE(report[0].find("saved in " + expected), std::string::npos) << c.what << report[0];
         std::remove(expected.c_str());
     }
+}
+
+// A name that anything holds is passed over: a link above all, dangling or
+// not, is never followed, so nobody who may write beside the file can choose
+// where the rescue lands. The report names each link it left alone.
+TEST_F(RescueTest, ALinkUnderTheRescueNameIsNeverFollowed) {
+    dir.Put("MAIN.CNF", "\r\n\r\n;QUERIOSCAN\r\nOLD\r\n");
+    const std::string victim = dir / "elsewhere/victim";
+    const std::string other = dir.Put("elsewhere/other", "not a rescue");
+    dir.Dir("elsewhere");
+    std::filesystem::create_symlink(victim, dir / "MAIN.CNF.save");
+    std::filesystem::create_symlink(other, dir / "MAIN.CNF.save.1");
+    ConfigSession changed;
+    changed.open = true;
+    changed.name = dir / "MAIN.CNF";
+    changed.snapshot = changed.config = BlankConfigRecord();
+    changed.config.reserved[0] = "CHANGED";
+    const auto report = RescueUnsavedEdits(changed, ScriptSession{});
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0], "qsedit: unsaved changes of " + dir / "MAIN.CNF" + " saved in " + dir / "MAIN.CNF.save.2" +
+                             " (" + dir / "MAIN.CNF.save" + " is a symbolic link, left alone) (" +
+                             dir / "MAIN.CNF.save.1" + " is a symbolic link, left alone)");
+    EXPECT_NE(qstest::Slurp(dir / "MAIN.CNF.save.2").find("CHANGED\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(victim));
+    EXPECT_EQ(qstest::Slurp(other), "not a rescue");
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "MAIN.CNF.save"), victim);
 }
 
 }  // namespace

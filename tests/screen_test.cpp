@@ -124,8 +124,8 @@ TEST_F(ScreenTest, DefaultColourSets) {
     EXPECT_EQ(colour.substr(0, 3), "\x01\x03\x0C");
     EXPECT_EQ(static_cast<uint8_t>(colour[22]), 0x0F);
     SetColorScheme("\x01\x02");
-    EXPECT_EQ(Color(2), 2);
-    EXPECT_EQ(Color(3), 0x70) << "a short colour file leaves 70h";
+    EXPECT_EQ(Color(ColorRole::StatusLine), 2);
+    EXPECT_EQ(Color(ColorRole::Title), 0x70) << "a short colour file leaves 70h";
 }
 
 TEST_F(ScreenTest, LongestItem) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -406,15 +407,17 @@ TEST_F(ScriptEditorTest, AScriptReplacedOnDiskIsOverwrittenOnlyAfterAsking) {
     EXPECT_EQ(File("BOTH.DAT"), "#Xheirs\r\n");
 }
 
-// A FIFO or a device under the name is not taken for a new script: it is
-// refused with the reason, and nothing is written.
+// A FIFO, a device or a directory under the name is not taken for a new
+// script: it is refused with the reason, and nothing is written.
 TEST_F(ScriptEditorTest, ANameThatHoldsNoFileIsRefused) {
     ASSERT_EQ(mkfifo((dir / "FIFO.DAT").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/null", (dir / "NULL.DAT").c_str()), 0);
-    for (const char* name : {"FIFO.DAT", "NULL.DAT"}) {
+    dir.Dir("SUB.DAT");
+    for (const char* name : {"FIFO.DAT", "NULL.DAT", "SUB.DAT"}) {
         EXPECT_FALSE(Run(name, {})) << name;
-        EXPECT_NE(ScreenText(21, 6, 70).find("the name is not a plain file - it is not opened"), std::string::npos)
-            << name << ScreenText(21, 6, 70);
+        const char* why = name[0] == 'S' ? "the name is a directory - it is not opened"
+                                         : "the name is not a plain file - it is not opened";
+        EXPECT_NE(ScreenText(21, 6, 70).find(why), std::string::npos) << name << ScreenText(21, 6, 70);
         EXPECT_TRUE(Run(name, {Key::Space})) << name;
         EXPECT_EQ(Scripts().level, 0) << name;
     }
@@ -466,16 +469,20 @@ TEST_F(ScriptEditorTest, ANewScriptIsCreatedOnlyWhenSaved) {
     EXPECT_EQ(File("FRESH.DAT"), "#\r\n");
 }
 
+int NoSpaceLeft(SaveStep step) { return step == SaveStep::WriteTemporary ? ENOSPC : 0; }
+
 TEST_F(ScriptEditorTest, AFailedSaveSaysSoAndKeepsTheLevelOpen) {
-    dir.Dir("BLOCKED.DAT");
-    // The name is a directory: it reads as a new file, and saving fails.
+    // The disk is full when the new file is written.
+    SetSaveFaultHook(NoSpaceLeft);
     EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_NE(ScreenText(20, 6, 70).find("Cannot save"), std::string::npos);
     EXPECT_EQ(Scripts().level, 1);
     // After the message the level is still there, edits and all.
     EXPECT_FALSE(Run(dir / "BLOCKED.DAT", Cat({Text(">"), {Key::Enter, Key::Esc, 'Y', Key::Enter, Key::Space}})));
+    SetSaveFaultHook(nullptr);
     EXPECT_EQ(Level().buffer.lines[0].first, ">");
     EXPECT_TRUE(Highlighted(6, 3));
+    EXPECT_FALSE(qs::FileExists(dir / "BLOCKED.DAT"));
 }
 
 TEST_F(ScriptEditorTest, LongFilesKeepEverythingPastTheEditableLines) {
@@ -486,6 +493,42 @@ TEST_F(ScriptEditorTest, LongFilesKeepEverythingPastTheEditableLines) {
     EXPECT_NE(ScreenText(20, 6, 60).find("120 lines"), std::string::npos);
     EXPECT_TRUE(Run("LONG.DAT", Cat({{Key::Space, Key::Enter}, Text("#first"), {Key::Tab, Key::Esc, Key::Enter}})));
     EXPECT_EQ(File("LONG.DAT"), "##first" + text.substr(text.find("\r\n")));
+}
+
+TEST_F(ScriptEditorTest, AStoredCodeOutOfRangeIsKeptUntilTheUserChangesIt) {
+    // A Test Type takes 0 to 6; the file holds 7.
+    const std::string file = "B;7;1;2;A.DAT;B.DAT\r\n>next\r\n";
+    dir.Put("CODE.DAT", file);
+    EXPECT_FALSE(Run("CODE.DAT", {Key::Enter})) << "Enter from the type field lands on it";
+    EXPECT_TRUE(Highlighted(7, 14));
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;   // from the Test Type
+        bool held;                   // the cursor still on it
+        std::string shown;
+    } const cases[] = {
+        {"passed over", {Key::Enter}, false, "7"},
+        {"passed over to the next line", {Key::PgDn}, false, "7"},
+        {"changed to another code out of range", Cat({Text("9"), {Key::Enter}}), true, "9"},
+        {"the change taken back", Cat({Text("9"), {Key::Enter, Key::CtrlD, Key::Up}}), false, "7"},
+        {"changed into the range", Cat({Text("3"), {Key::Enter}}), false, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Put("CODE.DAT", file);
+        ResetVideo();
+        ClearScriptedKeys();
+        EXPECT_FALSE(Run("CODE.DAT", Cat({{Key::Enter}, c.keys})));
+        EXPECT_EQ(Highlighted(7, 14), c.held);
+        if (c.keys[0] != Key::PgDn) {
+            EXPECT_EQ(TrimRightBlanksNuls(ScreenText(7, 14, 3)), c.shown);
+        }
+    }
+    // Passed over and left: no prompt, the file as it was.
+    dir.Put("CODE.DAT", file);
+    EXPECT_TRUE(Run("CODE.DAT", {Key::Enter, Key::Enter, Key::PgDn, Key::Esc}));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("CODE.DAT"), file);
 }
 
 TEST_F(ScriptEditorTest, ConfigurationRangesSurviveATripThroughAScript) {

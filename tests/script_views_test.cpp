@@ -96,7 +96,7 @@ TEST_F(WholeScript, ListFindUsesAndBack) {
     EXPECT_EQ(Level().current, 3);
     EXPECT_FALSE(Run("S.DAT", {Key::Tab, ScriptKey::List, Key::End, Key::Enter, ScriptKey::Back}));
     EXPECT_EQ(Level().current, 1);
-    EXPECT_EQ(Level().cursor, FormOf(Level().edit).first - 1) << "back on the field it left from";
+    EXPECT_EQ(Level().cursor, CursorAt(FormOf(Level().edit), LinePlace::FreeText)) << "back on the field it left from";
     // Find, find again round past the end, and a text that is nowhere.
     EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("again"), {Key::Enter}})));
     EXPECT_EQ(Level().current, 2);
@@ -136,6 +136,111 @@ TEST_F(WholeScript, UndoingEveryChangeGivesTheFileBack) {
     EXPECT_EQ(File("S.DAT"), Script.substr(Script.find("\r\n") + 2));
 }
 
+// Undo and redo show the line their change concerns: the line put back,
+// the line a deletion left the user on, the line an insertion was made from.
+TEST_F(WholeScript, UndoAndRedoGoToTheLineTheyConcern) {
+    dir.Put("S.DAT", Script);   // 6 lines
+    const KeyCode Undo = ScriptKey::Undo, Redo = ScriptKey::Redo;
+    struct Case {
+        std::vector<KeyCode> keys;
+        int line;
+        std::string header;
+    } cases[] = {
+        {{Key::PgDn, Key::AltD, Undo}, 2, "Line  2 of  6"},
+        {{Key::PgDn, Key::AltD, Undo, Redo}, 2, "Line  2 of  5"},
+        {{Key::PgDn, Key::AltD, Undo, Key::PgDn, Key::PgDn, Redo}, 2, "Line  2 of  5"},
+        {{Key::PgUp, Key::AltD, Undo, Key::PgDn, Redo}, 5, "Line  5 of  5"},
+        {{Key::PgDn, Key::AltI, Key::PgUp, Undo}, 2, "Line  2 of  6"},
+        {{Key::PgDn, Key::AltI, Undo, Key::PgUp, Redo}, 3, "Line  3 of  7"},
+        {{Key::PgDn, Key::PgDn, Key::Tab, 'x', Key::PgUp, Key::PgUp, Undo}, 3, "Line  3 of  6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_FALSE(Run("S.DAT", c.keys));
+        EXPECT_EQ(Level().current, c.line);
+        EXPECT_EQ(ScreenText(2, 66, 13), c.header);
+    }
+}
+
+// The key that ends a typed line type or input type acts as pressed once
+// the new form is drawn.
+TEST_F(WholeScript, TheKeyAfterANewTypeActsAsPressed) {
+    dir.Put("S.DAT", Script);   // 6 lines; line 3 a question, line 6 the last
+    // Where Up from the type field of a "B" line goes: line 2 is one.
+    EXPECT_FALSE(Run("S.DAT", {Key::PgDn, Key::Up}));
+    const int upOnB = Level().cursor;
+    constexpr int Last = 1000;
+    struct Case {
+        std::vector<KeyCode> keys;
+        int lines, line;
+        std::string typed;        // the first line (type) or second line (input type) typed on
+        int typedLine;
+        int cursorFromFirst;      // where the cursor stands, from the form's first record
+    } cases[] = {
+        {{Key::AltI, '$', Key::AltI}, 8, 3, "$", 2, -2},
+        {{Key::PgUp, Key::AltI, '$', Key::AltI}, 8, 8, "$", 7, -2},
+        {{Key::AltI, '#', Key::PgDn}, 7, 3, "#", 2, -2},
+        {{Key::AltI, '#', Key::Enter}, 7, 2, "#", 2, -1},
+        {{Key::AltI, '#', Key::Tab}, 7, 2, "#", 2, -1},
+        {{Key::AltI, 'B', Key::Up}, 7, 2, "B", 2, Last},
+        {{Key::PgDn, Key::PgDn, Key::Tab, Key::Tab, 'N', Key::AltI}, 7, 4, "N", 3, -2},
+        {{Key::PgDn, Key::PgDn, Key::Tab, Key::Tab, 'N', Key::Enter}, 6, 3, "N", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        EXPECT_FALSE(Run("S.DAT", c.keys));
+        ASSERT_EQ(static_cast<int>(Level().buffer.lines.size()), c.lines);
+        EXPECT_EQ(Level().current, c.line);
+        const ScriptLine typed = c.typedLine == Level().current ? CloseLine(Level().edit)
+                                                                : Level().buffer.lines[static_cast<size_t>(c.typedLine - 1)];
+        EXPECT_EQ((c.typed == "N" ? typed.second : typed.first).substr(0, 1), c.typed);
+        const FormDef form = FormOf(Level().edit);
+        EXPECT_EQ(Level().cursor, c.cursorFromFirst == Last ? upOnB : form.first + c.cursorFromFirst);
+    }
+}
+
+// Enter on the last record of the last line goes round to line 1, and says so.
+TEST_F(WholeScript, EnterRoundToLineOneSaysSo) {
+    dir.Put("S.DAT", Script);
+    EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::Enter, Key::Enter}));
+    EXPECT_EQ(Level().current, 1);
+    EXPECT_NE(Notice().find("Back at line 1"), std::string::npos) << Notice();
+    EXPECT_FALSE(Run("S.DAT", {Key::PgDn, Key::PgDn}));
+    EXPECT_EQ(Notice().find("Back at line 1"), std::string::npos) << Notice();
+}
+
+// A row of a list fits its window: a long path gives way in the middle and
+// the line it names stays in sight. A hint fits row 4 whole.
+TEST_F(WholeScript, RowsAndHintsFitTheirPlace) {
+    const std::string sub(44, 'D');
+    dir.Put(sub + "/S.DAT", Script);
+    const std::string name = sub + "\\S.DAT";
+    EXPECT_FALSE(Run(name, {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses}));
+    for (int row : {4, 5}) {
+        const std::string shown = ScreenText(row, 4, 74);
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(shown.rfind("Level 1  DDD", 0), 0u);
+        EXPECT_NE(shown.find("DDD...DDD"), std::string::npos);
+        EXPECT_NE(shown.find("DDD\\S.DAT  line "), std::string::npos);
+        EXPECT_NE(shown.find(row == 4 ? "line  2:  SUB.DAT [AGAIN]" : "line  5:  [AGAIN]"), std::string::npos);
+    }
+    auto wholeNotice = [this](const std::string& ending) {
+        const std::string n = Notice();
+        const std::string text = n.substr(0, n.find_last_not_of(' ') + 1);
+        EXPECT_TRUE(text.ends_with(ending)) << n;
+        EXPECT_LE(text.size(), 77u) << n;
+    };
+    EXPECT_FALSE(Run(name, {ScriptKey::Uses}));
+    wholeNotice("script.");
+    EXPECT_FALSE(Run(name, {Key::F2}));
+    wholeNotice("neither.");
+    EXPECT_FALSE(Run(name, Cat({{ScriptKey::Find}, Text(std::string(60, 'z')), {Key::Enter}})));
+    wholeNotice("is in no line of this script.");
+    dir.Put("BAD.DAT", "B;0;;;" + std::string(30, '+') + ";\r\n");
+    EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
+    wholeNotice("cannot be opened.");
+}
+
 TEST_F(WholeScript, RefusalsSayWhy) {
     dir.Put("ONE.DAT", "#only\r\n");
     EXPECT_FALSE(Run("ONE.DAT", {Key::AltD}));
@@ -151,7 +256,11 @@ TEST_F(WholeScript, RefusalsSayWhy) {
     EXPECT_NE(Notice().find("at most 99 lines"), std::string::npos) << Notice();
     dir.Put("BAD.DAT", "B;0;;;BAD*NAME;\r\n");
     EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
-    EXPECT_NE(Notice().find("not a valid file name"), std::string::npos) << Notice();
+    EXPECT_NE(Notice().find("\"BAD*NAME\" cannot be opened: a DOS name cannot hold \"*\"."), std::string::npos)
+        << Notice();
+    dir.Put("PLUS.DAT", "B;0;;;BAD+NAME;\r\n");
+    EXPECT_FALSE(Run("PLUS.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
+    EXPECT_NE(Notice().find("\"BAD+NAME\" is not a valid file name"), std::string::npos) << Notice();
     dir.Put("RANGE.DAT", "B;0;;;;\r\n");
     EXPECT_FALSE(Run("RANGE.DAT", Cat({{Key::Enter}, Text("9"), {Key::Enter}})));
     EXPECT_NE(Notice().find("from 0 to 6"), std::string::npos) << Notice();
@@ -175,7 +284,7 @@ TEST_F(WholeScript, TheWindowsShownAgainFollowEveryChangeSinceTheLastTime) {
     // The uses of a label, before and after a line naming it goes.
     EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses, Key::Esc, Key::PgDn, Key::AltD,
                                Key::PgUp, ScriptKey::Uses}));
-    EXPECT_NE(ScreenText(4, 4, 70).find("line 2:"), std::string::npos) << ScreenText(4, 4, 70);
+    EXPECT_NE(ScreenText(4, 4, 70).find("line  2:"), std::string::npos) << ScreenText(4, 4, 70);
     EXPECT_EQ(ScreenText(5, 4, 70).find("line"), std::string::npos) << "one use is left: " << ScreenText(5, 4, 70);
 }
 

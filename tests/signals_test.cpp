@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -181,6 +183,74 @@ TEST(SignalRules, AWriteOverTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
         ASSERT_TRUE(WIFEXITED(status)) << (released ? "after release" : "while caught");
         EXPECT_EQ(WEXITSTATUS(status), 0) << (released ? "after release" : "while caught");
     }
+}
+
+// Fills the write end until it takes no more, leaving it blocking as it was.
+void Fill(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const std::string chunk(4096, 'f');
+    while (write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    fcntl(fd, F_SETFL, flags);
+}
+
+// The writes made while ending never block, and share one deadline: a pipe
+// or socket that takes nothing costs that deadline once, and nothing more
+// afterwards. The shared description is left blocking; a reader that comes
+// within the deadline gets every byte; a file is written where it stands.
+TEST(EndingWrites, NeverBlockAndShareOneDeadline) {
+    struct Case { const char* what; bool socket; };
+    for (const Case c : {Case{"a pipe", false}, Case{"a socket", true}}) {
+        const int status = InChild([&c] {
+            int fds[2];
+            if ((c.socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, fds) : pipe(fds)) != 0) return 1;
+            const int out = c.socket ? fds[0] : fds[1];
+            Fill(out);
+            if (EndingMsLeft() != EndingWritesMs) return 2;
+            int64_t start = MonotonicMs();
+            if (WriteWhileEnding(out, "lost", 4) != 0) return 3;
+            const int64_t took = MonotonicMs() - start;
+            if (took < EndingWritesMs - 50 || took > EndingWritesMs + 300) return 4;
+            if (fcntl(out, F_GETFL) & O_NONBLOCK) return 5;
+            start = MonotonicMs();
+            WriteWhileEnding(out, "later", 5);
+            if (MonotonicMs() - start > 50 || EndingMsLeft() != 0) return 6;
+            return 0;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what;
+    }
+
+    const int status = InChild([] {
+        int fds[2];
+        if (pipe(fds) != 0) return 1;
+        Fill(fds[1]);
+        const pid_t reader = fork();
+        if (reader == 0) {
+            usleep(100 * 1000);
+            char buf[65536];
+            while (read(fds[0], buf, sizeof buf) > 0) {
+            }
+            std::_Exit(0);
+        }
+        close(fds[0]);
+        const std::string said(100000, 's');
+        const size_t took = WriteWhileEnding(fds[1], said.data(), said.size());
+        kill(reader, SIGKILL);
+        waitpid(reader, nullptr, 0);
+        if (took != said.size()) return 2;
+
+        qstest::TempDir dir;
+        const std::string log = dir / "log";
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (write(fd, "before ", 7) != 7) return 3;
+        if (WriteWhileEnding(fd, "after", 5) != 5) return 4;
+        close(fd);
+        return qstest::Slurp(log) == "before after" ? 0 : 5;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 volatile int g_depthLimit = INT_MAX;

@@ -10,6 +10,7 @@
 #include "ui/helpwin.h"
 #include "ui/keys.h"
 #include "ui/listwin.h"
+#include "ui/map_window.h"
 #include "ui/msgbox.h"
 #include "model/paths.h"
 #include "ui/screen.h"
@@ -33,14 +34,7 @@ struct ConfigPages {
 };
 
 constexpr uint32_t NameInputMode = 0x934;
-constexpr int ScriptPathField = 2;
-constexpr int ScriptFileField = 3;
-constexpr int SearchFromStartField = 28;
-constexpr size_t ScriptNameLimit = 67;
 constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
-
-// The user record fields 21 and 24 take (codes 0 to 20).
-constexpr FieldRules ConfigRules{"", 0, 20};
 
 // A stored value longer than its field ends in a mark, in the field's colour.
 void ShowMoreMark(const ConfigSession& s, int field) {
@@ -53,8 +47,8 @@ void ShowMoreMark(const ConfigSession& s, int field) {
 }
 
 void DrawPage(const ConfigSession& s, const ConfigPage& p, int number) {
-    ClearBlock(4, 2, 24, 78, Color(11));
-    PrintAt(2, 73, std::string(1, static_cast<char>('0' + number)), Color(14));
+    ClearBlock(4, 2, 24, 78, Color(ColorRole::Window));
+    PrintAt(2, 73, std::string(1, static_cast<char>('0' + number)), Color(ColorRole::Label));
     for (int f = p.first; f <= p.last; ++f) {
         ShowConfigField(f, false, s.config);
         ShowMoreMark(s, f);
@@ -72,22 +66,31 @@ bool AskForName(std::string& name) {
     // The field beside "Editing:" alone does not say that a name is wanted;
     // the first page clears the line again.
     PrintAt(4, 3, "Type the name of the new configuration file (.CNF is added) and press Enter", -1);
+    std::string draft = name;   // what the prompt shows again after a refusal
     for (;;) {
-        PaintAttr(3, 12, 66, Color(13));
+        PaintAttr(3, 12, 66, Color(ColorRole::Highlight));
         KeySet accept = 0, exitKeys = 0;
         FieldView prompt;
-        KeyBar(accept, exitKeys, KeyBarNamePrompt, prompt);
-        std::string typed = name;
+        KeyBar(accept, exitKeys, KeyBarContext::NamePrompt, prompt);
+        std::string typed = draft;
         KeyCode key = 0;
         EditField(typed, 66, key, 3, 12, KeyBit::Enter | KeyBit::Esc | KeyBit::FunctionKeys,
-                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigRules);
+                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigFieldRules);
         if (key == Key::Enter) {
             if (TrimRightBlanksNuls(typed).empty()) return false;
-            name = ForceExtension(typed, "CNF");
+            const std::string forced = ForceExtension(typed, "CNF");
+            // The host would take such a name, and the file could then be
+            // opened by no DOS program, the engine included.
+            if (const std::string why = ForbiddenInDosName(forced); !why.empty()) {
+                MessageBox(" " + Utf8ToCp437Display(forced) + " cannot be a file name:", " " + why + ".");
+                draft = typed;
+                continue;
+            }
+            name = forced;
             // The whole room of the prompt, so nothing of a longer typed name stays.
             std::string shown = CutKeepingEnd(Utf8ToCp437Display(name), NameRoom);
             shown.resize(NameRoom, ' ');
-            PrintAt(3, 12, shown, Color(14));
+            PrintAt(3, 12, shown, Color(ColorRole::Label));
             return true;
         }
         if (key == Key::Esc) return false;
@@ -105,6 +108,7 @@ bool SaveConfig(ConfigSession& s) {
     // Someone else's change since reading is not overwritten without asking.
     if (ChangedSince(name, s.stamp) && !ConfirmOverwriteChanged(name)) return false;
     WriteResult r = WriteCnf(name, s.config, &s.source);
+    if (r.ok && !r.notice.empty()) MessageBox(" Saved " + name, " " + r.notice + ".");
     if (r.ok) return true;
     // The message box fits long lines to itself, keeping the file's own name.
     MessageBox(" Cannot save " + name, " " + r.reason + " - the changes are kept.");
@@ -166,20 +170,42 @@ bool ChoiceIsYes(const ConfigRecord& config, int field) {
     return view.value == -1;
 }
 
-// F2 on "Beginning Script File:" opens that script at level 1.
-bool EditBeginningScript(ConfigSession& s) {
-    std::string value = FieldText(s.config, ScriptFileField);
-    if (!IsValidPath(value)) return false;
-    if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
+// What the scripts of this configuration are opened with.
+ScriptSettings SettingsOf(const ConfigSession& s) {
     ScriptSettings settings;
-    settings.searchLabelsFromStart = ChoiceIsYes(s.config, SearchFromStartField);
+    settings.searchLabelsFromStart = ChoiceIsYes(s.config, ConfigField::SearchFromStart);
     settings.programDir = s.programDir;
     settings.scriptPath = ScriptPathOf(s.config);
     settings.config = &s.config;
     settings.configName = s.name;
-    if (s.editScript) s.editScript(settings, value);
+    return settings;
+}
+
+// F2 on "Beginning Script File:" opens that script at level 1.
+bool EditBeginningScript(ConfigSession& s) {
+    std::string value = FieldText(s.config, ConfigField::ScriptFile);
+    if (!IsValidPath(value)) {
+        if (!value.empty()) ShowNameRefused(value);
+        return false;
+    }
+    if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
+    if (s.editScript) s.editScript(SettingsOf(s), value);
     EditorHeader(s.name, 0);
     return true;
+}
+
+// The map of the scripts the configuration reaches: Enter opens a script at
+// level 1, or goes to a line of one.
+void ShowMap(ConfigSession& s) {
+    MapSources sources;
+    sources.programDir = s.programDir;
+    const MapPick pick = PickFromMap(MapConfiguration(s.config, s.name, sources), "");
+    if (pick.kind == MapPick::Kind::Nothing || !s.editScript) return;
+    ScriptSettings settings = SettingsOf(s);
+    settings.startLine = pick.kind == MapPick::Kind::GoToLine ? pick.line : 1;
+    std::string name = pick.name;
+    s.editScript(settings, name);
+    EditorHeader(s.name, 0);
 }
 
 }  // namespace
@@ -228,7 +254,7 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
     visit.text = GetConfigField(f, visit.field, s.config);
     view = visit.field;
     if (view.width <= 0 || view.col <= 0) return previous;
-    visit.keyBarContext = KeyBarConfigField;
+    visit.keyBarContext = KeyBarContext::ConfigField;
     visit.table = FieldTableKind::Config;
     visit.buffer = s.config.bytes;
     if (view.flags & 3) {
@@ -236,7 +262,7 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
         visit.choiceValue = view.value;
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
-        visit.rules = ConfigRules;
+        visit.rules = ConfigFieldRules;
         visit.rules.refuseSeparator = CnfValueIsSeparated(f);
     }
     visit.progress = &s.field;
@@ -278,10 +304,10 @@ std::vector<std::string> ConfigChanges(const ConfigSession& s) {
 bool Leave(ConfigSession& s, PageCursor& c) {
     if (!(s.onDisk && s.config == s.snapshot)) {
         const std::vector<std::string> changes = ConfigChanges(s);
-        const int answer = SavePrompt("Config", &changes);
+        const SaveAnswer answer = SavePrompt("Config", &changes);
         c.previous = Key::None;
-        if (answer == 0) return false;
-        if (answer < 0) {
+        if (answer == SaveAnswer::Resume) return false;
+        if (answer == SaveAnswer::Save) {
             if (const int gap = ReportSearchTextGap(s)) {
                 c.current = SearchTextPage;
                 c.pages.page[c.current].current = gap;
@@ -319,13 +345,18 @@ void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& vie
             break;
         }
         case Key::F2:
-            if (f == ScriptFileField && EditBeginningScript(s))
+            if (f == ConfigField::ScriptFile && EditBeginningScript(s))
                 c.lastDrawn = 0;
             else
                 Beep();
             break;
+        case MapKey:
+            ShowMap(s);
+            c.lastDrawn = 0;
+            break;
         case ChangesKey:
-            ShowChanges("What a save of " + Utf8ToCp437Display(s.name) + " would change", ConfigChanges(s));
+            ShowChanges(FitName("What a save of ", Utf8ToCp437Display(s.name), " would change", ListTitleWidth),
+                        ConfigChanges(s));
             break;
         default: Beep(); break;
     }

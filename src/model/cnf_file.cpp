@@ -27,9 +27,6 @@ enum CnfFlag : unsigned {
 constexpr char FfByte = '\xFF';
 constexpr std::string_view CnfTag = "QUERIOSCAN";
 
-constexpr int ScriptPathField = 2;   // "Path for Script Files:"
-constexpr int ScriptFileField = 3;   // "Beginning Script File:"
-
 const StartTables& CnfTables() { return Started(); }
 
 // The entries are bytes widened with their sign on loading.
@@ -322,15 +319,15 @@ CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState&
     if (source) *source = CnfSource{};
     state = CnfState::Loaded;
     const std::string home = EnsureTrailing(programDir, "\\");
-    if (!FindFile(name, 1, programDir, home)) {
+    if (!FindFile(name, IfNotFound::UnderScriptPath, programDir, home)) {
         // Whatever was open before must not show up under the new name.
         config = BlankConfigRecord();
         // A new configuration starts a script of its own base name. A drive
         // letter goes too: the script field takes a bare file name.
         const size_t cut = name.find_last_of("\\/:");
         const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-        StoreFieldValue(FieldTableKind::Config, ScriptFileField, 0, config.bytes, ForceExtension(base, "DAT"));
-        StoreFieldValue(FieldTableKind::Config, ScriptPathField, 0, config.bytes, home);
+        StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptFile, 0, config.bytes, ForceExtension(base, "DAT"));
+        StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptPath, 0, config.bytes, home);
         return CnfReadOutcome::New;
     }
     if (NotAPlainFile(name)) {
@@ -352,7 +349,7 @@ CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState&
 
 std::string ScriptPathOf(const ConfigRecord& config) {
     FieldView view;
-    return EnsureTrailing(TrimRightBlanksNuls(GetConfigField(ScriptPathField, view, config)), "\\");
+    return EnsureTrailing(TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptPath, view, config)), "\\");
 }
 
 WriteResult WriteCnf(std::string_view name, const ConfigRecord& config, const CnfSource* source) {

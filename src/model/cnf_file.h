@@ -105,12 +105,15 @@ enum class CnfReadOutcome {
 CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState& state, ConfigRecord& config,
                        CnfSource* source = nullptr);
 
-// Replaces the file by the record's bytes. On failure the old file is left
-// as it was and the reason is returned for the editor to show.
+// F2 on "Beginning Script File:" opens the name cut to this length, and so
+// do the checks and the map that follow it.
+constexpr size_t ScriptNameLimit = 67;
+
 // Where the scripts the configuration names are looked for ("Path for
 // Script Files:", with a trailing separator).
 std::string ScriptPathOf(const ConfigRecord& config);
-
+// Replaces the file by the record's bytes. On failure the old file is left
+// as it was and the reason is returned for the editor to show.
 WriteResult WriteCnf(std::string_view name, const ConfigRecord& config, const CnfSource* source = nullptr);
 
 }  // namespace qs

@@ -13,7 +13,7 @@ namespace qs {
 namespace InputMode {
 constexpr uint32_t StartInsert = 1u << 0;     // with InsToggles: begin in insert mode
 constexpr uint32_t InsToggles = 1u << 2;      // Ins flips insert/overwrite; else Ins adds a blank
-constexpr uint32_t Upper = 1u << 8;           // a-z become A-Z, in the text and as typed
+constexpr uint32_t Upper = 1u << 8;           // typed a-z become A-Z (the stored text shows as it is)
 constexpr uint32_t Restricted = 1u << 10;     // digits only, plus the Allow* characters
 constexpr uint32_t BeepOnRefuse = 1u << 11;   // refused keys and blocked moves beep
 constexpr uint32_t AutoEnd = 1u << 12;        // typing into the last cell ends as Enter
@@ -25,7 +25,7 @@ constexpr uint32_t AllowSpace = 1u << 18;
 constexpr uint32_t AllowX = 1u << 19;
 constexpr uint32_t AllowAt = 1u << 20;
 constexpr uint32_t AllowHex = 1u << 21;       // A-F, typed in either case
-constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when the input ends
+constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when a changed input ends
 constexpr uint32_t FirstCharCheck = 1u << 30; // position 1 takes only FirstCharSet
 }  // namespace InputMode
 
@@ -41,6 +41,10 @@ struct FieldRules {
     // split it in two in the file, so it is refused.
     bool refuseSeparator = false;
 };
+
+// The rules of the configuration's text fields: its ranged ones (the user
+// record fields 21 and 24) take the codes 0 to 20.
+constexpr FieldRules ConfigFieldRules{"", 0, 20};
 
 // The number a range check reads from a field's text: the 16-bit value, of
 // which only the low seven bits count above 127 (the engine's long codes

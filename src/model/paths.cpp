@@ -2,6 +2,7 @@
 
 #include "platform/dosfs.h"
 #include "model/field_rules.h"
+#include "model/text.h"
 
 namespace qs {
 namespace {
@@ -28,6 +29,18 @@ std::size_t LastPartStart(std::string_view name) {
 }
 
 }  // namespace
+
+std::string ForbiddenInDosName(std::string_view name) {
+    // Wildcards, redirections and quotes mean something to DOS itself; a
+    // host may take them, but then the file has a name DOS cannot give.
+    for (char c : name) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 128 && (CharFlags[b] & CharFlag::Control)) return "a DOS name cannot hold control characters";
+    }
+    const size_t at = name.find_first_of("*?|<>\"");
+    if (at != std::string_view::npos) return "a DOS name cannot hold \"" + std::string(1, name[at]) + "\"";
+    return {};
+}
 
 std::string EnsureTrailing(std::string_view text, std::string_view suffix) {
     std::string out(TrimRightBlanksAndNuls(text));
@@ -76,7 +89,7 @@ bool UsableScriptPath(std::string_view scriptPath) {
     return scriptPath.empty() || IsValidPath(std::string(scriptPath) + "X");
 }
 
-bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath,
+bool FindFile(std::string& name, IfNotFound missing, std::string_view programDir, std::string_view scriptPath,
               std::string* host) {
     // The script path comes from a configuration, which is a DOS file: a host
     // path or ".." there would lead outside the drives, so such a path is
@@ -107,8 +120,8 @@ bool FindFile(std::string& name, int mode, std::string_view programDir, std::str
             return true;
         }
     }
-    if (mode == 1) name = std::string(scriptPath) + name;
-    if (mode == 2) name = std::string(programDir) + name;
+    if (missing == IfNotFound::UnderScriptPath) name = std::string(scriptPath) + name;
+    if (missing == IfNotFound::UnderProgramDir) name = std::string(programDir) + name;
     return false;
 }
 

@@ -7,6 +7,11 @@
 
 namespace qs {
 
+// Why no DOS path can hold the name, in words for the user: it has one of
+// "*", "?", "|", "<", ">", '"' (the first one it has is named) or a control
+// character. Empty when it has none of them.
+std::string ForbiddenInDosName(std::string_view name);
+
 // Right-trims blanks and NULs; a non-empty result that does not already end
 // with the suffix gets it appended. Blank in, empty out.
 std::string EnsureTrailing(std::string_view text, std::string_view suffix);
@@ -33,10 +38,13 @@ PathParts SplitPath(std::string_view path);
 // that FindFile looks in: no host path, no "..".
 bool UsableScriptPath(std::string_view scriptPath);
 
+// What FindFile leaves in the name when it finds nothing: the name as it
+// was, or the place where a new file of that name would go.
+enum class IfNotFound : int { KeepName = 0, UnderScriptPath = 1, UnderProgramDir = 2 };
+
 // Looks for a file by name: as given, then after programDir, then after
 // scriptPath, and on a hit the name becomes the path found. When nothing is
-// found, mode 1 leaves scriptPath + name, mode 2 programDir + name and mode 0
-// the name as it was. A name anchored to a drive or a root ("C:...", "\...",
+// found, the name is left as `missing` says. A name anchored to a drive or a root ("C:...", "\...",
 // "/...") is only tried as it stands and never prefixed, and so is a host
 // path with a directory part ("sub/X.CNF", "./X.CNF"): it is relative to the
 // current directory. A DOS name with a directory part ("SUB\X.CNF") is
@@ -44,7 +52,7 @@ bool UsableScriptPath(std::string_view scriptPath);
 // in "\" (a host path, "..") is not used: programDir stands in for it. On a
 // hit `host`, when given, gets the file's host path, so a caller need not
 // look the name up again to open it.
-bool FindFile(std::string& name, int mode, std::string_view programDir, std::string_view scriptPath,
+bool FindFile(std::string& name, IfNotFound missing, std::string_view programDir, std::string_view scriptPath,
               std::string* host = nullptr);
 
 }  // namespace qs

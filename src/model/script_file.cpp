@@ -170,10 +170,16 @@ std::string BuildScriptText(const ScriptBuffer& buffer) {
 ScriptReadResult ReadScript(std::string& name, ScriptBuffer& buffer, std::string_view programDir,
                             std::string_view scriptPath) {
     std::string host;
-    if (!FindFile(name, 2, programDir, scriptPath, &host)) {
+    if (!FindFile(name, IfNotFound::UnderProgramDir, programDir, scriptPath, &host)) {
         OneEmptyLine(buffer);
         ScriptReadResult result;
         result.outcome = ScriptReadOutcome::New;
+        // Where the new file would go a directory stands: a save there could
+        // only fail.
+        if (DirExists(name)) {
+            result.outcome = ScriptReadOutcome::Unreadable;
+            result.reason = "the name is a directory";
+        }
         return result;
     }
     return ReadFoundScript(host, buffer);

@@ -16,17 +16,15 @@
 namespace qs {
 namespace {
 
-constexpr int ScriptFileField = 3;        // "Beginning Script File:"
-constexpr int SearchFromStartField = 28;  // "Search for Label from Start"
-// F2 on the beginning script cuts its name to this length; so does the map.
-constexpr size_t ScriptNameLimit = 67;
-
 std::string FieldLabel(std::string_view label) {
     std::string out;
     for (char c : label) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
         out.push_back(c);
     }
+    // What a label explains in brackets ("(YES, Male, or within range)")
+    // the form shows; the map names the field.
+    if (const size_t note = out.find(" ("); note != std::string::npos && note > 0) out.resize(note);
     while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '=')) out.pop_back();
     return out;
 }
@@ -42,11 +40,13 @@ struct Builder {
     const MapSources& sources;
     std::string scriptPath;
     bool fromStart = false;
+    ScriptMap map;
     // Every file read once, by its host path.
     std::unordered_map<std::string, ScriptBuffer> read;
     std::unordered_map<std::string, ScriptReadOutcome> outcome;
     std::set<std::string> followed;   // scripts whose lines are in the map already
     std::vector<std::string> above;   // the scripts open above the one being mapped
+    std::set<std::string> aboveSet;   // the same, to be looked up
 
     const std::vector<ScriptLine>* LinesOf(const std::string& host) {
         if (sources.openLines)
@@ -62,48 +62,47 @@ struct Builder {
         return &it->second.lines;
     }
 
-    // A script named by a field: looked up as F2 looks it up, then followed
-    // unless that would go round or repeat.
-    MapNode Script(const std::string& value, int line, std::string field) {
-        MapNode node;
-        node.kind = MapKind::Script;
-        node.name = value;
-        node.line = line;
-        node.field = std::move(field);
-        if (!IsValidPath(value)) {
+    int Add(MapNode node, int parent) {
+        node.parent = parent;
+        const int at = static_cast<int>(map.nodes.size());
+        map.nodes.push_back(std::move(node));
+        if (parent >= 0) map.nodes[static_cast<size_t>(parent)].children.push_back(at);
+        return at;
+    }
+
+    // A script named by a field, looked up as F2 looks it up: the lines to
+    // follow, or null with the node marked for why not.
+    const std::vector<ScriptLine>* Classify(MapNode& node) {
+        if (!IsValidPath(node.name)) {
             node.mark = MapMark::NotAName;
-            return node;
+            return nullptr;
         }
-        std::string name = value;
+        std::string name = node.name;
         std::string host;
-        if (!FindFile(name, static_cast<int>(2), sources.programDir, scriptPath, &host) || host.empty()) {
+        if (!FindFile(name, IfNotFound::UnderProgramDir, sources.programDir, scriptPath, &host) || host.empty()) {
             node.mark = MapMark::Missing;
-            return node;
+            return nullptr;
         }
         node.host = host;
         node.found = name;
-        if (std::find(above.begin(), above.end(), host) != above.end()) {
+        if (aboveSet.count(host)) {
             node.mark = MapMark::Loop;
-            return node;
+            return nullptr;
         }
         if (!followed.insert(host).second) {
             node.mark = MapMark::Again;
-            return node;
+            return nullptr;
         }
         const std::vector<ScriptLine>* lines = LinesOf(host);
-        if (!lines) {
-            node.mark = MapMark::Unreadable;
-            return node;
-        }
-        above.push_back(host);
-        node.children = LinesBelow(*lines);
-        above.pop_back();
-        return node;
+        if (!lines) node.mark = MapMark::Unreadable;
+        return lines;
     }
 
-    std::vector<MapNode> LinesBelow(const std::vector<ScriptLine>& lines) {
-        std::vector<MapNode> children;
-        // The labels and "$" lines, each shown once with every line that leads to it.
+    // The children of a script followed, in line order: the scripts its
+    // lines name (still to be looked up), its labels with the lines that
+    // jump to them, the "$" lines its skips reach and the jumps that lead
+    // nowhere.
+    void AddLines(int parent, const std::vector<ScriptLine>& lines) {
         std::map<int, MapNode> targets;
         for (size_t i = 0; i < lines.size(); ++i) {
             const ScriptLine& l = lines[i];
@@ -119,28 +118,28 @@ struct Builder {
         for (size_t i = 0; i < lines.size(); ++i) {
             const int number = static_cast<int>(i) + 1;
             for (const FieldUse& use : ScriptFieldUses(lines[i])) {
+                MapNode n;
+                n.name = use.value;
+                n.line = number;
+                n.field = use.field;
                 if (use.value[0] != '[') {
-                    uses.push_back(Script(use.value, number, use.field));
+                    n.kind = MapKind::Script;
+                    uses.push_back(std::move(n));
                     continue;
                 }
                 const LabelJump jump = FindLabelTarget(lines, number, use.value, fromStart);
                 if (jump.kind == LabelJumpKind::Found) {
-                    const bool skip = lines[static_cast<size_t>(jump.line - 1)].first[0] == '$';
                     MapNode& target = targets[jump.line];
-                    if (skip) {
+                    if (lines[static_cast<size_t>(jump.line - 1)].first[0] == '$') {
                         target.kind = MapKind::Skip;
                         target.name = "$";
                         target.line = jump.line;
                     }
                     target.from.push_back(number);
                 } else if (jump.kind == LabelJumpKind::NotFound || jump.kind == LabelJumpKind::NotALabel) {
-                    MapNode missing;
-                    missing.kind = MapKind::Jump;
-                    missing.mark = jump.kind == LabelJumpKind::NotFound ? MapMark::Missing : MapMark::NotAName;
-                    missing.name = use.value;
-                    missing.line = number;
-                    missing.field = use.field;
-                    uses.push_back(std::move(missing));
+                    n.kind = MapKind::Jump;
+                    n.mark = jump.kind == LabelJumpKind::NotFound ? MapMark::Missing : MapMark::NotAName;
+                    uses.push_back(std::move(n));
                 }
             }
         }
@@ -151,8 +150,40 @@ struct Builder {
             uses.push_back(std::move(target));
         }
         std::stable_sort(uses.begin(), uses.end(), [](const MapNode& a, const MapNode& b) { return a.line < b.line; });
-        children = std::move(uses);
-        return children;
+        for (MapNode& n : uses) Add(std::move(n), parent);
+    }
+
+    // Follows the script at `top` and all it reaches, depth first (so that
+    // a script is followed where it is first named, and a loop is told by
+    // the scripts above), with a stack of its own rather than a call per
+    // level.
+    void Follow(int top) {
+        struct Frame {
+            int node;
+            size_t next;
+        };
+        std::vector<Frame> stack;
+        auto enter = [&](int at) {
+            const std::vector<ScriptLine>* lines = Classify(map.nodes[static_cast<size_t>(at)]);
+            if (!lines) return;
+            above.push_back(map.nodes[static_cast<size_t>(at)].host);
+            aboveSet.insert(above.back());
+            AddLines(at, *lines);
+            stack.push_back({at, 0});
+        };
+        enter(top);
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const std::vector<int>& children = map.nodes[static_cast<size_t>(f.node)].children;
+            if (f.next == children.size()) {
+                stack.pop_back();
+                aboveSet.erase(above.back());
+                above.pop_back();
+                continue;
+            }
+            const int child = children[f.next++];
+            if (map.nodes[static_cast<size_t>(child)].kind == MapKind::Script) enter(child);
+        }
     }
 };
 
@@ -220,17 +251,20 @@ std::string Glyphs(std::string_view bytes) {
 constexpr size_t MaxGuideDepth = 24;
 
 struct TextWalk {
-    std::string out;
-    std::vector<bool> more;   // at each depth: more siblings follow
+    const ScriptMap& map;
+    bool utf8 = true;
+    std::vector<MapRow>* rows = nullptr;
+    std::string out = {};
+    std::vector<bool> more = {};   // at each depth: more siblings follow
 
-    void Row(const MapNode& n, bool utf8, std::vector<MapRow>* rows, const MapNode* script) {
+    void Row(const MapNode& n, const MapNode* script) {
         std::string guide;
         const size_t depth = more.size();
         const size_t shownDepth = std::min(depth, MaxGuideDepth);
-        for (size_t d = 0; d + 1 < shownDepth; ++d)
-            guide += more[d] ? (utf8 ? "\u2502   " : "\xB3   ") : "    ";
-        if (depth > 0) guide += more[depth - 1] ? (utf8 ? "\u251C\u2500\u2500 " : "\xC3\xC4\xC4 ")
-                                                : (utf8 ? "\u2514\u2500\u2500 " : "\xC0\xC4\xC4 ");
+        for (size_t d = 0; d + 1 < shownDepth; ++d) guide += more[d] ? (utf8 ? "\u2502   " : "\xB3   ") : "    ";
+        if (depth > 0)
+            guide += more[depth - 1] ? (utf8 ? "\u251C\u2500\u2500 " : "\xC3\xC4\xC4 ")
+                                     : (utf8 ? "\u2514\u2500\u2500 " : "\xC0\xC4\xC4 ");
         if (depth > MaxGuideDepth) guide += "(level " + std::to_string(depth) + ") ";
         const std::string text = NodeText(n);
         if (rows) {
@@ -241,13 +275,31 @@ struct TextWalk {
             out += '\n';
         }
     }
-    void Walk(const MapNode& n, bool utf8, std::vector<MapRow>* rows, const MapNode* script) {
-        Row(n, utf8, rows, script);
-        const MapNode* inside = n.kind == MapKind::Script || n.kind == MapKind::Config ? &n : script;
-        for (size_t i = 0; i < n.children.size(); ++i) {
-            more.push_back(i + 1 < n.children.size());
-            Walk(n.children[i], utf8, rows, inside);
-            more.pop_back();
+    const MapNode& At(int i) const { return map.nodes[static_cast<size_t>(i)]; }
+    // The script whose lines a node stands on (a script's own row: itself).
+    const MapNode* ScriptOf(const MapNode& n) const {
+        if (n.kind == MapKind::Script || n.kind == MapKind::Config || n.parent < 0) return &n;
+        return &At(n.parent);
+    }
+    void Walk() {
+        struct Frame {
+            int node;
+            size_t next;
+        };
+        Row(map.Top(), &map.Top());
+        std::vector<Frame> stack{{0, 0}};
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const std::vector<int>& children = At(f.node).children;
+            if (f.next == children.size()) {
+                stack.pop_back();
+                if (!more.empty()) more.pop_back();
+                continue;
+            }
+            const int child = children[f.next++];
+            more.push_back(f.next < children.size());
+            Row(At(child), ScriptOf(At(child)));
+            stack.push_back({child, 0});
         }
     }
 };
@@ -262,9 +314,10 @@ std::string DotQuoted(std::string_view text) {
 }
 
 struct DotWalk {
-    std::string out;
+    const ScriptMap& map;
+    std::string out = {};
     int next = 0;
-    std::map<std::string, std::string> ids;   // a script's host path, or its name when not found
+    std::map<std::string, std::string> ids = {};   // a script's host path, or its name when not found
 
     std::string ScriptId(const MapNode& n) {
         const std::string key = n.host.empty() ? "?" + n.name : n.host;
@@ -279,33 +332,28 @@ struct DotWalk {
         out += "  " + id + " [" + attrs + "];\n";
         return id;
     }
-    void Walk(const MapNode& n, const std::string& id) {
-        for (const MapNode& c : n.children) {
-            switch (c.kind) {
-                case MapKind::Config: break;
-                case MapKind::Script: {
-                    const std::string child = ScriptId(c);
-                    std::string label = c.line > 0 ? "line " + std::to_string(c.line) + ": " : "";
-                    label += c.field;
-                    if (c.mark == MapMark::Loop) label += " (loop)";
-                    out += "  " + id + " -> " + child + " [label=" + DotQuoted(label);
-                    if (c.mark == MapMark::Loop) out += ", color=blue, constraint=false";
-                    out += "];\n";
-                    Walk(c, child);
-                    break;
-                }
-                case MapKind::Label:
-                case MapKind::Skip:
-                case MapKind::Jump: {
-                    const std::string child = "n" + std::to_string(next++);
-                    std::string attrs = "shape=note, label=" + DotQuoted(NodeText(c));
-                    if (c.mark == MapMark::Unused) attrs += ", color=gray, fontcolor=gray";
-                    if (c.kind == MapKind::Jump) attrs += ", color=red, fontcolor=red";
-                    out += "  " + child + " [" + attrs + "];\n";
-                    out += "  " + id + " -> " + child + " [style=dotted, arrowhead=none];\n";
-                    break;
-                }
+    // Each node after its parent: every edge is drawn from a parent named already.
+    void Walk() {
+        ScriptId(map.Top());
+        for (const MapNode& c : map.nodes) {
+            if (c.parent < 0) continue;
+            const MapNode& parent = map.nodes[static_cast<size_t>(c.parent)];
+            const std::string from = ScriptId(parent);
+            if (c.kind == MapKind::Script) {
+                std::string label = c.line > 0 ? "line " + std::to_string(c.line) + ": " : "";
+                label += c.field;
+                if (c.mark == MapMark::Loop) label += " (loop)";
+                out += "  " + from + " -> " + ScriptId(c) + " [label=" + DotQuoted(label);
+                if (c.mark == MapMark::Loop) out += ", color=blue, constraint=false";
+                out += "];\n";
+                continue;
             }
+            const std::string id = "n" + std::to_string(next++);
+            std::string attrs = "shape=note, label=" + DotQuoted(NodeText(c));
+            if (c.mark == MapMark::Unused) attrs += ", color=gray, fontcolor=gray";
+            if (c.kind == MapKind::Jump) attrs += ", color=red, fontcolor=red";
+            out += "  " + id + " [" + attrs + "];\n";
+            out += "  " + from + " -> " + id + " [style=dotted, arrowhead=none];\n";
         }
     }
 };
@@ -344,51 +392,59 @@ std::vector<FieldUse> ScriptFieldUses(const ScriptLine& line) {
     return uses;
 }
 
-MapNode MapConfiguration(const ConfigRecord& config, const std::string& configName, const MapSources& sources) {
-    MapNode root;
-    root.kind = MapKind::Config;
-    root.name = configName;
-    FieldView view;
-    std::string start = TrimRightBlanksNuls(GetConfigField(ScriptFileField, view, config));
-    if (start.empty()) return root;
-    if (start.size() > ScriptNameLimit) start.resize(ScriptNameLimit);
-    Builder b{sources, ScriptPathOf(config), IsYes(config, SearchFromStartField), {}, {}, {}, {}};
+ScriptMap MapConfiguration(const ConfigRecord& config, const std::string& configName, const MapSources& sources) {
+    Builder b{sources, ScriptPathOf(config), IsYes(config, ConfigField::SearchFromStart), {}, {}, {}, {}, {}, {}};
     if (!UsableScriptPath(b.scriptPath)) b.scriptPath = sources.programDir;
-    root.children.push_back(b.Script(start, 0, FieldLabel(GetConfigLabel(ScriptFileField).text)));
-    return root;
+    MapNode top;
+    top.kind = MapKind::Config;
+    top.name = configName;
+    b.Add(std::move(top), -1);
+    FieldView view;
+    std::string start = TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptFile, view, config));
+    if (start.empty()) return std::move(b.map);
+    if (start.size() > ScriptNameLimit) start.resize(ScriptNameLimit);
+    MapNode script;
+    script.name = start;
+    script.field = FieldLabel(GetConfigLabel(ConfigField::ScriptFile).text);
+    b.Follow(b.Add(std::move(script), 0));
+    return std::move(b.map);
 }
 
-MapNode MapScript(const std::string& name, const std::string& scriptPath, bool fromStart,
-                  const MapSources& sources) {
-    Builder b{sources, scriptPath, fromStart, {}, {}, {}, {}};
-    MapNode node = b.Script(name, 0, "Script");
-    return node;
+ScriptMap MapScript(const std::string& name, const std::string& scriptPath, bool fromStart,
+                    const MapSources& sources) {
+    Builder b{sources, scriptPath, fromStart, {}, {}, {}, {}, {}, {}};
+    MapNode script;
+    script.name = name;
+    script.field = "Script";
+    b.Follow(b.Add(std::move(script), -1));
+    return std::move(b.map);
 }
 
-bool MapHasErrors(const MapNode& n) {
-    if (n.mark == MapMark::Missing || n.mark == MapMark::Unreadable) return true;
-    if (n.kind == MapKind::Jump && n.mark == MapMark::NotAName) return true;
-    return std::any_of(n.children.begin(), n.children.end(), [](const MapNode& c) { return MapHasErrors(c); });
+bool MapHasErrors(const ScriptMap& map) {
+    return std::any_of(map.nodes.begin(), map.nodes.end(), [](const MapNode& n) {
+        return n.mark == MapMark::Missing || n.mark == MapMark::Unreadable ||
+               (n.kind == MapKind::Jump && n.mark == MapMark::NotAName);
+    });
 }
 
-std::string MapAsText(const MapNode& root) {
-    TextWalk w;
-    w.Walk(root, true, nullptr, nullptr);
+std::string MapAsText(const ScriptMap& map) {
+    TextWalk w{map};
+    w.Walk();
     return std::move(w.out);
 }
 
-std::string MapAsDot(const MapNode& root) {
-    DotWalk w;
+std::string MapAsDot(const ScriptMap& map) {
+    DotWalk w{map};
     w.out = "digraph scripts {\n  rankdir=LR;\n  node [fontname=\"monospace\"];\n";
-    w.Walk(root, w.ScriptId(root));
+    w.Walk();
     w.out += "}\n";
     return std::move(w.out);
 }
 
-std::vector<MapRow> MapRows(const MapNode& root) {
+std::vector<MapRow> MapRows(const ScriptMap& map) {
     std::vector<MapRow> rows;
-    TextWalk w;
-    w.Walk(root, false, &rows, nullptr);
+    TextWalk w{map, false, &rows};
+    w.Walk();
     return rows;
 }
 

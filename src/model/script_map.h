@@ -45,7 +45,16 @@ struct MapNode {
     int line = 0;           // the line of the parent it stands on (a label: its own line)
     std::string field;      // the field that names it ("Script to run if Yes")
     std::vector<int> from;  // a label or a "$" line: the lines that lead to it
-    std::vector<MapNode> children;
+    int parent = -1;        // index in the map's nodes; -1 for the top
+    std::vector<int> children;
+};
+
+// The nodes of the map, the top first, each child after its parent. Flat,
+// so that a chain thousands of scripts deep is built, walked and freed
+// without a call per level.
+struct ScriptMap {
+    std::vector<MapNode> nodes;
+    const MapNode& Top() const { return nodes.front(); }
 };
 
 // A script or label field of a line: which field, and what it holds.
@@ -65,19 +74,19 @@ struct MapSources {
 
 // The map of a configuration read from `config` (as ReadCnf gave it under
 // the name `configName`), down from its beginning script.
-MapNode MapConfiguration(const ConfigRecord& config, const std::string& configName, const MapSources& sources);
+ScriptMap MapConfiguration(const ConfigRecord& config, const std::string& configName, const MapSources& sources);
 // The map down from one script, for a script checked on its own.
-MapNode MapScript(const std::string& name, const std::string& scriptPath, bool fromStart,
-                  const MapSources& sources);
+ScriptMap MapScript(const std::string& name, const std::string& scriptPath, bool fromStart,
+                    const MapSources& sources);
 
 // Whether the map holds something --check calls an error: a missing or
 // unreadable script, a missing label.
-bool MapHasErrors(const MapNode& root);
+bool MapHasErrors(const ScriptMap& map);
 
 // The map as indented text, in the manner of `tree`, in UTF-8.
-std::string MapAsText(const MapNode& root);
+std::string MapAsText(const ScriptMap& map);
 // The map as a Graphviz graph (`dot -Tsvg` draws it), in UTF-8.
-std::string MapAsDot(const MapNode& root);
+std::string MapAsDot(const ScriptMap& map);
 
 // One row of the map for a list window: its text in CP437 (the tree's
 // lines drawn with the PC's box characters) and the node it stands for.
@@ -86,6 +95,6 @@ struct MapRow {
     const MapNode* node = nullptr;
     const MapNode* script = nullptr;   // the script whose line the row names
 };
-std::vector<MapRow> MapRows(const MapNode& root);
+std::vector<MapRow> MapRows(const ScriptMap& map);
 
 }  // namespace qs

@@ -55,6 +55,15 @@ struct HelpEntry {
 
 constexpr int ScriptFieldCount = 201;   // records 1..201
 constexpr int ConfigFieldCount = 58;    // fields 1..58
+
+// The configuration fields the program itself reads (ConfigFieldTable numbers).
+namespace ConfigField {
+constexpr int ScriptPath = 2;         // "Path for Script Files:"
+constexpr int ScriptFile = 3;         // "Beginning Script File:"
+constexpr int SearchFromStart = 28;   // labels are looked for from the file's start
+constexpr int WriteUserData = 42;     // the Message form shows these two
+constexpr int MessageFile = 43;
+}  // namespace ConfigField
 constexpr int HelpEntryCount = 230;     // entries 0..229
 constexpr int FormTextCount = 89;       // entries 1..89
 constexpr int EmptyFormText = 66;       // the label of records that draw none

@@ -233,6 +233,22 @@ std::string Cp437ToUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// A combining accent joins the letter before it when the page has the
+// accented letter, and is dropped otherwise; false for any other character.
+bool JoinAccent(std::string& out, char32_t cp) {
+    if (!IsCombiningAccent(cp)) return false;
+    for (const Composed& c : ComposedLetters)
+        if (!out.empty() && out.back() == c.base && c.accent == cp) {
+            out.back() = static_cast<char>(c.byte);
+            break;
+        }
+    return true;
+}
+
+}  // namespace
+
 std::string Utf8ToCp437Display(std::string_view name) {
     std::string out;
     out.reserve(name.size());
@@ -245,14 +261,7 @@ std::string Utf8ToCp437Display(std::string_view name) {
             continue;
         }
         i += len;
-        if (IsCombiningAccent(cp)) {
-            for (const Composed& c : ComposedLetters)
-                if (!out.empty() && out.back() == c.base && c.accent == cp) {
-                    out.back() = static_cast<char>(c.byte);
-                    break;
-                }
-            continue;
-        }
+        if (JoinAccent(out, cp)) continue;
         const int byte = UnicodeToCp437(cp);
         out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
@@ -269,6 +278,50 @@ std::string CutKeepingEnd(std::string_view text, std::size_t width) {
     if (text.size() <= width) return std::string(text);
     if (width == 0) return {};
     return CutAtStartMark + std::string(text.substr(text.size() - (width - 1)));
+}
+
+std::vector<std::string> PastedLinesOf(std::string_view utf8) {
+    std::vector<std::string> lines(1);
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<uint8_t>(utf8[i]);
+        if (b == '\r' || b == '\n') {
+            // CR LF is one line end; so is a lone CR or LF.
+            i += (b == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ? 2 : 1;
+            lines.emplace_back();
+            continue;
+        }
+        if (b < 0x80) {
+            ++i;
+            if (b == '\t') lines.back().push_back(' ');
+            else if (b >= 0x20 && b != 0x7F) lines.back().push_back(static_cast<char>(b));
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(utf8.substr(i), cp);
+        if (len == 0) {
+            ++i;   // not UTF-8: nothing to tell what it was meant to be
+            continue;
+        }
+        i += len;
+        if (JoinAccent(lines.back(), cp)) continue;
+        const int byte = UnicodeToCp437(cp);
+        if (byte > 0) lines.back().push_back(static_cast<char>(byte));
+    }
+    // A paste that ends with a line end holds no empty line after it.
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+std::string CutInMiddle(std::string_view text, std::size_t width) {
+    if (text.size() <= width) return std::string(text);
+    const std::size_t mark = CutInMiddleMark.size();
+    if (width <= mark + 1) return CutKeepingEnd(text, width);
+    // The end, where a path's file name is, gets the odd cell.
+    const std::size_t head = (width - mark) / 2;
+    const std::size_t tail = width - mark - head;
+    return std::string(text.substr(0, head)) + std::string(CutInMiddleMark) +
+           std::string(text.substr(text.size() - tail));
 }
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qs {
 
@@ -60,6 +61,12 @@ std::string HostTextForMessage(std::string_view text);
 // most likely written by a DOS program, in code page 437 already.
 std::string Utf8ToCp437Display(std::string_view name);
 
+// A pasted UTF-8 text as the lines of code page 437 it holds: split at CR
+// LF, CR or LF; a tab is a blank; every other control character, and every
+// character the page has no glyph for, is left out, so that nothing of a
+// paste can act as a key.
+std::vector<std::string> PastedLinesOf(std::string_view utf8);
+
 // Marks of a text cut to fit its place: the one that ends a name cut at its
 // end, and the one that starts a path cut at its start.
 constexpr char CutAtEndMark = '\xAF';     // »
@@ -68,5 +75,13 @@ constexpr char CutAtStartMark = '\xAE';   // «
 // The text in at most `width` cells. A longer one keeps its end (a path's
 // last directories and the name itself) behind CutAtStartMark.
 std::string CutKeepingEnd(std::string_view text, std::size_t width);
+
+// The mark of a text cut in its middle. The page has no ellipsis of its own;
+// three dots read as one on any screen.
+constexpr std::string_view CutInMiddleMark = "...";
+
+// The text in at most `width` cells. A longer one keeps its beginning (a
+// path's drive) and its end (the file's own name) around CutInMiddleMark.
+std::string CutInMiddle(std::string_view text, std::size_t width);
 
 }  // namespace qs

@@ -57,6 +57,9 @@ bool HasNul(std::string_view s) { return s.find('\0') != std::string_view::npos;
 // A name every operation refuses outright.
 bool Refused(std::string_view name) { return name.empty() || name.size() > MaxNameLength || HasNul(name); }
 
+// Not an errno value: a link the layer will not follow (see PlantedLink).
+constexpr int ForeignLink = -1;
+
 int DriveIndex(char letter) {
     if (!IsAsciiLetter(letter)) return -1;
     return UpperAscii(letter) - 'A';
@@ -76,6 +79,18 @@ void AppendComponents(std::vector<std::string>& comps, std::size_t floor, std::s
         } else if (!part.empty() && part != ".") {
             comps.emplace_back(part);
         }
+        i = j;
+    }
+}
+
+// Splits at "/" alone, every component kept as it is ("." and ".." too).
+void AppendRaw(std::vector<std::string>& comps, std::string_view path) {
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && path[i] == '/') ++i;
+        std::size_t j = i;
+        while (j < path.size() && path[j] != '/') ++j;
+        if (j > i) comps.emplace_back(path.substr(i, j - i));
         i = j;
     }
 }
@@ -408,11 +423,22 @@ const char* ReasonOf(int err) {
         case EMFILE:
         case ENFILE: return "too many files are open";
         case EIO: return "the disk could not be read or written";
+        case ForeignLink: return "another user's link in a shared directory is not followed";
         default: return "the file could not be written";
     }
 }
 
-WriteResult Failed(const char* reason) { return WriteResult{false, reason}; }
+WriteResult Failed(std::string reason) {
+    WriteResult r;
+    r.reason = std::move(reason);
+    return r;
+}
+
+WriteResult Saved() {
+    WriteResult r;
+    r.ok = true;
+    return r;
+}
 
 // A read shares most reasons with a write, but a missing file is the file
 // itself, not its directory.
@@ -427,9 +453,115 @@ const char* ReadReasonOf(int err) {
         case ENAMETOOLONG:
         case ELOOP:
         case EMFILE:
-        case ENFILE: return ReasonOf(err);
+        case ENFILE:
+        case ForeignLink: return ReasonOf(err);
         default: return "the file could not be read";
     }
+}
+
+// The kernel's rule for symbolic links (protected_symlinks), kept for the
+// links this layer follows itself, which the kernel never sees: in a sticky
+// directory that others may write to (/tmp, a shared upload directory), a
+// link is followed only when it is the user's own or the directory owner's.
+// Anyone else could have planted it there, to make the program write, or
+// read, wherever they like.
+bool PlantedLink(const std::string& link, const struct stat& lsb) {
+    const std::size_t slash = link.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : link.substr(0, slash);
+    struct stat dsb;
+    if (stat(dir.c_str(), &dsb) != 0) return false;   // the link was just found in it: not a case that occurs
+    return (dsb.st_mode & S_ISVTX) && (dsb.st_mode & S_IWOTH) && lsb.st_uid != geteuid() &&
+           lsb.st_uid != dsb.st_uid;
+}
+
+constexpr int MaxLinkHops = 40;   // as many as the kernel follows
+
+// Follows the symbolic links that the last component of a host path is,
+// also a link whose target does not exist yet, so that the file is written
+// where the link points and the link itself stays. Relative targets count
+// from the link's directory; ".." in them is left to the kernel, which knows
+// where a linked directory really is. 0, or why the chain cannot be followed
+// (an errno value, or ForeignLink).
+int FollowLinks(std::string& path) {
+    std::vector<char> buf(PATH_MAX + 1);
+    for (int hops = 0;; ++hops) {
+        struct stat sb;
+        if (lstat(path.c_str(), &sb) != 0 || !S_ISLNK(sb.st_mode)) return 0;
+        if (hops == MaxLinkHops) return ELOOP;
+        if (PlantedLink(path, sb)) return ForeignLink;
+        const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
+        std::string link(buf.data(), static_cast<std::size_t>(n));
+        if (link.empty()) return ENOENT;
+        if (link[0] == '/')
+            path = std::move(link);
+        else
+            path = path.substr(0, path.rfind('/') + 1) + link;
+    }
+}
+
+// realpath(), with every link on the way held to the rule for planted
+// links. "" with the reason in err (an errno value, or ForeignLink) when
+// the path cannot be resolved.
+std::string RealPathChecked(const std::string& path, int& err) {
+    err = 0;
+    if (path.empty() || path[0] != '/') {
+        err = ENOENT;
+        return {};
+    }
+    // What is still to be walked, last component first.
+    std::vector<std::string> todo;
+    auto push = [&](std::string_view rest) {
+        std::vector<std::string> comps;
+        AppendRaw(comps, rest);
+        for (auto it = comps.rbegin(); it != comps.rend(); ++it) todo.push_back(std::move(*it));
+    };
+    push(path);
+    std::string done = "/";
+    std::vector<char> buf(PATH_MAX + 1);
+    int hops = 0;
+    while (!todo.empty()) {
+        const std::string part = std::move(todo.back());
+        todo.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            const std::size_t slash = done.rfind('/');
+            done.resize(slash == 0 ? 1 : slash);
+            continue;
+        }
+        std::string next = JoinOne(done, part);
+        struct stat sb;
+        if (lstat(next.c_str(), &sb) != 0) {
+            err = errno;
+            return {};
+        }
+        if (!S_ISLNK(sb.st_mode)) {
+            if (!todo.empty() && !S_ISDIR(sb.st_mode)) {
+                err = ENOTDIR;
+                return {};
+            }
+            done = std::move(next);
+            continue;
+        }
+        if (++hops > MaxLinkHops) {
+            err = ELOOP;
+            return {};
+        }
+        if (PlantedLink(next, sb)) {
+            err = ForeignLink;
+            return {};
+        }
+        const ssize_t n = readlink(next.c_str(), buf.data(), buf.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) {
+            err = n < 0 ? errno : ENAMETOOLONG;
+            return {};
+        }
+        const std::string_view link(buf.data(), static_cast<std::size_t>(n));
+        if (!link.empty() && link[0] == '/') done = "/";
+        push(link);
+    }
+    return done;
 }
 
 }  // namespace
@@ -453,12 +585,14 @@ void DosInitWith(std::string driveSpec, std::string cwd) {
         c.mapped = true;
         c.root = "/";
     }
-    for (Drive& d : st.drives) {
+    for (int i = 0; i < 26; ++i) {
+        Drive& d = st.drives[static_cast<std::size_t>(i)];
         if (!d.mapped) continue;
-        if (char* real = realpath(d.root.c_str(), nullptr)) {
-            d.realRoot = real;
-            std::free(real);
-        }
+        int err = 0;
+        d.realRoot = RealPathChecked(d.root, err);
+        if (err == ForeignLink && st.mapProblem.empty())
+            st.mapProblem = std::string("drive ") + static_cast<char>('A' + i) + ": (" + d.root +
+                            ") is reached through another user's link in a shared directory, which is not followed";
     }
     st.ready = true;
     std::string here = HasNul(cwd) ? std::string{} : NormaliseHost(cwd);
@@ -808,13 +942,28 @@ TextReader::~TextReader() { CloseTextReader(*this); }
 
 namespace {
 
+// Opens a host path as open() would, except that a link as its last part
+// is followed here, under the rule for planted links. -1 with the error (an
+// errno value, or ForeignLink) in err.
+int OpenChecked(const std::string& host, int flags, int& err) {
+    int fd = open(host.c_str(), flags | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+        std::string target = host;
+        if ((err = FollowLinks(target)) != 0) return -1;
+        fd = open(target.c_str(), flags | O_NOFOLLOW);
+    }
+    if (fd < 0) err = errno;
+    return fd;
+}
+
 // Opens a plain file for reading; -1 for anything else. O_NONBLOCK keeps a
 // FIFO under the name from hanging the editor before it is turned away.
 int OpenPlainFile(std::string_view path, struct stat& sb) {
     if (Refused(path)) return -1;
     std::string host = ResolveHost(path);
     if (host.empty()) return -1;
-    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int err = 0;
+    int fd = OpenChecked(host, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, err);
     if (fd < 0) return -1;
     if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
         close(fd);
@@ -968,9 +1117,10 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
     // hanging the editor in open(). The name as written is tried first; only
     // when it is not there is its case looked for.
     constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    int fd = open(JoinHost(r.root, r.comps).c_str(), flags);
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) fd = open(ToHost(r).c_str(), flags);
-    if (fd < 0) return fail(ReadReasonOf(errno));
+    int err = 0;
+    int fd = OpenChecked(JoinHost(r.root, r.comps), flags, err);
+    if (fd < 0 && (err == ENOENT || err == ENOTDIR)) fd = OpenChecked(ToHost(r), flags, err);
+    if (fd < 0) return fail(ReadReasonOf(err));
     struct stat sb;
     const char* why = nullptr;
     if (fstat(fd, &sb) != 0) why = ReadReasonOf(errno);
@@ -980,7 +1130,7 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
     // grown step by step, the string would double past the file's size.
     if (!why && sb.st_size > 0) bytes.reserve(static_cast<std::size_t>(sb.st_size) + ReadChunk);
     if (!why)
-        if (const int err = ReadAll(fd, bytes)) why = ReadReasonOf(err);
+        if (const int rerr = ReadAll(fd, bytes)) why = ReadReasonOf(rerr);
     close(fd);
     if (why) return fail(why);
     return true;
@@ -990,48 +1140,77 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
 
 namespace {
 
-constexpr int MaxLinkHops = 40;   // as many as the kernel follows
-
-// Follows the symbolic links that the last component of a host path is,
-// also a link whose target does not exist yet, so that the file is written
-// where the link points and the link itself stays. Relative targets count
-// from the link's directory; ".." in them is left to the kernel, which knows
-// where a linked directory really is. 0, or why the chain cannot be followed.
-int FollowLinks(std::string& path) {
-    std::vector<char> buf(PATH_MAX + 1);
-    for (int hops = 0;; ++hops) {
-        struct stat sb;
-        if (lstat(path.c_str(), &sb) != 0 || !S_ISLNK(sb.st_mode)) return 0;
-        if (hops == MaxLinkHops) return ELOOP;
-        const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
-        if (n < 0) return errno;
-        if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
-        std::string link(buf.data(), static_cast<std::size_t>(n));
-        if (link.empty()) return ENOENT;
-        if (link[0] == '/')
-            path = std::move(link);
-        else
-            path = path.substr(0, path.rfind('/') + 1) + link;
-    }
-}
-
 SaveFaultHook g_saveFaultHook = nullptr;
 
 // The error a test wants the step to fail with; 0 to go on.
 int FaultAt(SaveStep step) { return g_saveFaultHook ? g_saveFaultHook(step) : 0; }
 
+// The directory a save works in, open: every name of the save is made,
+// looked up, renamed and removed relative to it, so that nothing swapped in
+// on the way to it (a link for a directory) can move a part of the save
+// elsewhere once it has begun. Move-only; closes with the record.
+struct SaveDir {
+    int fd = -1;
+    std::string path;
+    SaveDir() = default;
+    SaveDir(const SaveDir&) = delete;
+    SaveDir& operator=(const SaveDir&) = delete;
+    ~SaveDir() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// 0, or the errno value of the failed open.
+int OpenSaveDir(const std::string& path, SaveDir& d) {
+    d.path = path;
+    d.fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory that may be written in but not read: names can still be
+    // made in it, only its flush to the disk is left to the system.
+    if (d.fd < 0 && errno == EACCES) d.fd = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return d.fd < 0 ? errno : 0;
+}
+
+// Why the directory of a save cannot be opened, saying which is refused.
+const char* DirReasonOf(int err) {
+    return err == EACCES || err == EPERM ? "permission denied for a directory on the way" : ReasonOf(err);
+}
+
+// Why a new name cannot be made in the directory.
+const char* CreateReasonOf(int err) {
+    return err == EACCES || err == EPERM ? "permission denied for the directory" : ReasonOf(err);
+}
+
+// Makes a rename or an unlink survive a crash; nothing to report if it fails.
+void SyncDir(const SaveDir& d) {
+    FaultAt(SaveStep::SyncDirectory);
+    fsync(d.fd);
+}
+
+// Renames within the directory, never over anything: 0, or the errno value.
+int RenameNoReplace(const SaveDir& d, const std::string& from, const std::string& to) {
+    if (renameat2(d.fd, from.c_str(), d.fd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    // A file system without that rename: a new name that cannot replace
+    // anything either, then the old one goes.
+    if (linkat(d.fd, from.c_str(), d.fd, to.c_str(), 0) != 0) return errno;
+    unlinkat(d.fd, from.c_str(), 0);
+    return 0;
+}
+
 constexpr int MaxTemporaryAttempts = 100;
 
-// A new empty file under a fresh hidden name beside the target; -1 with
-// errno set when none can be made.
-int CreateBeside(const std::string& dir, const std::string& stem, mode_t mode, std::string& name) {
+// A new empty file under a fresh hidden name (given back in name) in the
+// directory, never through a link or over anything; -1 with errno set when
+// none can be made.
+int CreateBeside(const SaveDir& d, const std::string& stem, mode_t mode, std::string& name) {
     if (const int err = FaultAt(SaveStep::CreateTemporary)) {
         errno = err;
         return -1;
     }
     for (int attempt = 0; attempt < MaxTemporaryAttempts; ++attempt) {
-        name = JoinOne(dir, "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt));
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        name = "." + stem + ".qs" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        const int fd =
+            openat(d.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -1121,25 +1300,23 @@ int SyncStep(SaveStep step, int fd) {
     return fsync(fd) != 0 ? errno : 0;
 }
 
-// Makes a rename or an unlink survive a crash; nothing to report if it fails.
-void SyncDir(const std::string& dir) {
-    FaultAt(SaveStep::SyncDirectory);
-    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-}
+// Where the previous version of a file goes, and whether what stands there
+// now is the previous backup, which the new one replaces.
+struct BackupName {
+    std::string name;   // in the save's directory; "" for no backup
+    bool replaces = false;
+};
 
-// The old bytes of a file about to be overwritten in place, flushed to the
-// disk under the backup name before the file is touched. The copy has the
-// file's owner and group where we may give them, so the sysop can recover
-// it; where we may not, only we can read it, since it would otherwise show
-// the file to our group instead of the file's. 0, or why it failed.
-int WriteBackup(const std::string& dir, const std::string& stem, const struct stat& old, std::string_view bytes,
-                const std::string& backup) {
+// The old bytes of a file about to be replaced, flushed to the disk under
+// the backup name before the file is touched. The copy has the file's owner
+// and group where we may give them, so the sysop can recover it; where we
+// may not, only we can read it, since it would otherwise show the file to
+// our group instead of the file's. It is made as a new file and renamed to
+// its name, over nothing but the previous backup. 0, or why it failed.
+int WriteBackup(const SaveDir& d, const std::string& stem, const struct stat& old, std::string_view bytes,
+                const BackupName& backup) {
     std::string tmp;
-    const int fd = CreateBeside(dir, stem, 0600, tmp);
+    const int fd = CreateBeside(d, stem, 0600, tmp);
     if (fd < 0) return errno;
     const bool owned = fchown(fd, old.st_uid, old.st_gid) == 0;
     int err = 0;
@@ -1148,36 +1325,39 @@ int WriteBackup(const std::string& dir, const std::string& stem, const struct st
     if (!err) err = SyncStep(SaveStep::SyncBackup, fd);
     if (close(fd) != 0 && !err) err = errno;
     if (!err) err = FaultAt(SaveStep::RenameBackup);
-    if (!err && rename(tmp.c_str(), backup.c_str()) != 0) err = errno;
+    if (!err) {
+        if (backup.replaces)
+            err = renameat(d.fd, tmp.c_str(), d.fd, backup.name.c_str()) != 0 ? errno : 0;
+        else
+            err = RenameNoReplace(d, tmp, backup.name);
+    }
     if (err) {
-        unlink(tmp.c_str());
+        unlinkat(d.fd, tmp.c_str(), 0);
         return err;
     }
-    SyncDir(dir);
+    SyncDir(d);
     return 0;
 }
 
 // The name GNU tools give the n-th numbered backup of a file.
 std::string NumberedName(const std::string& path, int n) { return path + ".~" + std::to_string(n) + "~"; }
 
-// Moves what stands under the name (if anything) to the first free
-// numbered name beside it, never over anything. 0, or why it cannot.
-int KeepAside(const std::string& path, std::string* keptAs = nullptr) {
+// Moves what stands under the name in the directory (if anything) to the
+// first free numbered name beside it, never over anything. 0, or why it
+// cannot.
+int KeepAside(const SaveDir& d, const std::string& name, std::string* keptAs = nullptr) {
     struct stat sb;
-    if (lstat(path.c_str(), &sb) != 0) return errno == ENOENT ? 0 : errno;
+    if (fstatat(d.fd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
     if (const int err = FaultAt(SaveStep::KeepEarlierBackup)) return err;
     for (int n = 1; n < 100000; ++n) {
-        const std::string numbered = NumberedName(path, n);
-        int rc = renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, numbered.c_str(), RENAME_NOREPLACE);
-        // A file system without that rename: a new name that cannot replace
-        // anything either, then the old one goes.
-        if (rc != 0 && errno == EINVAL && (rc = link(path.c_str(), numbered.c_str())) == 0) unlink(path.c_str());
-        if (rc == 0) {
-            SyncDir(path.substr(0, path.rfind('/') + 1));
-            if (keptAs) *keptAs = numbered;
+        const std::string numbered = NumberedName(name, n);
+        const int err = RenameNoReplace(d, name, numbered);
+        if (err == 0) {
+            SyncDir(d);
+            if (keptAs) *keptAs = JoinOne(d.path, numbered);
             return 0;
         }
-        if (errno != EEXIST) return errno;
+        if (err != EEXIST) return err;
     }
     return EEXIST;
 }
@@ -1187,19 +1367,21 @@ constexpr const char* PartlyWritten = "written only in part; old copy kept as .q
 
 BackupKind g_backupKind = BackupKind::Simple;
 
-// The name the previous version of DIR/BASE is kept under, as the backup
-// kind asks; "" when none is to be made: the kind is none, the name would be
-// longer than the host allows, or something that is not a plain file holds
-// it (that is never replaced, and the save goes on without a backup).
-std::string BackupNameFor(const std::string& dir, const std::string& base) {
-    std::string name;
+// The name the previous version of BASE is kept under in the directory, as
+// the backup kind asks; no name when none is to be made: the kind is none,
+// the name would be longer than the host allows, or something stands under
+// it that is not an earlier backup: anything but a plain file (a link above
+// all), or a plain file neither this user's nor the file owner's. That is
+// never replaced, and the save goes on without a backup.
+BackupName BackupNameFor(const SaveDir& d, const std::string& base, const struct stat& old) {
+    BackupName b;
     if (g_backupKind == BackupKind::Simple) {
-        name = base + "~";
+        b.name = base + "~";
     } else if (g_backupKind == BackupKind::Numbered) {
         // Read afresh, not from a batch: the last save's backup must count.
         const std::string prefix = base + ".~";
         long long highest = 0;
-        ForEachEntry(dir, [&](int, const dirent& e) {
+        ForEachEntry(d.path, [&](int, const dirent& e) {
             const std::string_view entry(e.d_name);
             if (entry.size() > prefix.size() + 1 && entry.substr(0, prefix.size()) == prefix && entry.back() == '~') {
                 const std::string_view n = entry.substr(prefix.size(), entry.size() - prefix.size() - 1);
@@ -1208,35 +1390,52 @@ std::string BackupNameFor(const std::string& dir, const std::string& base) {
             }
             return true;
         });
-        name = prefix + std::to_string(highest + 1) + "~";
+        b.name = prefix + std::to_string(highest + 1) + "~";
     } else {
         return {};
     }
-    if (name.size() > NAME_MAX) return {};
-    const std::string full = JoinOne(dir, name);
+    if (b.name.size() > NAME_MAX) return {};
     struct stat sb;
-    if (lstat(full.c_str(), &sb) == 0) return S_ISREG(sb.st_mode) ? full : std::string();
-    return errno == ENOENT ? full : std::string();
+    if (fstatat(d.fd, b.name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0) {
+        b.replaces = g_backupKind == BackupKind::Simple && S_ISREG(sb.st_mode) &&
+                     (sb.st_uid == geteuid() || sb.st_uid == old.st_uid);
+        if (!b.replaces) return {};
+    } else if (errno != ENOENT) {
+        return {};
+    }
+    return b;
 }
 
 // Keeps the bytes a save is about to replace under the backup name; 0 also
 // when no backup is to be made, else why the backup could not be written.
-int KeepPreviousVersion(const std::string& dir, const std::string& base, const std::string& stem,
-                        const struct stat& old, std::string_view previous) {
-    const std::string name = BackupNameFor(dir, base);
-    return name.empty() ? 0 : WriteBackup(dir, stem, old, previous, name);
+int KeepPreviousVersion(const SaveDir& d, const std::string& base, const std::string& stem, const struct stat& old,
+                        std::string_view previous) {
+    const BackupName name = BackupNameFor(d, base, old);
+    return name.name.empty() ? 0 : WriteBackup(d, stem, old, previous, name);
 }
 
-WriteResult NoBackup(int err) { return WriteResult{false, std::string("no backup could be made: ") + ReasonOf(err)}; }
+WriteResult NoBackup(int err) { return Failed(std::string("no backup could be made: ") + ReasonOf(err)); }
+
+// What a save says besides success when the file could not keep the
+// set-user-ID or set-group-ID bit it had: the kernel clears them when
+// anyone but the owner writes the file, and only the owner may set them.
+std::string LostBitsNotice(mode_t was, mode_t now) {
+    const bool uid = (was & S_ISUID) && !(now & S_ISUID);
+    const bool gid = (was & S_ISGID) && !(now & S_ISGID);
+    if (uid && gid) return "the set-user-ID and set-group-ID bits were cleared: only the file's owner can keep them";
+    if (uid) return "the set-user-ID bit was cleared: only the file's owner can keep it";
+    if (gid) return "the set-group-ID bit was cleared: only the file's owner can keep it";
+    return {};
+}
 
 // For a file a rename would change in what it is (a hard link would part
 // from its other names, the owner or group would become ours): overwrite it
 // where it is, with a backup of its old bytes beside it as long as the file
 // is not whole.
-WriteResult WriteInPlace(const std::string& target, const std::string& dir, const std::string& stem,
-                         const struct stat& old, std::string_view bytes, bool keepBackup) {
-    const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) return Failed(ReasonOf(errno));
+WriteResult WriteInPlace(const SaveDir& d, const std::string& base, const std::string& stem, const struct stat& old,
+                         std::string_view bytes, bool keepBackup) {
+    const int fd = openat(d.fd, base.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return Failed(errno == EACCES || errno == EPERM ? "permission denied for the file" : ReasonOf(errno));
     // Whatever took the file's place since it was looked at is not what the
     // user means to overwrite.
     struct stat now;
@@ -1252,20 +1451,19 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
     // A backup left by an earlier save that could not be finished may hold
     // the only whole copy: it is never replaced, nor removed by this save,
     // but moved aside under a number so that this save can go on.
-    const std::string backup = JoinOne(dir, "." + stem + ".qsbak");
-    if (const int err = KeepAside(backup)) {
+    const std::string backup = "." + stem + ".qsbak";
+    if (const int err = KeepAside(d, backup)) {
         close(fd);
-        return WriteResult{false, std::string("an earlier backup cannot be kept: ") + ReasonOf(err)};
+        return Failed(std::string("an earlier backup cannot be kept: ") + ReasonOf(err));
     }
-    if (const int err = WriteBackup(dir, stem, old, previous, backup)) {
+    if (const int err = WriteBackup(d, stem, old, previous, BackupName{backup, false})) {
         close(fd);
-        return WriteResult{false, std::string("no backup could be made: ") + ReasonOf(err)};
+        return Failed(std::string("no backup could be made: ") + ReasonOf(err));
     }
-    const std::string base = target.substr(target.rfind('/') + 1);
-    if (const int err = keepBackup ? KeepPreviousVersion(dir, base, stem, old, previous) : 0) {
+    if (const int err = keepBackup ? KeepPreviousVersion(d, base, stem, old, previous) : 0) {
         close(fd);
-        unlink(backup.c_str());
-        SyncDir(dir);
+        unlinkat(d.fd, backup.c_str(), 0);
+        SyncDir(d);
         return NoBackup(err);
     }
 
@@ -1280,20 +1478,22 @@ WriteResult WriteInPlace(const std::string& target, const std::string& dir, cons
                               ftruncate(fd, static_cast<off_t>(previous.size())) == 0 && fsync(fd) == 0;
         close(fd);
         if (!restored) return Failed(PartlyWritten);
-        unlink(backup.c_str());
-        SyncDir(dir);
+        unlinkat(d.fd, backup.c_str(), 0);
+        SyncDir(d);
         return Failed(ReasonOf(err));
     }
     // A write by anyone who may not keep them drops the setuid and setgid
-    // bits; the owner of the file can put them back.
-    if (fstat(fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777) &&
-        fchmod(fd, old.st_mode & 07777) != 0) {
+    // bits; the owner of the file can put them back, anyone else is told.
+    WriteResult done = Saved();
+    if (fstat(fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777)) {
+        fchmod(fd, old.st_mode & 07777);
+        if (fstat(fd, &now) == 0) done.notice = LostBitsNotice(old.st_mode, now.st_mode);
     }
     if (close(fd) != 0) return Failed(PartlyWritten);
     FaultAt(SaveStep::RemoveBackup);
-    unlink(backup.c_str());
-    SyncDir(dir);
-    return WriteResult{true, {}};
+    unlinkat(d.fd, backup.c_str(), 0);
+    SyncDir(d);
+    return done;
 }
 
 SavedFileHook g_savedFileHook = nullptr;
@@ -1302,19 +1502,27 @@ SavedFileHook g_savedFileHook = nullptr;
 // choose, with a symbolic link, which file of the system root overwrites.
 // A name inside the drives whose directory really lies outside all of them
 // (a link as the name or on the way) is refused for root; a name the sysop
-// gave outside the drives is that file, as for any user.
-bool LeadsOutOfTheDrives(const std::string& named, const std::string& dir) {
-    if (geteuid() != 0) return false;
+// gave outside the drives is that file, as for any user. The reason, or
+// nullptr.
+const char* LeadsOutOfTheDrives(const std::string& named, const std::string& dir) {
+    if (geteuid() != 0) return nullptr;
     const DosState& st = State();
     std::vector<std::string> below;
-    if (ContainingDrive(st, NormaliseHost(named), below) < 0) return false;
-    char* real = realpath(dir.c_str(), nullptr);
-    if (!real) return false;   // the directory is missing: the write fails anyway
-    const std::string where = real;
-    std::free(real);
+    if (ContainingDrive(st, NormaliseHost(named), below) < 0) return nullptr;
+    int err = 0;
+    const std::string where = RealPathChecked(dir, err);
+    if (err == ForeignLink) return ReasonOf(err);
+    if (where.empty()) return nullptr;   // the directory is missing: the write fails anyway
     for (const Drive& d : st.drives)
-        if (d.mapped && !d.realRoot.empty() && Below(where, d.realRoot)) return false;
-    return true;
+        if (d.mapped && !d.realRoot.empty() && Below(where, d.realRoot)) return nullptr;
+    return "a link leads outside the drives";
+}
+
+// The directory and the last part of a host path.
+void SplitHost(const std::string& host, std::string& dir, std::string& base) {
+    const std::size_t slash = host.rfind('/');
+    dir = slash == 0 ? std::string("/") : host.substr(0, slash);
+    base = host.substr(slash + 1);
 }
 
 WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBackup) {
@@ -1327,20 +1535,20 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
     const std::string named = target;
     if (const int err = FollowLinks(target)) return Failed(ReasonOf(err));
 
-    std::size_t slash = target.rfind('/');
-    std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
-    std::string base = target.substr(slash + 1);
+    std::string dir, base;
+    SplitHost(target, dir, base);
     if (base.empty()) return Failed("the name is a directory");
-    if (LeadsOutOfTheDrives(named, dir)) return Failed("a link leads outside the drives");
+    if (const char* why = LeadsOutOfTheDrives(named, dir)) return Failed(why);
 
-    struct stat sb;
-    if (stat(dir.c_str(), &sb) != 0) return Failed(ReasonOf(errno));
-    if (!S_ISDIR(sb.st_mode)) return Failed("a part of the path is not a directory");
+    SaveDir d;
+    if (const int err = OpenSaveDir(dir, d)) return Failed(DirReasonOf(err));
 
     bool existed = false;
     struct stat old;
-    if (stat(target.c_str(), &old) == 0) {
+    if (fstatat(d.fd, base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         existed = true;
+        // The links were followed just now: one here was put in since.
+        if (S_ISLNK(old.st_mode)) return Failed("the file changed while it was saved");
         if (S_ISDIR(old.st_mode)) return Failed("the name is a directory");
         if (!S_ISREG(old.st_mode)) return Failed("the name is not a plain file");
         // The sysop's way of protecting a file; root passes every permission
@@ -1348,7 +1556,8 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
         if ((old.st_mode & 0222) == 0) return Failed("the file is read-only");
         // Writable only by others stays theirs, even though the rename would
         // get past it.
-        if (access(target.c_str(), W_OK) != 0) return Failed(ReasonOf(errno));
+        if (faccessat(d.fd, base.c_str(), W_OK, 0) != 0)
+            return Failed(errno == EACCES || errno == EPERM ? "permission denied for the file" : ReasonOf(errno));
     } else if (errno != ENOENT) {
         return Failed(ReasonOf(errno));
     }
@@ -1357,24 +1566,24 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
     const std::string stem = base.substr(0, std::min<std::size_t>(base.size(), 200));
     const std::string_view stemView = stem;
     RemoveStaleIn(dir, &stemView);
-    if (existed && old.st_nlink > 1) return WriteInPlace(target, dir, stem, old, bytes, keepBackup);
+    if (existed && old.st_nlink > 1) return WriteInPlace(d, base, stem, old, bytes, keepBackup);
 
     // Only we may read the new bytes until the file has its final mode.
     std::string tmp;
-    int fd = CreateBeside(dir, stem, existed ? 0600 : 0644, tmp);
-    if (fd < 0) return Failed(ReasonOf(errno));
+    int fd = CreateBeside(d, stem, existed ? 0600 : 0644, tmp);
+    if (fd < 0) return Failed(CreateReasonOf(errno));
 
     auto fail = [&](int err) {
         if (fd >= 0) close(fd);
-        unlink(tmp.c_str());
+        unlinkat(d.fd, tmp.c_str(), 0);
         return Failed(ReasonOf(err));
     };
     // Whatever the new file cannot be given, the old one keeps by being
     // written in place instead.
     auto inPlace = [&] {
         close(fd);
-        unlink(tmp.c_str());
-        return WriteInPlace(target, dir, stem, old, bytes, keepBackup);
+        unlinkat(d.fd, tmp.c_str(), 0);
+        return WriteInPlace(d, base, stem, old, bytes, keepBackup);
     };
     struct stat now;
     if (existed && (fchown(fd, old.st_uid, old.st_gid) != 0 || fstat(fd, &now) != 0 || now.st_uid != old.st_uid ||
@@ -1395,27 +1604,63 @@ WriteResult WriteFile(std::string_view path, std::string_view bytes, bool keepBa
     if (existed && keepBackup && g_backupKind != BackupKind::None) {
         std::string previous;
         struct stat was;
-        const int rfd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        const int rfd = openat(d.fd, base.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
         // Gone since it was looked at: there is nothing to keep.
         int err = rfd >= 0 || errno == ENOENT ? 0 : errno;
         if (rfd >= 0) {
             if (fstat(rfd, &was) != 0) err = errno;
             else if (S_ISREG(was.st_mode)) err = ReadAll(rfd, previous);
             close(rfd);
-            if (!err && S_ISREG(was.st_mode)) err = KeepPreviousVersion(dir, base, stem, was, previous);
+            if (!err && S_ISREG(was.st_mode)) err = KeepPreviousVersion(d, base, stem, was, previous);
         }
         if (err) {
-            unlink(tmp.c_str());
+            unlinkat(d.fd, tmp.c_str(), 0);
             return NoBackup(err);
         }
     }
     if (const int err = FaultAt(SaveStep::Rename)) return fail(err);
-    if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
-    SyncDir(dir);
-    return WriteResult{true, {}};
+    if (renameat(d.fd, tmp.c_str(), d.fd, base.c_str()) != 0) return fail(errno);
+    SyncDir(d);
+    return Saved();
 }
 
 }  // namespace
+
+// Where a file that must be new goes: nothing under its name is ever
+// followed, opened or replaced.
+WriteResult WriteNewFile(const std::string& hostPath, std::string_view bytes) {
+    WriteResult r;
+    Resolved where;
+    if (Refused(hostPath) || hostPath[0] != '/') return Failed("the name is not valid");
+    if (!Resolve(hostPath, where)) return Failed("the drive does not exist");
+    std::string dir, base;
+    SplitHost(JoinHost(where.root, where.comps), dir, base);
+    if (base.empty()) return Failed("the name is a directory");
+    if (base.size() > NAME_MAX) return Failed("the name is too long");
+    SaveDir d;
+    if (const int err = OpenSaveDir(dir, d)) return Failed(DirReasonOf(err));
+    const int fd = openat(d.fd, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat sb;
+        if (err != EEXIST) return Failed(CreateReasonOf(err));
+        r.taken = true;
+        r.reason = fstatat(d.fd, base.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(sb.st_mode)
+                       ? "a symbolic link holds the name"
+                       : "the name is taken";
+        return r;
+    }
+    int err = WriteAllAt(fd, bytes, 0);
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (err) {
+        unlinkat(d.fd, base.c_str(), 0);
+        return Failed(ReasonOf(err));
+    }
+    fsync(d.fd);
+    r.ok = true;
+    return r;
+}
 
 void SetSavedFileHook(SavedFileHook hook) { g_savedFileHook = hook; }
 
@@ -1495,13 +1740,14 @@ WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
     std::string target = ResolveHost(path);
     if (target.empty()) return Failed("the drive does not exist");
     if (const int err = FollowLinks(target)) return Failed(ReasonOf(err));
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
-    const std::string base = target.substr(slash + 1);
-    const std::string backup = JoinOne(dir, "." + base.substr(0, std::min<std::size_t>(base.size(), 200)) + ".qsbak");
+    std::string dir, base;
+    SplitHost(target, dir, base);
+    SaveDir d;
+    if (const int err = OpenSaveDir(dir, d)) return Failed(DirReasonOf(err));
+    const std::string backup = "." + base.substr(0, std::min<std::size_t>(base.size(), 200)) + ".qsbak";
     std::string good;
     {
-        const int fd = open(backup.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        const int fd = openat(d.fd, backup.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) return Failed(ReadReasonOf(errno));
         struct stat sb;
         int err = fstat(fd, &sb) != 0 ? errno : S_ISREG(sb.st_mode) ? ReadAll(fd, good) : EINVAL;
@@ -1509,46 +1755,45 @@ WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
         if (err) return Failed(err == EINVAL ? "the backup is not a plain file" : ReadReasonOf(err));
     }
     // The file as it is now may hold work too: it is kept first, beside it,
-    // under the first free numbered name, never over anything.
+    // under the first free numbered name, as a new file.
     struct stat old;
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (fstatat(d.fd, base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
         std::string now;
-        const int rfd = open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int rfd = openat(d.fd, base.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
         if (rfd < 0) return Failed(ReadReasonOf(errno));
         const int rerr = ReadAll(rfd, now);
         close(rfd);
         if (rerr) return Failed(ReadReasonOf(rerr));
         int fd = -1;
+        std::string kept;
         for (int n = 1; n < 100000 && fd < 0; ++n) {
-            keptAs = NumberedName(target, n);
-            fd = open(keptAs.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old.st_mode & 0666);
+            kept = NumberedName(base, n);
+            fd = openat(d.fd, kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                        old.st_mode & 0666);
             if (fd < 0 && errno != EEXIST) break;
         }
-        if (fd < 0) {
-            const int err = errno;
-            keptAs.clear();
-            return Failed(ReasonOf(err));
-        }
+        if (fd < 0) return Failed(CreateReasonOf(errno));
         int err = WriteAllAt(fd, now, 0);
         if (!err && fsync(fd) != 0) err = errno;
         if (close(fd) != 0 && !err) err = errno;
         if (err) {
-            unlink(keptAs.c_str());
-            keptAs.clear();
+            unlinkat(d.fd, kept.c_str(), 0);
             return Failed(ReasonOf(err));
         }
-        SyncDir(dir);
+        keptAs = JoinOne(dir, kept);
+        SyncDir(d);
     }
     // The backup steps aside for the save, which would otherwise keep it
     // again, and goes once its bytes are in the file.
     std::string aside;
-    if (const int err = KeepAside(backup, &aside)) return Failed(ReasonOf(err));
+    if (const int err = KeepAside(d, backup, &aside)) return Failed(ReasonOf(err));
+    const std::string asideName = aside.substr(aside.rfind('/') + 1);
     WriteResult w = WriteFile(path, good, false);
     if (w.ok) {
-        unlink(aside.c_str());
-        SyncDir(dir);
+        unlinkat(d.fd, asideName.c_str(), 0);
+        SyncDir(d);
     } else {
-        renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE);
+        RenameNoReplace(d, asideName, backup);
     }
     return w;
 }

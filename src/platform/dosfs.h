@@ -222,6 +222,12 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
 struct WriteResult {
     bool ok = false;
     std::string reason;   // plain words for the user when !ok
+    // What the user should know of a save that succeeded (a mode bit the
+    // file could not keep), in plain words; "" when there is nothing.
+    std::string notice;
+    // A file that had to be new could not be: something stands under its
+    // name already (reason says whether a symbolic link does).
+    bool taken = false;
 };
 
 // Replaces the file with the bytes, or creates it; the bytes are flushed to
@@ -243,12 +249,26 @@ struct WriteResult {
 //
 // An existing file without any write permission bit is read-only even for
 // root: the save fails with "the file is read-only" and nothing changes. A
-// new file gets 0644 minus the umask. A symbolic link is followed, also
-// through further links, and the file it names is replaced or, when it does
-// not exist yet, created; the link itself stays as it is. Run as root, a
-// name inside the drives whose file would land outside every drive (through
-// a link as the name or a linked directory on the way) is refused with "a
-// link leads outside the drives".
+// refusal says what refused: "permission denied for the file", "... for the
+// directory" (no new name may be made in it), "... for a directory on the
+// way". A new file gets 0644 minus the umask. A symbolic link is followed,
+// also through further links, and the file it names is replaced or, when it
+// does not exist yet, created; the link itself stays as it is. A link in a
+// sticky directory that others may write to is followed only when it is
+// this user's or the directory owner's (the kernel's protected_symlinks
+// rule, kept here because the layer follows the links itself): else the
+// save, as a read, is refused with "another user's link in a shared
+// directory is not followed". Run as root, a name inside the drives whose
+// file would land outside every drive (through a link as the name or a
+// linked directory on the way) is refused with "a link leads outside the
+// drives".
+//
+// Every name the save makes (its temporary, a backup) is made as a new file
+// in the file's directory, opened once for the whole save, and never
+// through a link or over anything but the previous simple backup. A save
+// that had to write the file in place, by a user who is not its owner,
+// loses the set-user-ID and set-group-ID bits (the kernel clears them, and
+// only the owner may set them); the result's notice then says so.
 //
 // A save killed before its rename (SIGKILL, a power cut) leaves its
 // temporary ".NAME.qs<pid>-<n>" behind. Each save first removes those of its
@@ -259,14 +279,22 @@ struct WriteResult {
 // the file a link names. The backup is a copy with the old file's read and
 // write permission bits, and its owner and group where this process may give
 // them (else only the owner may read it). When such a name is taken by
-// something that is not a plain file (a directory, a FIFO, a symbolic link),
-// or the name would be too long for the host, no backup is made and the save
-// goes on: the save matters more than its backup, and nothing of another
-// kind is ever replaced. A backup that cannot be written fails the save
-// ("no backup could be made: ...") before the file is touched. keepBackup
-// false writes no backup, for files that are never edited copies of
-// another (the rescue of unsaved edits).
+// anything but an earlier backup (a directory, a FIFO, a symbolic link, a
+// plain file neither this user's nor the file owner's), or the name would
+// be too long for the host, no backup is made and the save goes on: the
+// save matters more than its backup, and nothing of another kind is ever
+// replaced. A backup that cannot be written fails the save ("no backup
+// could be made: ...") before the file is touched. keepBackup false writes
+// no backup, for files that are never edited copies of another.
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool keepBackup = true);
+
+// Writes the bytes to a new file under the host path (taken as written, no
+// case looked for), flushed to the disk, with mode 0600. Nothing that stands
+// under the name is ever followed, opened or replaced: the file is made in
+// its directory, opened first, with O_CREAT | O_EXCL | O_NOFOLLOW. When the
+// name is taken the result says so (taken), and whether a symbolic link
+// holds it; a write that fails removes the new file again.
+WriteResult WriteNewFile(const std::string& hostPath, std::string_view bytes);
 
 // How a save keeps the previous version of the file, named as GNU tools name
 // their backups: none; simple, "NAME~" (one, replaced by each save); or

@@ -19,6 +19,10 @@ struct KeyboardState {
     LockReader lockReader = nullptr;
     bool insToggle = false;
     int endSignal = 0;   // the script ends as if this signal had arrived
+    // The texts of the pastes queued with their Key::Paste, and the one of
+    // the paste read last.
+    std::deque<PastedText> pastes;
+    PastedText pasted;
 };
 
 KeyboardState& K() {
@@ -51,6 +55,13 @@ KeyCode ReadKey() {
         key = k.backend();
     }
     if (key == Key::Ins) k.insToggle = !k.insToggle;
+    if (key == Key::Paste) {
+        k.pasted.clear();
+        if (!k.pastes.empty()) {
+            k.pasted = std::move(k.pastes.front());
+            k.pastes.pop_front();
+        }
+    }
     RunKeyEventHooks();
     return key;
 }
@@ -65,7 +76,19 @@ void ScriptText(std::string_view cp437) {
     for (char c : cp437) K().script.push_back(static_cast<KeyCode>(static_cast<uint8_t>(c)));
 }
 
-void ClearScriptedKeys() { K().script.clear(); }
+void ClearScriptedKeys() {
+    K().script.clear();
+    K().pastes.clear();
+}
+
+void QueuePastedText(PastedText lines) { K().pastes.push_back(std::move(lines)); }
+
+void ScriptPaste(PastedText lines) {
+    K().script.push_back(Key::Paste);
+    QueuePastedText(std::move(lines));
+}
+
+const PastedText& LastPastedText() { return K().pasted; }
 void ScriptEndBySignal(int signal) { K().endSignal = signal; }
 size_t ScriptedKeysLeft() { return K().script.size(); }
 
@@ -102,6 +125,8 @@ LockStates CurrentLockStates() {
 void ResetKeyboardState() {
     KeyboardState& k = K();
     k.script.clear();
+    k.pastes.clear();
+    k.pasted.clear();
     k.endSignal = 0;
     k.idleHooks.clear();
     k.keyHooks.clear();

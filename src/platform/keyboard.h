@@ -4,6 +4,7 @@
 // the screen; after every key it runs the key-event hooks (lock indicators).
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,15 @@ void ClearScriptedKeys();
 // signal would (TerminalGone), instead of throwing KeysExhausted.
 void ScriptEndBySignal(int signal);
 size_t ScriptedKeysLeft();
+
+// A bracketed paste arrives as one Key::Paste. Its text, in code page 437,
+// one string a pasted line, without the line ends and with nothing in it
+// that could act as a key, is queued with it, and is had once the key is
+// read: whoever reads a Key::Paste and does not take it loses nothing else.
+using PastedText = std::vector<std::string>;
+void QueuePastedText(PastedText lines);
+void ScriptPaste(PastedText lines);   // tests: the key and its text
+const PastedText& LastPastedText();
 
 using Hook = void (*)();
 void AddIdleHook(Hook hook);

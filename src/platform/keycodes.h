@@ -41,6 +41,10 @@ constexpr KeyCode CtrlPgUp = -132;
 constexpr KeyCode F11 = -133, F12 = -134;
 constexpr KeyCode ShiftF11 = -135, ShiftF12 = -136, CtrlF11 = -137, CtrlF12 = -138,
                   AltF11 = -139, AltF12 = -140;
+// Text pasted from the desktop (a bracketed paste): no scan code of the PC
+// has this number, so no key the editors act on can be taken for it. Its
+// text is had from TakePastedText once the key was read.
+constexpr KeyCode Paste = -250;
 }  // namespace Key
 
 // Scan codes of the Alt-letter combinations, indexed by letter - 'A'.

@@ -451,13 +451,72 @@ void DecoderInit(KeyDecoder& d, std::vector<KeySequence> terminfoTable, int escD
     d.escDelayMs = escDelayMs < 0 ? DefaultEscDelayMs : std::min(escDelayMs, MaxDelayMs);
 }
 
+namespace {
+
+constexpr std::string_view PasteStart = "\x1b[200~";
+constexpr std::string_view PasteEnd = "\x1b[201~";
+
+void EndPaste(KeyDecoder& d, std::vector<DecodedKey>& out) {
+    DecodedKey k;
+    k.kind = DecodedKey::Kind::Paste;
+    k.text = std::move(d.pasted);
+    out.push_back(std::move(k));
+    d.pasted.clear();
+    d.inPaste = false;
+}
+
+// Takes what belongs to a paste out of pending: the text up to its end
+// mark, or all of it but a tail that may be the start of that mark. Returns
+// true while the paste goes on.
+bool TakePasted(KeyDecoder& d, int64_t nowMs, std::vector<DecodedKey>& out) {
+    d.pasteLastMs = nowMs;
+    const size_t end = d.pending.find(PasteEnd);
+    if (end != std::string::npos) {
+        d.pasted.append(d.pending, 0, end);
+        d.pending.erase(0, end + PasteEnd.size());
+        if (d.pasted.size() > MaxPasteBytes) d.pasted.resize(MaxPasteBytes);
+        EndPaste(d, out);
+        return false;
+    }
+    size_t keep = 0;
+    for (size_t n = std::min(d.pending.size(), PasteEnd.size() - 1); n > 0; --n)
+        if (std::string_view(d.pending).substr(d.pending.size() - n) == PasteEnd.substr(0, n)) {
+            keep = n;
+            break;
+        }
+    if (d.pasted.size() < MaxPasteBytes) d.pasted.append(d.pending, 0, d.pending.size() - keep);
+    d.pending.erase(0, d.pending.size() - keep);
+    return true;
+}
+
+}  // namespace
+
 void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs,
                  std::vector<DecodedKey>& out) {
     // What waited too long is settled before the new bytes can join it:
     // Esc pressed, then a letter a while later, is Esc and the letter.
     DecoderTimeout(d, nowMs, out);
-    const bool waiting = !d.pending.empty();
     d.pending.append(bytes, n);
+    for (;;) {
+        if (d.inPaste) {
+            if (TakePasted(d, nowMs, out)) return;
+            continue;
+        }
+        const size_t start = d.pending.find(PasteStart);
+        if (start == std::string::npos) break;
+        // The keys before the paste are whole: the paste's mark ended them.
+        std::string rest = d.pending.substr(start + PasteStart.size());
+        d.pending.resize(start);
+        const size_t used = ParsePending(d, true, out);
+        d.pending.erase(0, used);
+        d.pending = std::move(rest);
+        d.inPaste = true;
+    }
+    if (d.pending.empty()) {
+        d.unwatchedSinceMs = -1;
+        return;
+    }
+    const bool waiting = d.pending.size() > n;
     const size_t used = ParsePending(d, false, out);
     d.pending.erase(0, used);
     if (!d.pending.empty() && !(waiting && used == 0)) d.pendingSinceMs = nowMs;
@@ -470,6 +529,13 @@ void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs,
 }
 
 void DecoderTimeout(KeyDecoder& d, int64_t nowMs, std::vector<DecodedKey>& out) {
+    if (d.inPaste) {
+        if (nowMs - d.pasteLastMs < PasteGapMs) return;
+        d.pasted += d.pending;
+        d.pending.clear();
+        EndPaste(d, out);
+        return;
+    }
     if (d.pending.empty() || nowMs < PendingDeadline(d)) return;
     const size_t used = ParsePending(d, true, out);
     d.pending.erase(0, used);
@@ -482,6 +548,7 @@ void DecoderWatchFrom(KeyDecoder& d, int64_t nowMs) {
 }
 
 int DecoderWaitMs(const KeyDecoder& d, int64_t nowMs) {
+    if (d.inPaste) return static_cast<int>(std::clamp<int64_t>(d.pasteLastMs + PasteGapMs - nowMs, 0, PasteGapMs));
     if (d.pending.empty()) return -1;
     return static_cast<int>(std::clamp<int64_t>(PendingDeadline(d) - nowMs, 0, MaxDelayMs));
 }

@@ -26,8 +26,9 @@ constexpr KeyCode AltHome = -151, AltUp = -152, AltPgUp = -153, AltLeft = -155,
 }  // namespace Key
 
 struct DecodedKey {
-    enum class Kind { Char, Key } kind = Kind::Key;
+    enum class Kind { Char, Key, Paste } kind = Kind::Key;
     int32_t value = 0;   // code point for Char, KeyCode for Key
+    std::string text = {};   // Paste: the bytes between the paste's marks, as sent (UTF-8)
     bool operator==(const DecodedKey&) const = default;
 };
 
@@ -43,7 +44,18 @@ struct KeyDecoder {
     int64_t pendingSinceMs = 0;       // arrival time of pending's first byte
     int64_t unwatchedSinceMs = -1;    // the last feed, until the reader looks again
     int escDelayMs = 25;              // a lone Esc is Esc after this long
+    // A bracketed paste between its start and its end mark: every byte is
+    // text, none a key. Cut short when the end mark does not come.
+    bool inPaste = false;
+    std::string pasted;
+    int64_t pasteLastMs = 0;
 };
+
+// Longest paste taken whole, and how long a paste may pause before what came
+// is taken as all of it (a terminal that lost the end mark must not swallow
+// every key that follows).
+constexpr size_t MaxPasteBytes = 1 << 20;
+constexpr int PasteGapMs = 1000;
 
 void DecoderInit(KeyDecoder& d, std::vector<KeySequence> terminfoTable, int escDelayMs);
 

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -232,6 +235,108 @@ void TryCrashRescue() {
     alarm(CrashRescueSeconds);
     rescue();
     alarm(0);
+}
+
+namespace {
+
+// The deadline of the writes made while ending, in monotonic nanoseconds;
+// 0 until the first of them.
+std::atomic<long long> g_endingBy{0};
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+long long NowNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// "/proc/self/fd/N" without the formatting functions, which a signal
+// handler may not call.
+void FdPath(int fd, char (&path)[32]) {
+    constexpr char prefix[] = "/proc/self/fd/";
+    std::size_t n = 0;
+    for (; prefix[n]; ++n) path[n] = prefix[n];
+    char digits[12];
+    std::size_t k = 0;
+    unsigned value = static_cast<unsigned>(fd);
+    do {
+        digits[k++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && k < sizeof digits);
+    while (k) path[n++] = digits[--k];
+    path[n] = '\0';
+}
+
+}  // namespace
+
+void StartEndingWrites() {
+    long long none = 0;
+    g_endingBy.compare_exchange_strong(none, NowNs() + EndingWritesMs * 1000000LL);
+}
+
+int EndingMsLeft() {
+    const long long by = g_endingBy;
+    if (by == 0) return EndingWritesMs;
+    const long long left = by - NowNs();
+    return left <= 0 ? 0 : static_cast<int>((left + 999999) / 1000000);
+}
+
+std::size_t WriteWhileEnding(int fd, const char* bytes, std::size_t len) {
+    const int saved = errno;
+    StartEndingWrites();
+    struct stat sb;
+    if (len == 0 || fstat(fd, &sb) != 0) {
+        errno = saved;
+        return 0;
+    }
+    const bool socket = S_ISSOCK(sb.st_mode);
+    // A pipe, a FIFO or a terminal can hold a blocking write for ever. It is
+    // opened once more, non-blocking, rather than switched: the description
+    // is shared with the shell and whoever else writes to it.
+    int out = fd;
+    int own = -1;
+    int flagsBack = -1;
+    if (S_ISFIFO(sb.st_mode) || S_ISCHR(sb.st_mode)) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0 && !(flags & O_NONBLOCK)) {
+            char path[32];
+            FdPath(fd, path);
+            own = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (own >= 0) {
+                out = own;
+            } else if (errno == ENXIO) {
+                errno = saved;   // a FIFO nobody reads any more: nothing would get through
+                return 0;
+            } else if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
+                flagsBack = flags;   // no /proc: switched for this write only
+            } else {
+                errno = saved;
+                return 0;
+            }
+        }
+    }
+    std::size_t done = 0;
+    while (done < len) {
+        const ssize_t n = socket ? send(out, bytes + done, len - done, MSG_DONTWAIT | MSG_NOSIGNAL)
+                                 : ::write(out, bytes + done, len - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            const int left = EndingMsLeft();
+            if (left == 0) break;
+            pollfd pfd{out, POLLOUT, 0};
+            if (poll(&pfd, 1, left) < 0 && errno != EINTR) break;
+            continue;
+        }
+        break;   // gone (EPIPE, EIO), or full for good
+    }
+    if (own >= 0) close(own);
+    if (flagsBack >= 0) fcntl(fd, F_SETFL, flagsBack);
+    errno = saved;
+    return done;
 }
 
 }  // namespace qs

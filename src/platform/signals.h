@@ -4,6 +4,7 @@
 // default action ends the process is caught. The handlers only set flags and
 // wake the key wait; the program acts on the flags itself.
 #pragma once
+#include <cstddef>
 #include <span>
 
 namespace qs {
@@ -75,5 +76,26 @@ void SetCrashRescueHook(CrashRescueHook hook);
 // Runs the hook as the handler does, once; for the other ways a program
 // ends on a fault (an exception nobody caught).
 void TryCrashRescue();
+
+// --- Writes made while ending ------------------------------------------------
+// Whatever the program writes on its way out (the strings that give the
+// terminal back, its messages on stderr) must not hold the way out: a
+// terminal that stopped reading or a standard error that is a full pipe
+// nobody reads would otherwise keep the process from ending. So those
+// writes never block, and all of them share one deadline, which starts with
+// the first: together they wait at most EndingWritesMs for room, and what
+// does not get through by then is dropped.
+constexpr int EndingWritesMs = 400;
+// Starts the deadline, once; every ending write does so itself.
+void StartEndingWrites();
+// Milliseconds left until the deadline (0 once it passed); EndingWritesMs
+// before it started.
+int EndingMsLeft();
+// Writes the bytes to fd as far as it takes them by the deadline. The
+// description fd shares with other processes stays as it is: a pipe, FIFO
+// or terminal is written through a non-blocking description of its own, a
+// socket with a non-blocking send, a file directly. Only async-signal-safe
+// calls, so the fatal-signal handler may use it. Returns the bytes written.
+std::size_t WriteWhileEnding(int fd, const char* bytes, std::size_t len);
 
 }  // namespace qs

@@ -73,6 +73,9 @@ struct TermState {
     // A termination cut an update the terminal did not take: the terminal
     // does not read, and is given back without waiting on it.
     volatile sig_atomic_t outputCut = 0;
+    // The terminal is being given back: every write from now on is one of
+    // the program's way out, non-blocking and within their one deadline.
+    volatile sig_atomic_t ending = 0;
 };
 
 TermState g_t;
@@ -100,48 +103,9 @@ const char* Cap(const char* name) {
 
 int OutFd() { return g_t.outFd >= 0 ? g_t.outFd : STDOUT_FILENO; }
 
-// How long the strings that give the terminal back may wait for a terminal
-// that does not read, in steps of the poll.
-constexpr int GiveBackSteps = 10;
-constexpr int GiveBackStepMs = 50;
-
-// Writes as much of the bytes as fd takes within the bound. Only
-// async-signal-safe calls: write, poll.
-void WriteBoundedTo(int fd, const char* bytes, size_t len) {
-    size_t off = 0;
-    int steps = 0;
-    while (off < len) {
-        const ssize_t w = ::write(fd, bytes + off, len - off);
-        if (w > 0) {
-            off += static_cast<size_t>(w);
-        } else if (w < 0 && (errno == EAGAIN || errno == EINTR) && steps++ < GiveBackSteps) {
-            pollfd pfd{fd, POLLOUT, 0};
-            poll(&pfd, 1, GiveBackStepMs);
-        } else {
-            return;
-        }
-    }
-}
-
-// To stderr: where it is a terminal that stopped reading, through a
-// non-blocking description of its own and with a bounded wait. Only
-// async-signal-safe calls.
-void WriteStderr(const char* bytes, size_t len) {
-    if (!g_t.outputCut || !isatty(STDERR_FILENO)) {
-        size_t off = 0;
-        while (off < len) {
-            const ssize_t w = ::write(STDERR_FILENO, bytes + off, len - off);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return;
-            off += static_cast<size_t>(w);
-        }
-        return;
-    }
-    const int fd = open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return;
-    WriteBoundedTo(fd, bytes, len);
-    close(fd);
-}
+// To stderr, whatever it is: the writes made while ending never block, and
+// share one deadline (see WriteWhileEnding). Only async-signal-safe calls.
+void WriteStderr(const char* bytes, size_t len) { WriteWhileEnding(STDERR_FILENO, bytes, len); }
 
 std::string CapString(const char* name);
 
@@ -171,7 +135,8 @@ void EmergencyRestore() {
     g_t.restoreArmed = 0;
     g_t.active = false;
     const int saved = errno;
-    if (g_t.restoreLen) WriteBoundedTo(OutFd(), g_t.restoreSeq, g_t.restoreLen);
+    g_t.ending = 1;
+    if (g_t.restoreLen) WriteWhileEnding(OutFd(), g_t.restoreSeq, g_t.restoreLen);
     if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_t.original);
     GiveBackStderr();
     errno = saved;
@@ -212,11 +177,14 @@ bool InForeground() {
 // the signals together: a termination ends the wait at once (the program is
 // on its way out, and its rescue must not wait for a terminal that may never
 // read again), and from then on nothing more waits for the terminal. The
-// writes made on the way out (giving the terminal back) wait a bounded time.
+// writes that give the terminal back wait only within the deadline that all
+// the writes made while ending share.
 void WriteOut(const std::string& out) {
     const int fd = OutFd();
-    const bool leaving = PendingTermination() != 0;
-    int steps = 0;
+    if (g_t.ending) {
+        WriteWhileEnding(fd, out.data(), out.size());
+        return;
+    }
     size_t off = 0;
     while (off < out.size()) {
         if (g_t.outputCut) return;
@@ -226,11 +194,11 @@ void WriteOut(const std::string& out) {
         } else if (w < 0 && (errno == EINTR || errno == EAGAIN)) {
             const bool blocked = errno == EAGAIN;
             // A blocking fd 1 ends its write with EINTR when a signal comes.
-            if (PendingTermination() && (!leaving || steps++ == GiveBackSteps)) {
+            if (PendingTermination()) {
                 g_t.outputCut = 1;
                 return;
             }
-            if (blocked && WaitForOutput(fd, leaving ? GiveBackStepMs : -1) < 0) return;
+            if (blocked && WaitForOutput(fd, -1) < 0) return;
         } else {
             return;   // the terminal is gone; the key wait notices and ends the program
         }
@@ -245,7 +213,7 @@ void Leave() {
     std::string out;
     PaintLeave(g_t.paint, g_t.caps, out);
     if (!g_t.caps.cup.empty()) out += CapWith(g_t.caps.cup, g_t.paint.rows - 1, 0);
-    for (const char* name : {"rmcup", "rmkx"}) out += CapString(name);
+    for (const char* name : {"BD", "rmcup", "rmkx"}) out += CapString(name);
     WriteOut(out);
 }
 
@@ -328,6 +296,7 @@ void Resume() {
     // cursor), as after Ctrl-Z.
     if (g_t.paint.onScreen) LeaveScreen();
     if (g_t.haveProgram) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.program);
+    WriteOut(CapString("BE"));
     HandleResize();
 }
 
@@ -343,7 +312,10 @@ void QueueDecoded(const std::vector<DecodedKey>& keys) {
     for (const DecodedKey& k : keys) {
         if (PendingTermination()) return;   // no beeps for keys that will never act
         if (g_t.small) continue;   // nothing can be seen: keys would act blind
-        if (k.kind == DecodedKey::Kind::Key) {
+        if (k.kind == DecodedKey::Kind::Paste) {
+            QueuePastedText(PastedLinesOf(k.text));
+            g_t.pending.push_back(Key::Paste);
+        } else if (k.kind == DecodedKey::Kind::Key) {
             if (k.value == Key::CtrlZ) {
                 g_t.suspendKey = true;
                 continue;
@@ -560,11 +532,13 @@ void EnterProgramScreen(bool colours) {
     std::string out = g_t.caps.smcup + g_t.caps.enacs;
     const std::string csr = CapString("csr");
     if (!csr.empty()) out += CapWith(csr, 0, g_t.paint.rows - 1);
-    for (const char* name : {"sgr0", "rmir", "smam", "rmkx"}) out += CapString(name);
+    // Pasted text comes marked as such where the terminal offers it (its
+    // terminfo names the marks), so none of it is taken for keys.
+    for (const char* name : {"sgr0", "rmir", "smam", "rmkx", "BE"}) out += CapString(name);
     WriteOut(out);
     // After the cancel that ArmRestore put first; without their padding,
     // which a terminal would show as text.
-    for (const char* name : {"Se", "sgr0", "cnorm", "rmcup"}) AppendRestore(CapString(name).c_str());
+    for (const char* name : {"BD", "Se", "sgr0", "cnorm", "rmcup"}) AppendRestore(CapString(name).c_str());
 }
 
 void StartKeyDecoder() {
@@ -605,6 +579,7 @@ bool TerminalStart(std::string& reason, bool colours) {
     HoldStderr();
 
     g_t.active = true;
+    g_t.ending = 0;
     g_t.away = false;
     g_t.suspendKey = false;
     std::set_terminate(TerminateHandler);
@@ -640,10 +615,13 @@ void DropBackends() {
 void TerminalStop() {
     if (!g_t.active) return;
     const sigset_t mask = BlockTtou();
+    g_t.ending = 1;
     if (g_t.paint.onScreen) Leave();
     DropBackends();
     fflush(stdout);
-    if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_t.original);
+    // At once, not once the output has drained: a line that does not take
+    // it would hold the way out. What was written is already processed.
+    if (g_t.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_t.original);
     if (cur_term) {
         del_curterm(cur_term);
         cur_term = nullptr;
@@ -660,6 +638,7 @@ void TerminalReport(std::string_view text) { WriteStderr(text.data(), text.size(
 void TerminalGiveBackAtOnce() {
     if (!g_t.active) return;
     const sigset_t mask = BlockTtou();
+    g_t.ending = 1;
     EmergencyRestore();
     DropBackends();
     sigprocmask(SIG_SETMASK, &mask, nullptr);

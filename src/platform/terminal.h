@@ -29,13 +29,15 @@ bool TerminalStart(std::string& reason, bool colours);
 void TerminalStop();
 
 // Whether a termination cut an update that the terminal did not take (it
-// does not read: a stalled link, a paused terminal). TerminalStop would wait
-// on it; TerminalGiveBackAtOnce sends only the strings that give it back,
-// waiting a bounded time, puts the modes back and ends as TerminalStop does.
+// does not read: a stalled link, a paused terminal). TerminalGiveBackAtOnce
+// then sends only the strings that give it back, puts the modes back and
+// ends as TerminalStop does. Either way, what they write while the program
+// ends never blocks and waits for room only within the one deadline of the
+// writes made while ending (see WriteWhileEnding).
 bool TerminalOutputCut();
 void TerminalGiveBackAtOnce();
-// Writes the text to stderr, unbuffered; to a terminal that stopped reading
-// (see TerminalOutputCut) only what it takes within a bounded wait.
+// Writes the text to stderr, unbuffered, as a write made while ending: only
+// what stderr takes by that deadline.
 void TerminalReport(std::string_view text);
 
 bool TerminalActive();

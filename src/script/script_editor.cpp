@@ -11,6 +11,7 @@
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/listwin.h"
+#include "ui/map_window.h"
 #include "ui/msgbox.h"
 #include "model/paths.h"
 #include "ui/screen.h"
@@ -35,7 +36,7 @@ constexpr int NoHolder = -1;
 int FileHolder(const ScriptSession& session, const std::string& name) {
     std::string found = name;
     const ScriptSettings& settings = session.settings;
-    FindFile(found, 2, settings.programDir, settings.scriptPath);   // a new file: where it would go
+    FindFile(found, IfNotFound::UnderProgramDir, settings.programDir, settings.scriptPath);   // a new file: where it would go
     const std::string key = SameFileKey(found);
     for (int n = 1; n <= session.level; ++n)
         if (SameFileKey(session.levels[static_cast<size_t>(n)].fileName) == key) return n;
@@ -78,6 +79,7 @@ bool SaveLevel(EditLevel& level) {
     if (ChangedSince(level.fileName, level.stamp) && !ConfirmOverwriteChanged(level.fileName))
         return false;
     const WriteResult w = WriteScript(level.fileName, level.buffer);
+    if (w.ok && !w.notice.empty()) MessageBox(" Saved " + level.fileName, " " + w.notice + ".");
     if (w.ok) {
         level.stamp = StampOf(level.fileName);
         level.linesAsRead = level.buffer.lines;
@@ -90,19 +92,29 @@ bool SaveLevel(EditLevel& level) {
 
 // Which record the cursor position stands for.
 int RecordAt(const EditLevel& level, const FormDef& form, int flags) {
-    if (level.cursor == form.first - 2) return LineTypeRecord;
-    if (level.cursor == form.first - 1)
+    if (level.cursor == CursorAt(form, LinePlace::TypeField)) return LineTypeRecord;
+    if (level.cursor == CursorAt(form, LinePlace::FreeText))
         return (flags & LineFlag::FreeText) ? FreeTextRecord : NoFieldRecord;
     if ((flags & LineFlag::SkipRecord8) && level.cursor == FileNameRecord) return NoFieldRecord;
     return level.cursor;
 }
 
 void NextPosition(EditLevel& level, const FormDef& form) {
-    level.cursor = level.cursor >= form.last() ? form.first - 2 : level.cursor + 1;
+    level.cursor = level.cursor >= form.last() ? CursorAt(form, LinePlace::TypeField) : level.cursor + 1;
 }
 
 void PreviousPosition(EditLevel& level, const FormDef& form) {
-    level.cursor = level.cursor <= form.first - 2 ? form.last() : level.cursor - 1;
+    level.cursor = level.cursor <= CursorAt(form, LinePlace::TypeField) ? form.last() : level.cursor - 1;
+}
+
+LinePlace PlaceAfter(RedrawMode mode) {
+    switch (mode) {
+        case RedrawMode::Fresh: return LinePlace::TypeField;
+        case RedrawMode::TypeChanged: return LinePlace::FreeText;
+        case RedrawMode::Return: return LinePlace::FirstRecord;
+        case RedrawMode::InputTypeChanged: return LinePlace::AfterInputType;
+    }
+    return LinePlace::TypeField;
 }
 
 // Draws the current line's form; a fresh drawing opens the line anew from
@@ -112,10 +124,10 @@ void Draw(const ScriptSession& session, EditLevel& level, RedrawMode mode) {
     ShowLineForm(level.edit, level.current, static_cast<int>(level.buffer.lines.size()), session.settings.config);
     level.displayed = level.current;
     const FormDef form = FormOf(level.edit);
-    level.cursor = std::min(form.first - static_cast<int>(mode), form.last());
-    if (level.cursorAfterDraw >= form.first - 2 && level.cursorAfterDraw <= form.last())
-        level.cursor = level.cursorAfterDraw;
-    level.cursorAfterDraw = -1000;
+    level.cursor = std::min(CursorAt(form, PlaceAfter(mode)), form.last());
+    if (const std::optional<int> back = std::exchange(level.cursorAfterDraw, std::nullopt);
+        back && *back >= CursorAt(form, LinePlace::TypeField) && *back <= form.last())
+        level.cursor = *back;
     RedrawNotice();
 }
 
@@ -202,8 +214,22 @@ void ChangeLine(EditLevel& level, int step) {
     Store(level);
     const int count = static_cast<int>(level.buffer.lines.size());
     const int next = (level.current - 1 + step + count) % count + 1;
-    if (next == level.current) level.cursor = FormOf(level.edit).first - 2;
+    if (next == level.current) level.cursor = CursorAt(FormOf(level.edit), LinePlace::TypeField);
+    // Going round past the end looks like any other move: say so, or the
+    // next keys would change line 1 unnoticed.
+    if (step > 0 && next < level.current) ShowNotice("Back at line 1.");
+    if (step < 0 && next > level.current) ShowNotice("Back at the last line, line " + std::to_string(next) + ".");
     level.current = next;
+}
+
+// A script in the next level, from `line` on, until Esc ends it; then this
+// level again, as it was left.
+void OpenNested(ScriptSession& session, const EditLevel& level, std::string name, int line) {
+    // The nested level has its own line record; this one waits untouched.
+    const int depth = session.level;
+    session.openAtLine = line;
+    ScriptEditor(session, name);
+    EditorHeader(level.fileName, depth);
 }
 
 // F2: a nested level for a script name, a jump for a bracketed value.
@@ -211,7 +237,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     Store(level);
     if (!IsScriptField(view.flags)) {
         Beep();
-        ShowNotice("F2 opens the script or jumps to the label a field names; this field names neither.");
+        ShowNotice("F2 opens a script or jumps to a label; this field names neither.");
         return;
     }
     std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(level.edit)));
@@ -224,8 +250,10 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     }
     if (!IsValidPath(value)) {
         Beep();
-        ShowNotice(value.empty() ? "The field names no script to open."
-                                 : "\"" + value + "\" is not a valid file name, so it cannot be opened.");
+        if (value.empty())
+            ShowNotice("The field names no script to open.");
+        else
+            ShowNameRefused(value);
         return;
     }
     const int cursor = level.cursor;
@@ -234,10 +262,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
         ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
         return;
     }
-    // The nested level has its own line record; this one waits untouched.
-    const int depth = session.level;
-    ScriptEditor(session, value);
-    EditorHeader(level.fileName, depth);
+    OpenNested(session, level, value, 1);
     // Back on the field where F2 was pressed.
     level.cursorAfterDraw = cursor;
     Draw(session, level, RedrawMode::Return);
@@ -296,8 +321,11 @@ void StepBack(EditLevel& level, bool redo) {
     level.historyBytes += HistoryBytesOf(to.back());
     KeepHistoryBounded(level);
     const int count = static_cast<int>(level.buffer.lines.size());
-    // The line the change was on; after a removal, the line before it.
-    level.current = std::clamp(static_cast<int>(at) + (removed ? 0 : 1), 1, count);
+    // The line the change was on. A removal on undo takes back an insertion:
+    // the line it was made from, before it. A removal on redo deletes the
+    // line again: where the deletion left the user, the line after it.
+    const int line = static_cast<int>(at) + (removed && !redo ? 0 : 1);
+    level.current = std::clamp(line, 1, count);
     level.displayed = -1;
 }
 
@@ -306,7 +334,7 @@ void JumpTo(EditLevel& level, int line) {
     if (line < 1 || line > static_cast<int>(level.buffer.lines.size())) return;
     Store(level);
     level.back.push_back({level.current, level.cursor});
-    if (line == level.current) level.cursorAfterDraw = FormOf(level.edit).first - 2;
+    if (line == level.current) level.cursorAfterDraw = CursorAt(FormOf(level.edit), LinePlace::TypeField);
     level.current = line;
     level.displayed = -1;
 }
@@ -352,8 +380,8 @@ ListRow LineRow(EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
     ListRow row;
     row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " +
                FactsOf(level.facts, line).summary;
-    if (type == ':') row.attr = Color(14);
-    if (type == '$') row.attr = Color(16);
+    if (type == ':') row.attr = Color(ColorRole::Label);
+    if (type == '$') row.attr = Color(ColorRole::HelpFrame);
     return row;
 }
 
@@ -374,11 +402,10 @@ void LineList(const ScriptSession& session, EditLevel& level) {
             rows.push_back(LineRow(level, lines, numbers[i]));
             if (numbers[i] - 1 <= bar) start = static_cast<int>(i);
         }
-        const std::string title = narrowed ? "Lines holding \"" + session.findText + "\"" :
-                                             "Lines of " + Shown(level.fileName);
+        const std::string title = narrowed ? FitName("Lines holding \"", session.findText, "\"", ListTitleWidth)
+                                           : FitName("Lines of ", Shown(level.fileName), "", ListTitleWidth);
         const std::string keys = session.findText.empty() ? "Enter=Go to the line  Esc=Back   * changed  + new"
-                                                          : "Enter=Go  Esc=Back  Alt-F=Only those holding the find text"
-                                                            "  * changed + new";
+                                                          : "Enter=Go  Esc=Back  Alt-F=Lines found/all  * changed + new";
         const ListChoice c = ListWindow(title, rows, start, true, keys, {ScriptKey::Find, ScriptKey::List});
         if (c.key == ScriptKey::Find && !session.findText.empty()) {
             narrowed = !narrowed;
@@ -387,6 +414,43 @@ void LineList(const ScriptSession& session, EditLevel& level) {
         if (c.index >= 0) JumpTo(level, numbers[static_cast<size_t>(c.index)]);
         return;
     }
+}
+
+// The map of the scripts: Enter on a script opens it in the next level, as
+// F2 does, and Enter on a line goes to it, in this level when it is this
+// script's, else with its script opened in the next level.
+void ShowMap(ScriptSession& session, EditLevel& level) {
+    Store(level);
+    MapSources sources;
+    sources.programDir = session.settings.programDir;
+    std::vector<std::pair<std::string, std::vector<ScriptLine>>> open;
+    for (int n = 1; n <= session.level; ++n) {
+        const EditLevel& l = session.levels[static_cast<size_t>(n)];
+        open.emplace_back(HostPath(l.fileName), ShownLines(l));
+    }
+    sources.openLines = [&open](const std::string& host) -> const std::vector<ScriptLine>* {
+        for (const auto& [h, lines] : open)
+            if (h == host) return &lines;
+        return nullptr;
+    };
+    const std::string here = HostPath(level.fileName);
+    const ScriptMap map = session.settings.config
+                              ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
+                              : MapScript(session.levels[1].fileName, session.settings.scriptPath,
+                                          session.settings.searchLabelsFromStart, sources);
+    const MapPick pick = PickFromMap(map, here);
+    if (pick.kind == MapPick::Kind::Nothing) return;
+    if (pick.kind == MapPick::Kind::GoToLine && pick.host == here) {
+        JumpTo(level, pick.line);
+        return;
+    }
+    if (session.level >= MaxEditLevels) {
+        Beep();
+        ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
+        return;
+    }
+    OpenNested(session, level, pick.name, pick.kind == MapPick::Kind::GoToLine ? pick.line : 1);
+    level.displayed = -1;
 }
 
 // Alt-F asks for a text, Alt-N looks for it again: the next line whose
@@ -401,7 +465,7 @@ void Find(ScriptSession& session, EditLevel& level, bool ask) {
     const int line = FindLine(ShownLines(level), level.current, session.findText, wrapped);
     if (line == 0) {
         Beep();
-        ShowNotice("\"" + session.findText + "\" is in no line of this script.");
+        ShowNotice(FitName("\"", session.findText, "\" is in no line of this script.", NoticeWidth));
         return;
     }
     JumpTo(level, line);
@@ -424,14 +488,15 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
     }
     if (what.empty() && !label) {
         Beep();
-        ShowNotice("Alt-U lists the uses of a label on its \":\" line, or the lines that run a script named here.");
+        ShowNotice("Alt-U works on a \":\" label line, or on a field that names a script.");
         return;
     }
     struct Use {
         int level, line;
+        std::string summary;
     };
     std::vector<Use> uses;
-    std::vector<ListRow> rows;
+    size_t longestSummary = 0;
     for (int n = 1; n <= session.level; ++n) {
         EditLevel& other = session.levels[static_cast<size_t>(n)];
         const std::vector<ScriptLine> lines = ShownLines(other);
@@ -439,13 +504,28 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
             const LineFacts& facts = FactsOf(other.facts, lines[i]);
             if (!(label ? NamesLabel(facts.names, what) : NamesScript(facts.names, what))) continue;
             const int line = static_cast<int>(i) + 1;
-            uses.push_back({n, line});
-            rows.push_back({"Level " + std::to_string(n) + "  " + Shown(other.fileName) + "  line " + std::to_string(line) +
-                                ":  " + facts.summary,
-                            n == session.level ? -1 : Color(11)});
+            uses.push_back({n, line, facts.summary});
+            longestSummary = std::max(longestSummary, uses.back().summary.size());
         }
     }
-    const std::string title = label ? "Lines that jump to [" + what + "]" : "Lines that run " + what;
+    // A long path gives way in its middle to the line it names, the same in
+    // every row, down to half the room it shares with the line's summary; a
+    // summary longer than the rest is cut at the end.
+    constexpr int LeadWidth = 9, AtWidth = 12;   // "Level 1  ", "  line 99:  "
+    constexpr int Room = ListRowWidth - LeadWidth - AtWidth;
+    const int pathRoom = std::max(Room / 2, Room - static_cast<int>(longestSummary));
+    std::vector<ListRow> rows;
+    for (const Use& u : uses) {
+        std::string number = std::to_string(u.line);
+        if (number.size() < 2) number.insert(0, " ");
+        const std::string lead = "Level " + std::to_string(u.level) + "  ";
+        const std::string at = "  line " + number + ":  ";
+        const int width = pathRoom + static_cast<int>(lead.size() + at.size());
+        rows.push_back({FitName(lead, Shown(session.levels[static_cast<size_t>(u.level)].fileName), at, width) + u.summary,
+                        u.level == session.level ? -1 : Color(ColorRole::Window)});
+    }
+    const std::string title = label ? FitName("Lines that jump to [", what, "]", ListTitleWidth)
+                                    : FitName("Lines that run ", what, "", ListTitleWidth);
     const ListChoice c = ListWindow(title, rows, 0, true, "Enter=Go to a line of this level  Esc=Back");
     if (c.index < 0) return;
     const Use u = uses[static_cast<size_t>(c.index)];
@@ -472,8 +552,9 @@ const std::vector<std::string>& LevelChanges(EditLevel& level) {
 }
 
 // One visit of the record at the cursor. True when the visit reshaped the
-// form (a new line type or input type): it is drawn anew, and the key that
-// ended the visit only counts when it was Esc.
+// form (a new line type or input type): it is drawn anew before the key that
+// ended the visit acts, and the cursor stays on the field where it was
+// pressed, so that the key acts from there.
 bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const FieldView& view,
                  int flags, KeyCode& last) {
     LineEdit& edit = level.edit;
@@ -492,7 +573,8 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
         visit.table = FieldTableKind::Script;
         visit.buffer = ValuesInUse(edit);
     }
-    visit.keyBarContext = visit.text.empty() ? 0 : static_cast<uint8_t>(visit.text[0]);
+    visit.keyBarContext = !visit.text.empty() && visit.text[0] == '[' ? KeyBarContext::ScriptLabel
+                                                                    : KeyBarContext::ScriptField;
     if (formRecord && PrepareChoice(visit.choiceSelector, visit.choiceValue, visit.text, view)) {
         // A choice field: the selector and value are set.
     } else {
@@ -500,34 +582,33 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     }
     // A new input type reshapes the form; left half-done by an end from
     // outside it is not stored.
-    const bool inputTypeField = form.question && level.cursor == form.first;
+    const bool inputTypeField = form.question && level.cursor == CursorAt(form, LinePlace::FirstRecord);
     visit.storeWhenEnded = !inputTypeField && record != LineTypeRecord;
     visit.progress = &session.field;
     VisitField(visit);
     last = visit.key;
-    if (formRecord) ShowFieldValue(edit, view, Color(12));
+    if (formRecord) ShowFieldValue(edit, view, Color(ColorRole::Value));
     if (!visit.changed) {
-        if (record == FreeTextRecord) ShowFreeText(edit, Color(12));
+        if (record == FreeTextRecord) ShowFreeText(edit, Color(ColorRole::Value));
         return false;
     }
 
-    // A new type redraws the line before the next key; Esc (the user is
-    // leaving, the change kept) is acted on once the new form is drawn.
-    const bool leaving = last == Key::Esc;
+    // A new type shows its form at once; the key that ended the field (a
+    // move, a line operation, Esc) is acted on after that.
     if (record == LineTypeRecord) {
-        if (!leaving) last = Key::Enter;
         ChangeLineType(edit, visit.text);
         Draw(session, level, RedrawMode::TypeChanged);
+        level.cursor = CursorAt(FormOf(edit), LinePlace::TypeField);
         return true;
     }
     if (record == FreeTextRecord) {
         edit.freeText = visit.text;
-        ShowFreeText(edit, Color(12));
+        ShowFreeText(edit, Color(ColorRole::Value));
         return false;
     }
     if (inputTypeField && FollowInputType(edit)) {
-        if (!leaving) last = Key::Enter;
         Draw(session, level, RedrawMode::InputTypeChanged);
+        level.cursor = CursorAt(FormOf(edit), LinePlace::FirstRecord);
         return true;
     }
     return false;
@@ -538,9 +619,9 @@ bool LeaveLevel(EditLevel& level) {
     Store(level);
     if (!LevelChanged(level)) return true;
     const std::vector<std::string> changes = LevelChanges(level);
-    const int answer = SavePrompt("Script", &changes);
-    if (answer == 0) return false;
-    return answer > 0 || SaveLevel(level);
+    const SaveAnswer answer = SavePrompt("Script", &changes);
+    if (answer == SaveAnswer::Resume) return false;
+    return answer == SaveAnswer::Discard || SaveLevel(level);
 }
 
 // Every key but Esc: moves within the line and between lines, help, F2 and
@@ -576,8 +657,10 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case ScriptKey::FindNext: Find(session, level, false); break;
         case ScriptKey::Uses: Uses(session, level, view); break;
         case ScriptKey::Back: GoBack(level); break;
+        case MapKey: ShowMap(session, level); break;
         case ChangesKey:
-            ShowChanges("What a save of " + Shown(level.fileName) + " would change", LevelChanges(level));
+            ShowChanges(FitName("What a save of ", Shown(level.fileName), " would change", ListTitleWidth),
+                        LevelChanges(level));
             break;
         default: Beep(); break;
     }
@@ -589,14 +672,20 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
     for (;;) {
         if (level.current != level.displayed) Draw(session, level, RedrawMode::Fresh);
         ShowLevelState(level);
-        const FormDef form = FormOf(level.edit);
-        const int flags = FormFlags(form.entry);
-        const int record = RecordAt(level, form, flags);
+        FormDef form = FormOf(level.edit);
+        int flags = FormFlags(form.entry);
+        int record = RecordAt(level, form, flags);
         FieldView view;
         GetFormField(record, view);
 
         if (view.width > 0 && view.row > 0) {
-            if (VisitRecord(session, level, record, view, flags, last) && last != Key::Esc) continue;
+            if (VisitRecord(session, level, record, view, flags, last)) {
+                // The key acts on the new form, from the same field of it.
+                form = FormOf(level.edit);
+                flags = FormFlags(form.entry);
+                record = RecordAt(level, form, flags);
+                GetFormField(record, view);
+            }
         } else {
             if (IsValueDisplay(view)) ShowLineValueDisplay(level.edit, view);
             // Only a movement carries the cursor over a place without input.
@@ -639,6 +728,7 @@ ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* f
 }
 
 void ScriptEditor(ScriptSession& session, std::string& name) {
+    const int startLine = std::exchange(session.openAtLine, 0);
     if (session.level >= MaxEditLevels) return;
     // Both ways in (F2 in a script, F2 on the configuration's beginning
     // script) pass here.
@@ -654,6 +744,8 @@ void ScriptEditor(ScriptSession& session, std::string& name) {
     level.origins = OriginsAsRead(level.buffer.lines.size());
     level.fileName = name;
     level.stamp = StampOf(name);
+    // Opened at a line of its own (from the map): there, once it is read.
+    if (startLine > 1) level.current = std::min(startLine, static_cast<int>(level.buffer.lines.size()));
     if (ReportOpening(level)) EditLoop(session, level);
     level = EditLevel{};
     --session.level;

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,17 @@ constexpr int MaxEditLevels = 5;
 constexpr size_t MaxHistoryBytes = size_t{8} << 20;
 
 
-// How the next drawing of a line's form places the cursor.
+// Where the cursor of a line stands, counted from the form's first record:
+// the line type field and the free text (a place without input on a type
+// that has none) come before the records.
+enum class LinePlace : int { TypeField = -2, FreeText = -1, FirstRecord = 0, AfterInputType = 1 };
+// The cursor value of a place on a line of the form.
+constexpr int CursorAt(const FormDef& form, LinePlace place) { return form.first + static_cast<int>(place); }
+
+// How the next drawing of a line's form proceeds: whether it opens the line
+// from the buffer (Fresh) or draws the line record as it stands, and where
+// the cursor goes (the type field, the free text, the first record, or the
+// record after a question's input type).
 enum class RedrawMode : int { Fresh = 2, TypeChanged = 1, Return = 0, InputTypeChanged = -1 };
 
 // One step of undo or redo: what puts one change to the lines back. Only
@@ -56,12 +67,12 @@ struct EditLevel {
     size_t historyBytes = 0;          // the memory undo and redo hold (HistoryBytesOf)
     bool historyCut = false;          // the oldest steps have been let go once
     std::vector<JumpOrigin> back;     // where the jumps of this level came from
-    int cursorAfterDraw = -1000;      // the cursor the next drawing of the line restores
+    std::optional<int> cursorAfterDraw;   // the cursor the next drawing of the line restores
     ScriptReadResult read;
     FileStamp stamp;                  // the file as it was read, to notice others' changes
     int current = 1;                  // the line being shown
     int displayed = -1;               // the line whose form is on screen; -1: draw again
-    int cursor = 0;                   // a record of the form, or first-2 / first-1
+    int cursor = 0;                   // a record of the form, or a LinePlace before them
     LineEdit edit;                    // the line being edited
     LineFactsMemo facts;              // what the line list and the uses show of each line
     ScriptChangesMemo changes;        // what a save would change, as last worked out
@@ -76,6 +87,7 @@ struct ScriptSession {
     ScriptSettings settings;
     FieldInProgress field;            // the field being edited in the innermost level
     std::string findText;             // what the last find looked for
+    int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
 };
 
 // The keys that work on the whole script (none of them has a meaning in the

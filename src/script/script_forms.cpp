@@ -12,8 +12,6 @@ namespace qs {
 namespace {
 
 constexpr int NoColonBit = 0x08;
-constexpr int WriteUserDataField = 42;  // configuration fields the Message form shows
-constexpr int MessageFileField = 43;
 
 std::string TwoColumns(int n) {
     std::string s = std::to_string(n);
@@ -83,23 +81,23 @@ void ShowLineValueDisplay(const LineEdit& edit, const FieldView& display) {
 }
 
 void ShowLineForm(const LineEdit& edit, int current, int count, const ConfigRecord* config) {
-    ClearBlock(4, 2, 24, 78, Color(11));
-    PrintAt(2, 71, TwoColumns(current), Color(14));
-    PrintAt(2, 77, TwoColumns(count), Color(14));
+    ClearBlock(4, 2, 24, 78, Color(ColorRole::Window));
+    PrintAt(2, 71, TwoColumns(current), Color(ColorRole::Label));
+    PrintAt(2, 77, TwoColumns(count), Color(ColorRole::Label));
     PrintAt(5, 3, "Line Type", -1);
-    PrintAt(5, 12, ":", Color(14));
+    PrintAt(5, 12, ":", Color(ColorRole::Label));
 
     const FormDef form = FormOf(edit);
     const int flags = FormFlags(edit.form);
     std::string typeLine = GetHelpEntry(form.entry).text;
     if (form.question) typeLine = GetHelpEntry(LineTypeIndex(edit.typeChar)).text + typeLine;
-    PrintAt(5, 14, typeLine, Color(14));
-    if (flags & LineFlag::FreeText) ShowFreeText(edit, Color(12));
+    PrintAt(5, 14, typeLine, Color(ColorRole::Label));
+    if (flags & LineFlag::FreeText) ShowFreeText(edit, Color(ColorRole::Value));
     if (edit.form == 0 && !edit.stored.first.empty()) {
         // A type the editor does not know: what the line holds, to be seen
         // before it is changed (typing a type over it makes it that type).
         PrintAt(7, 3, "Stored as (not a line type the editor knows; shown, not edited):", -1);
-        PrintAt(8, 3, edit.stored.first.substr(0, FreeTextWidth), Color(12));
+        PrintAt(8, 3, edit.stored.first.substr(0, FreeTextWidth), Color(ColorRole::Value));
     }
 
     for (const FormPlace& p : FormPlaces(edit.form)) {
@@ -107,7 +105,7 @@ void ShowLineForm(const LineEdit& edit, int current, int count, const ConfigReco
         switch (p.kind) {
             case PlaceKind::Static: {
                 int row = view.row;
-                PrintLines(p.label, row, view.col, Color(14));
+                PrintLines(p.label, row, view.col, Color(ColorRole::Label));
                 break;
             }
             case PlaceKind::Display:
@@ -118,16 +116,16 @@ void ShowLineForm(const LineEdit& edit, int current, int count, const ConfigReco
                 if (view.row <= 0) break;   // a hidden place or a placeholder
                 PrintAt(view.row, view.col, p.label, -1);
                 if (p.kind == PlaceKind::Label) break;
-                ShowFieldValue(edit, view, Color(12));
-                if (!(view.flags & NoColonBit)) PrintAt(view.row, view.colon, ":", Color(14));
+                ShowFieldValue(edit, view, Color(ColorRole::Value));
+                if (!(view.flags & NoColonBit)) PrintAt(view.row, view.colon, ":", Color(ColorRole::Label));
                 break;
         }
     }
 
     if (flags & LineFlag::ConfigFields) {
         static const ConfigRecord none{};
-        ShowConfigField(WriteUserDataField, true, config ? *config : none);
-        ShowConfigField(MessageFileField, true, config ? *config : none);
+        ShowConfigField(ConfigField::WriteUserData, true, config ? *config : none);
+        ShowConfigField(ConfigField::MessageFile, true, config ? *config : none);
     }
 }
 

@@ -42,7 +42,7 @@ void ShowPath(std::string_view shownPath) {
 }
 
 void DrawListFrame() {
-    int c = Color(1);
+    int c = Color(ColorRole::Frame);
     std::string top = "\xDA" + std::string(70, '\xC4') + "\xBF";
     std::string bottom = "\xC0" + std::string(70, '\xC4') + "\xD9";
     PrintAt(9, 6, top, c);
@@ -51,7 +51,7 @@ void DrawListFrame() {
         PrintAt(r, 6, "\xB3", c);
         PrintAt(r, 77, "\xB3", c);
     }
-    ClearBlock(10, 7, 16, 76, Color(6));
+    ClearBlock(10, 7, 16, 76, Color(ColorRole::MenuItem));
 }
 
 void DrawEntries(const EntryList& list, int top, int current) {
@@ -61,12 +61,12 @@ void DrawEntries(const EntryList& list, int top, int current) {
             int e = top + VisibleRows * c + r;
             int row = 10 + r, col = 8 + 14 * c;
             if (e <= n)
-                PrintAt(row, col, list[static_cast<size_t>(e - 1)].shown, e == current ? Color(7) : Color(6));
+                PrintAt(row, col, list[static_cast<size_t>(e - 1)].shown, e == current ? Color(ColorRole::MenuBar) : Color(ColorRole::MenuItem));
             else
-                PrintAt(row, col, std::string(EntryWidth, ' '), Color(6));
+                PrintAt(row, col, std::string(EntryWidth, ' '), Color(ColorRole::MenuItem));
         }
     PrintToRowEnd(NameRow, NameCol, Utf8ToCp437Display(list[static_cast<size_t>(current - 1)].name),
-                  Color(2));
+                  Color(ColorRole::StatusLine));
 }
 
 // The first entry shown moves by whole columns of the window (they fill top
@@ -107,9 +107,9 @@ bool IsTypedCharacter(KeyCode key) { return key >= ' ' && key <= 0xFE && key != 
 KeyCode FileListWindow(const EntryList& list, int& chosen) {
     int n = static_cast<int>(list.size());
     PrintToRowEnd(CountRow, CountCol, IntToStr(static_cast<int16_t>(n > 9999 ? 9999 : n)) + " file(s) found",
-                  Color(2));
-    PrintAt(NameRow, 7, "Filename : ", Color(2));
-    PrintAt(24, 5, "Use cursor keys to select file then press <ENTER>", Color(2));
+                  Color(ColorRole::StatusLine));
+    PrintAt(NameRow, 7, "Filename : ", Color(ColorRole::StatusLine));
+    PrintAt(24, 5, "Use cursor keys to select file then press <ENTER>", Color(ColorRole::StatusLine));
     DrawListFrame();
     int top = 1, current = 1;
     for (;;) {
@@ -145,10 +145,9 @@ KeyCode FileListWindow(const EntryList& list, int& chosen) {
     }
 }
 
-bool FileSelect(std::string& name, std::string_view pattern) {
-    ShellState& sh = Shell();
+bool FileSelect(BrowsePlace& from, std::string& name, std::string_view pattern) {
     ClearBlock(5, 4, 24, 75, 0x07);
-    std::string browse = sh.browseDrive + EnsureTrailing(sh.browseDir, "\\");
+    std::string browse = from.drive + EnsureTrailing(from.dir, "\\");
     for (;;) {
         std::string spec = browse + std::string(pattern);
         std::string shown = browse.empty() ? browse : browse.substr(0, browse.size() - 1);
@@ -196,11 +195,10 @@ bool FileSelect(std::string& name, std::string_view pattern) {
             browse += entry.name + "\\";
         } else {
             name = browse + entry.name;
-            sh.browseDrive = browse.substr(0, 2);
+            from.drive = browse.substr(0, 2);
             std::string dir = browse.size() > 2 ? browse.substr(2) : "\\";
             if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
-            sh.browseDir = dir;
-            sh.cnfState = CnfState::Loaded;
+            from.dir = dir;
             return true;
         }
     }

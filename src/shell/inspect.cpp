@@ -33,11 +33,6 @@ namespace {
 
 // Record kinds, by their flags, as the form drawing tells them apart.
 
-constexpr int ScriptFileField = 3;
-constexpr int SearchFromStartField = 28;
-// The editor's F2 cuts the beginning script's name to this length.
-constexpr size_t ScriptNameLimit = 67;
-
 constexpr int TagLine = 3;
 constexpr char EndOfFile = '\x1A';
 
@@ -272,7 +267,7 @@ void FollowScript(CheckRun& run, const std::string& value, const std::string& fi
     // look-up per naming and nothing more.
     PendingScript next;
     next.name = value;
-    if (!FindFile(next.name, 2, run.programDir, run.scriptPath, &next.host)) {
+    if (!FindFile(next.name, IfNotFound::UnderProgramDir, run.programDir, run.scriptPath, &next.host)) {
         run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
         return;
     }
@@ -538,10 +533,9 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     FieldView view;
     // A configuration must not lead the editor outside its drives.
     if (!UsableScriptPath(run.scriptPath)) {
-        constexpr int ScriptPathField = 2;
-        run.finding.Say(file, CnfLineOfField(ScriptPathField), false,
-                        "\"" + CleanLabel(GetConfigLabel(ScriptPathField).text) + ":\" " +
-                            Quoted(TrimRightBlanksNuls(GetConfigField(ScriptPathField, view, config))) +
+        run.finding.Say(file, CnfLineOfField(ConfigField::ScriptPath), false,
+                        "\"" + CleanLabel(GetConfigLabel(ConfigField::ScriptPath).text) + ":\" " +
+                            Quoted(TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptPath, view, config))) +
                             " is not a DOS path; scripts are not looked for there");
     }
     for (int f = 1; f <= ConfigFieldCount; ++f) {
@@ -552,11 +546,23 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
                             Quoted(TrimRightBlanksNuls(CnfStoredBytes(f, source))) + " is longer than its field (" +
                             std::to_string(view.width) + " characters); the editor shows its beginning");
     }
-    GetConfigField(SearchFromStartField, view, config);
+    // The editor keeps a number outside its field's range until the user
+    // changes it; the engine reads it as it stands.
+    for (int f = 1; f <= ConfigFieldCount; ++f) {
+        const std::string value = TrimRightBlanksNuls(GetConfigField(f, view, config));
+        if ((view.flags & 3) || view.col == 0) continue;
+        const auto mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
+        if (!(mode & InputMode::RangeCheck) || InFieldRange(value, ConfigFieldRules)) continue;
+        run.finding.Say(file, CnfLineOfField(f), false,
+                        "\"" + CleanLabel(GetConfigLabel(f).text) + ":\" " + Quoted(value) + " is outside its range " +
+                            std::to_string(ConfigFieldRules.rangeLow) + ".." +
+                            std::to_string(ConfigFieldRules.rangeHigh));
+    }
+    GetConfigField(ConfigField::SearchFromStart, view, config);
     run.fromStart = view.value == -1;
-    std::string start = TrimRightBlanksNuls(GetConfigField(ScriptFileField, view, config));
-    const int startLine = CnfLineOfField(ScriptFileField);
-    const std::string label = CleanLabel(GetConfigLabel(ScriptFileField).text);
+    std::string start = TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptFile, view, config));
+    const int startLine = CnfLineOfField(ConfigField::ScriptFile);
+    const std::string label = CleanLabel(GetConfigLabel(ConfigField::ScriptFile).text);
     if (start.empty()) {
         run.finding.Say(file, startLine, false, "\"" + label + ":\" is empty; no script is checked");
     } else if (!IsValidPath(start)) {

@@ -28,7 +28,7 @@ bool NamesConfiguration(std::string_view name) {
     return base.find('.') == std::string_view::npos || EndsWithNoCase(base, ".CNF");
 }
 
-int Print(const MapNode& root, MapFormat format, std::ostream& out) {
+int Print(const ScriptMap& root, MapFormat format, std::ostream& out) {
     const std::string text = format == MapFormat::Dot ? MapAsDot(root) : MapAsText(root);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return MapHasErrors(root) ? MapFoundErrors : MapOk;
@@ -48,7 +48,7 @@ int PrintScriptMapWith(const std::string& name, const std::string& programDir, M
     if (!NamesConfiguration(name)) {
         std::string found = name;
         std::string host;
-        if (!FindFile(found, 0, programDir, programDir, &host) || host.empty()) {
+        if (!FindFile(found, IfNotFound::KeepName, programDir, programDir, &host) || host.empty()) {
             err << "qsedit: " << HostTextForMessage(name) << ": no such script\n";
             return MapCannotRead;
         }

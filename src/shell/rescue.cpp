@@ -48,33 +48,55 @@ std::string ShortBase(const std::string& hostPath) {
     return base;
 }
 
+// The most names tried in one place; more are not a rescue but a flood.
+constexpr int MaxRescueNames = 1000;
+
+// Writes the bytes to the first free one of STEM.save, STEM.save.1, ... as
+// a new file: a name that anything holds, a symbolic link above all, is
+// passed over, never followed or replaced. The name written, or "" with why
+// not in reason; links gets each link that was passed over.
+std::string RescueUnder(const std::string& stem, const std::string& bytes, std::string& reason,
+                        std::vector<std::string>& links) {
+    for (int n = 0; n < MaxRescueNames; ++n) {
+        const std::string name = n == 0 ? stem + ".save" : stem + ".save." + std::to_string(n);
+        const WriteResult w = WriteNewFile(name, bytes);
+        if (w.ok) return name;
+        if (!w.taken) {
+            reason = w.reason;
+            return {};
+        }
+        if (w.reason.find("link") != std::string::npos) links.push_back(name);
+    }
+    reason = "every rescue name is taken";
+    return {};
+}
+
 void Rescue(const std::string& name, const std::string& bytes, std::vector<std::string>& report) {
     const std::string host = HostNameOf(name);
-    const std::string target = RescueName(host);
     // The rescue is a new file beside the original, never a version of it.
-    const WriteResult w = WriteFileSafely(target, bytes, false);
-    if (w.ok) {
-        report.push_back("qsedit: unsaved changes of " + name + " saved in " + target);
-        return;
-    }
+    std::string reason, elsewhere;
+    std::vector<std::string> links;
+    std::string saved = RescueUnder(host, bytes, reason, links);
+    const bool beside = !saved.empty();
     for (const std::string& dir : OtherPlaces()) {
-        const std::string other = RescueName(dir + ShortBase(host));
-        if (WriteFileSafely(other, bytes, false).ok) {
-            report.push_back("qsedit: unsaved changes of " + name + " could not be saved beside it (" + w.reason +
-                             "), saved in " + other);
-            return;
-        }
+        if (!saved.empty()) break;
+        saved = RescueUnder(dir + ShortBase(host), bytes, elsewhere, links);
     }
-    report.push_back("qsedit: unsaved changes of " + name + " could not be saved in " + target + ": " + w.reason);
+    // Someone may have put a link there to have the rescue written where
+    // they choose: the user learns where it stands.
+    std::string passed;
+    for (const std::string& link : links) passed += " (" + link + " is a symbolic link, left alone)";
+    if (saved.empty())
+        report.push_back("qsedit: unsaved changes of " + name + " could not be saved in " + host + ".save: " +
+                         reason + passed);
+    else if (beside)
+        report.push_back("qsedit: unsaved changes of " + name + " saved in " + saved + passed);
+    else
+        report.push_back("qsedit: unsaved changes of " + name + " could not be saved beside it (" + reason +
+                         "), saved in " + saved + passed);
 }
 
 }  // namespace
-
-std::string RescueName(const std::string& hostPath) {
-    std::string name = hostPath + ".save";
-    for (int n = 1; FileExists(name) || DirExists(name); ++n) name = hostPath + ".save." + std::to_string(n);
-    return name;
-}
 
 std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session, const ScriptSession& script) {
     std::vector<std::string> report;

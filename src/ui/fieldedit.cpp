@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "ui/screen.h"
 #include "ui/listwin.h"
@@ -24,10 +25,12 @@ uint8_t UpperLetter(uint8_t c) {
 std::string TrimTrailing(std::string_view text) { return std::string(TrimClass(2, Padding, text)); }
 
 // The work text always fills the field exactly, so every cell has a position.
-std::string LoadWorkText(std::string_view value, size_t width, bool upper) {
+// It holds the value as stored, in an upper-case field too: only what the
+// user types is upper-cased, so the field never shows other bytes than a
+// save writes.
+std::string LoadWorkText(std::string_view value, size_t width) {
     std::string work = TrimTrailing(value);
     work.resize(width, ' ');
-    if (upper) UpperInPlace(work);
     return work;
 }
 
@@ -116,7 +119,11 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
 
     bool refusedByRange = false;
     if (KeyInSet(key, exitKeys)) {
-        if (!(mode & InputMode::RangeCheck) || InFieldRange(f.work, rules)) {
+        // Only a value the user changed is held to the range: one passed over
+        // as it was given is kept, or a stored value out of range could only
+        // be got past by destroying it.
+        const bool asGiven = f.work == LoadWorkText(original, f.work.size());
+        if (!(mode & InputMode::RangeCheck) || asGiven || InFieldRange(f.work, rules)) {
             r.ended = true;
             r.key = key;
             return r;
@@ -198,7 +205,7 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
         case Key::CtrlD:
             // Back to the text as it came in; the insert state and the
             // type-over flag stay as the user left them.
-            w.work = LoadWorkText(original, w.work.size(), upper);
+            w.work = LoadWorkText(original, w.work.size());
             w.pos = 0;
             break;
         default: r.beep = true; break;
@@ -206,9 +213,53 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
     return done();
 }
 
+size_t PasteIntoField(FieldState& f, const std::vector<std::string>& lines, uint32_t mode, const FieldRules& rules,
+                      std::string_view original) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? " " : "") + lines[i];
+    size_t leftOut = 0;
+    bool full = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (full) {
+            leftOut += text.size() - i;
+            break;
+        }
+        const FieldState before = f;
+        // In insert mode a character typed into a full field pushes the last
+        // one out: that one did not fit, and neither does the rest.
+        if (f.insert && !f.work.empty() && f.work.back() != ' ') {
+            leftOut += text.size() - i;
+            break;
+        }
+        const auto key = static_cast<KeyCode>(static_cast<uint8_t>(text[i]));
+        const FieldKeyResult r = ApplyFieldKey(f, key, KeySet{}, mode, rules, original);
+        if (r.beep && f.work == before.work) {
+            f = before;   // refused: the field does not take it here
+            ++leftOut;
+            continue;
+        }
+        if (r.beep) {
+            // Typed over the last cell again: it did not fit.
+            f = before;
+            leftOut += text.size() - i;
+            break;
+        }
+        // The last cell is typed into: an automatic end would take the
+        // rest of the paste for keys, so the field stays open instead.
+        if (r.ended || f.atEnd) full = true;
+    }
+    return leftOut;
+}
+
+std::string PasteNotice(size_t leftOut) {
+    if (leftOut == 0) return {};
+    return "Pasted text: " + std::to_string(leftOut) + (leftOut == 1 ? " character was" : " characters were") +
+           " left out (no room, or not taken in this field).";
+}
+
 FieldState StartField(std::string_view value, int width, uint32_t mode) {
     FieldState f;
-    f.work = LoadWorkText(value, static_cast<size_t>(std::max(width, 1)), mode & InputMode::Upper);
+    f.work = LoadWorkText(value, static_cast<size_t>(std::max(width, 1)));
     f.insert = (mode & InputMode::InsToggles) && (mode & InputMode::StartInsert);
     f.firstKey = mode & InputMode::TypeOver;
     return f;
@@ -230,11 +281,18 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         else
             ShowOverwriteCursor(row, cursorCol);
         if (live) *live = TrimTrailing(f.work);   // what the field shows, should the end come now
-        const FieldKeyResult r = ApplyFieldKey(f, GetKey(), exitKeys, mode, rules, value);
+        const KeyCode typed = GetKey();
+        if (typed == Key::Paste) {
+            const std::string notice = PasteNotice(PasteIntoField(f, LastPastedText(), mode, rules, value));
+            if (!notice.empty()) ShowNotice(notice);
+            beep = false;
+            continue;
+        }
+        const FieldKeyResult r = ApplyFieldKey(f, typed, exitKeys, mode, rules, value);
         beep = r.beep;
         if (r.outOfRange)
             ShowNotice("The value must be from " + std::to_string(rules.rangeLow) + " to " +
-                       std::to_string(rules.rangeHigh) + "; it stays open until it is.");
+                       std::to_string(rules.rangeHigh) + "; change it, or take it back with Ctrl-D.");
         if (r.ended) {
             key = r.key;
             break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/keycodes.h"
 #include "model/field_rules.h"
@@ -30,11 +31,21 @@ struct FieldKeyResult {
     bool beep = false;       // the key was refused or a move was blocked
     bool outOfRange = false; // an ending key was refused: the value is outside its range
 };
+// Pasted text into a field, as if typed, except that no byte of it acts as
+// a key: the lines are joined by a blank (a line end ends nothing), and a
+// character the field refuses (a ";" between separators, a letter in a
+// number) or that no longer fits is left out. Returns how many were.
+size_t PasteIntoField(FieldState& field, const std::vector<std::string>& lines, uint32_t mode,
+                      const FieldRules& rules, std::string_view original);
+// The notice for a paste that left characters out (empty when none was).
+std::string PasteNotice(size_t leftOut);
+
 // A field as it starts with the value and mode.
 FieldState StartField(std::string_view value, int width, uint32_t mode);
 // Applies one key to the field with its mode and rules: the whole of the
 // field editor's behaviour, without the screen. `original` is the value the
-// field was started with (Ctrl-D goes back to it).
+// field was started with (Ctrl-D goes back to it); a range check holds only a
+// field whose text differs from it.
 FieldKeyResult ApplyFieldKey(FieldState& field, KeyCode key, KeySet exitKeys, uint32_t mode,
                              const FieldRules& rules, std::string_view original);
 

@@ -14,13 +14,12 @@ constexpr int TwoStates = 257;
 constexpr int PauseContinue = 769;
 
 // The text EditField hands back when the user only moves through the field:
-// what it loads (trailing blanks and control bytes gone, cut to the width,
-// upper-cased in an upper-case mode), trimmed again.
-std::string UntouchedResult(std::string_view value, int width, uint32_t mode) {
+// what it loads (trailing blanks and control bytes gone, cut to the width),
+// trimmed again.
+std::string UntouchedResult(std::string_view value, int width) {
     constexpr CharClass padding = NamedClass(ClassNo::BlankOrControl);
     std::string work(TrimClass(2, padding, value));
     if (work.size() > static_cast<size_t>(std::max(width, 1))) work.resize(static_cast<size_t>(std::max(width, 1)));
-    if (mode & InputMode::Upper) UpperInPlace(work);
     return std::string(TrimClass(2, padding, work));
 }
 
@@ -40,7 +39,7 @@ void VisitField(FieldVisit& v) {
     const FieldView& f = v.field;
     KeySet accept = 0, exitKeys = 0;
     KeyBar(accept, exitKeys, v.keyBarContext, v.field);
-    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(13));
+    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(ColorRole::Highlight));
     v.changed = false;
     FieldInProgress local;
     FieldInProgress& live = v.progress ? *v.progress : local;
@@ -58,7 +57,7 @@ void VisitField(FieldVisit& v) {
             if (!v.buffer.empty()) StoreFieldValue(v.table, f.record, live.value, v.buffer, "");
         }
     } else {
-        live.untouched = UntouchedResult(v.text, f.width, v.mode);
+        live.untouched = UntouchedResult(v.text, f.width);
         live.text = live.untouched;
         std::string text = v.text;
         EditField(text, f.width, v.key, f.fieldRow, f.fieldCol, exitKeys, exitKeys, v.mode, v.rules, &live.text);
@@ -69,7 +68,7 @@ void VisitField(FieldVisit& v) {
         }
     }
     live.active = false;
-    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(12));
+    PaintAttr(f.fieldRow, f.fieldCol, f.width, Color(ColorRole::Value));
 }
 
 }  // namespace qs

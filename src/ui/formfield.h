@@ -40,7 +40,7 @@ struct FieldVisit {
     // The field: where its value stands (fieldRow, fieldCol, width) and what
     // the key bar and help read of it.
     FieldView field;
-    int keyBarContext = KeyBarConfigField;
+    KeyBarContext keyBarContext = KeyBarContext::ConfigField;
     // A text field: the text as it is now, the input mode and its rules.
     std::string text;
     uint32_t mode = 0;
@@ -66,7 +66,8 @@ struct FieldVisit {
 
 // Runs the visit. A value the user did not change is never stored back, so
 // merely passing over a field cannot alter what a file holds: text that the
-// field would show trimmed, cut to its width or upper-cased stays as it was.
+// field would show trimmed or cut to its width stays as it was, and a
+// lower-case value in an upper-case field is shown and kept as it is.
 // Esc keeps what the user typed, like any key that leaves the field: the
 // editor then asks whether to save, and "Y" saves what the user saw. Ctrl-D
 // is the way to take a field's change back.

@@ -91,27 +91,27 @@ int FurtherHelp(int n, const FieldView& field) {
 }  // namespace
 
 void EditorHeader(std::string_view fileName, int level) {
-    ClearBlock(2, 2, 24, 79, Color(11));
+    ClearBlock(2, 2, 24, 79, Color(ColorRole::Window));
     std::string kind = "Config";
     std::string position = "  Page   of 3";
     if (level > 0) {
         kind = "Script";
         position = "Line    of   ";
-        PrintAt(2, 3, "Level: " + IntToStr(static_cast<int16_t>(level)), Color(14));
+        PrintAt(2, 3, "Level: " + IntToStr(static_cast<int16_t>(level)), Color(ColorRole::Label));
     }
-    PrintAt(2, 31, kind + " File Editor", Color(3));
+    PrintAt(2, 31, kind + " File Editor", Color(ColorRole::Title));
     // The name has the room of the name prompt; the end of a long path,
     // where the file's own name is, is what stays.
     PrintAt(3, 3, "Editing: ", -1);
     PrintAt(3, HeaderNameCol, CutKeepingEnd(Utf8ToCp437Display(fileName), HeaderNameRoom), -1);
-    PaintAttr(3, 10, 1, Color(14));
-    PrintAt(2, 66, position, Color(14));
+    PaintAttr(3, 10, 1, Color(ColorRole::Label));
+    PrintAt(2, 66, position, Color(ColorRole::Label));
 }
 
 void ShowEditState(bool changed, bool isNew) {
     std::string mark = isNew && changed ? "[new, changed]" : isNew ? "[new file]" : changed ? "[changed]" : "";
     mark.resize(14, ' ');
-    PrintAt(2, 13, mark, Color(14));
+    PrintAt(2, 13, mark, Color(ColorRole::Label));
 }
 
 void ShowChanges(std::string_view title, const std::vector<std::string>& changes) {
@@ -153,43 +153,44 @@ int FreeMemoryFigure() {
     return figure;
 }
 
-void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context, FieldView& field) {
+void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, KeyBarContext context, FieldView& field) {
     KeySet accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
                     KeyBit::ShiftTab | KeyBit::Enter;
     int figureRow = 24;
     int figureCol = 74;
 
-    if (context >= 0) {
-        PrintAt(24, 3, KeyHelpText, Color(15));
+    const bool script = context == KeyBarContext::ScriptField || context == KeyBarContext::ScriptLabel;
+    if (script) {
+        PrintAt(24, 3, KeyHelpText, Color(ColorRole::KeyBar));
         accept |= KeyBit::OtherExtended;
         figureRow = 23;
     }
-    if (context < -1) {
+    if (context == KeyBarContext::NamePrompt || context == KeyBarContext::MainMenu) {
         // The menu and the name prompt have help of their own; the marker
         // must say so whatever field was edited last.
         field.help = 1;
         field.flags = 0;
-        if (context == KeyBarMainMenu) {
+        if (context == KeyBarContext::MainMenu) {
             figureRow = 23;
             figureCol = 69;
         }
     } else {
-        ClearBlock(figureRow, 23, figureRow, 56, Color(11));
+        ClearBlock(figureRow, 23, figureRow, 56, Color(ColorRole::Window));
         if (IsScriptField(field.flags)) {
-            if (context == '[')
-                PrintAt(figureRow, 25, " Press F2 to Jump to the Label ", Color(15));
+            if (context == KeyBarContext::ScriptLabel)
+                PrintAt(figureRow, 25, " Press F2 to Jump to the Label ", Color(ColorRole::KeyBar));
             else
-                PrintAt(figureRow, 23, " Press F2 to edit the Script file ", Color(15));
+                PrintAt(figureRow, 23, " Press F2 to edit the Script file ", Color(ColorRole::KeyBar));
             accept |= KeyBit::FunctionKeys;
         }
     }
 
     if (field.help > 0) {
-        PrintAt(F1MarkerRow, F1MarkerCol, F1MarkerSource.substr(0, F1MarkerWidth), Color(21));
+        PrintAt(F1MarkerRow, F1MarkerCol, F1MarkerSource.substr(0, F1MarkerWidth), Color(ColorRole::HelpMarker));
         accept |= KeyBit::FunctionKeys;
     } else {
         size_t from = Ui().framesOn ? F1MarkerWidth : 2 * F1MarkerWidth;
-        PrintAt(F1MarkerRow, F1MarkerCol, F1MarkerSource.substr(from, F1MarkerWidth), Color(1));
+        PrintAt(F1MarkerRow, F1MarkerCol, F1MarkerSource.substr(from, F1MarkerWidth), Color(ColorRole::Frame));
     }
 
     exitKeys = accept | KeyBit::Esc;
@@ -259,15 +260,15 @@ void HelpWindow(int& helpNumber, const HelpContext& context) {
     const HelpLayout w = HelpWindowLayout(n, context);
     const SavedBlock save = SaveCells(w.top, w.left, w.bottom, w.right);
 
-    ClearBlock(w.top, w.left, w.bottom, w.right, Color(19));
-    if (Ui().framesOn) DrawFrame(w.top, w.left, w.bottom, w.right, 3, Color(16));
+    ClearBlock(w.top, w.left, w.bottom, w.right, Color(ColorRole::HelpBackground));
+    if (Ui().framesOn) DrawFrame(w.top, w.left, w.bottom, w.right, 3, Color(ColorRole::HelpFrame));
 
     int row = w.top + 1;
     if (n > 82 && w.lines < 19) ++row;
     const int col = w.left + 2;
 
     std::string footer = HelpFooter(n, w, context.field);
-    if (!footer.empty()) PrintAt(w.bottom - 1, col, footer, Color(20));
+    if (!footer.empty()) PrintAt(w.bottom - 1, col, footer, Color(ColorRole::HelpText));
 
     for (;;) {
         int entryNumber = n > w.entryLimit ? n + 1 : n;
@@ -300,16 +301,16 @@ std::string PromptBox(int top, int left, int bottom, int right, int titleCol, st
                       int promptCol, std::string_view question, std::string_view preset,
                       const std::vector<std::string>* changes) {
     const SavedBlock save = SaveCells(top, left, bottom, right);
-    ClearBlock(top, left, bottom, right, Color(11));
-    if (Ui().framesOn) DrawFrame(top, left, bottom, right, 1, Color(1));
+    ClearBlock(top, left, bottom, right, Color(ColorRole::Window));
+    if (Ui().framesOn) DrawFrame(top, left, bottom, right, 1, Color(ColorRole::Frame));
     if (!title.empty()) PrintAt(top + 2, titleCol, title, -1);
 
     std::string answer(preset);
     const int promptRow = bottom - 2;
     const int answerCol = promptCol + static_cast<int>(question.size());
     PrintAt(promptRow, promptCol, question, -1);
-    PrintAt(promptRow, answerCol, "? " + answer, Color(12));
-    PaintAttr(promptRow, answerCol + 2, 1, Color(13));
+    PrintAt(promptRow, answerCol, "? " + answer, Color(ColorRole::Value));
+    PaintAttr(promptRow, answerCol + 2, 1, Color(ColorRole::Highlight));
     if (changes) PrintAt(bottom - 1, right - 28, "F5 = what a save changes", -1);
 
     for (;;) {
@@ -338,12 +339,12 @@ std::string PromptBox(int top, int left, int bottom, int right, int titleCol, st
     return answer;
 }
 
-int SavePrompt(std::string_view editorKind, const std::vector<std::string>* changes) {
+SaveAnswer SavePrompt(std::string_view editorKind, const std::vector<std::string>* changes) {
     const std::string title = "Exit " + std::string(editorKind) + " Editor";
     const std::string answer = PromptBox(17, 1, 23, 80, 29, title, 3, SaveQuestion, "Y", changes);
-    if (answer == "N") return 0;
-    if (answer == "Y") return -1;
-    return 1;
+    if (answer == "N") return SaveAnswer::Resume;
+    if (answer == "Y") return SaveAnswer::Save;
+    return SaveAnswer::Discard;
 }
 
 bool ConfirmOverwriteChanged(std::string_view fileName) {
@@ -356,7 +357,7 @@ bool ConfirmOverwriteChanged(std::string_view fileName) {
 
 void OfferLeftBackup(std::string_view name, std::string_view programDir, std::string_view scriptPath) {
     std::string found(name);
-    FindFile(found, 0, programDir, scriptPath);
+    FindFile(found, IfNotFound::KeepName, programDir, scriptPath);
     // Only the backup of a save that did not finish: numbered ones were put
     // aside by later saves that did, and --check lists them. One look at one
     // name: opening a file in a large directory reads none of it.
@@ -437,11 +438,11 @@ void ShowValueDisplay(const FieldView& record, std::string_view codedValue) {
     // The display has the rest of its row up to the frame, and no more.
     const auto room = static_cast<size_t>(78 - record.col + 1);
     ClearBlock(record.row, record.col, record.row, 78, -1);
-    PrintAt(record.row, record.col, ValueDisplayText(record, codedValue).substr(0, room), Color(14));
+    PrintAt(record.row, record.col, ValueDisplayText(record, codedValue).substr(0, room), Color(ColorRole::Label));
 }
 
 void ShowConfigField(int fieldNumber, bool shifted, const ConfigRecord& config) {
-    const int colour = shifted ? Color(14) : Color(12);
+    const int colour = shifted ? Color(ColorRole::Label) : Color(ColorRole::Value);
     const int offset = shifted ? 4 : 0;
     LabelInfo label = GetConfigLabel(fieldNumber);
     PrintAt(label.row + offset, label.col, label.text, -1);
@@ -450,7 +451,7 @@ void ShowConfigField(int fieldNumber, bool shifted, const ConfigRecord& config) 
     if (view.col == 0) return;
     if (!label.text.empty())
         PrintAt(label.row + offset, label.col + static_cast<int>(label.text.size()) - 1, ":",
-                Color(14));
+                Color(ColorRole::Label));
     PrintAt(view.row + offset, view.col, value, colour);
 }
 

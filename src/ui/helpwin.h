@@ -17,13 +17,17 @@ namespace qs {
 // 1..5 the script levels.
 void EditorHeader(std::string_view fileName, int level);
 
+// What the key bar is drawn for: a field of a script form (its F2 hint says
+// the script is opened, or, for a value that names a bracketed label, that
+// F2 jumps to it), a configuration field, the name prompt or the main menu.
+// The last two have help of their own.
+enum class KeyBarContext { ScriptField, ScriptLabel, ConfigField, NamePrompt, MainMenu };
+
 // The key help line, the F2 hint, the F1 marker and the free-memory figure;
 // gives the key sets that end a field's input (acceptKeys keeps the edited
-// value, exitKeys adds Esc). A context of 0 or more is the script editor,
-// passing the first character of the current value (0 when empty). `field`
-// is the field being edited; contexts -2 and -3 (which have help of their
-// own) overwrite its help number and flags.
-void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, int context, FieldView& field);
+// value, exitKeys adds Esc). `field` is the field being edited; the name
+// prompt and the main menu overwrite its help number and flags.
+void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, KeyBarContext context, FieldView& field);
 
 // What a help window needs to know of the field it was opened on: where the
 // field stands (value lists open beside it), its flags (a script-or-label
@@ -41,8 +45,10 @@ struct HelpContext {
 // back when it closes.
 void HelpWindow(int& helpNumber, const HelpContext& context);
 
-// 0 = resume editing, -1 = save and leave, 1 = leave without saving.
-int SavePrompt(std::string_view editorKind, const std::vector<std::string>* changes = nullptr);
+// The answer to the save prompt: "N" goes back to editing, "Y" saves and
+// leaves, Esc or "A" leaves without saving.
+enum class SaveAnswer : int { Resume = 0, Save = -1, Discard = 1 };
+SaveAnswer SavePrompt(std::string_view editorKind, const std::vector<std::string>* changes = nullptr);
 
 // The file changed on disk, or was deleted, since it was read: true when the
 // user answers "Y" to writing it anyway (the preset answer is "N").
@@ -74,7 +80,7 @@ void OfferLeftBackup(std::string_view name, std::string_view programDir, std::st
 
 // Writes the lines of a text (separated by TextLineBreak) one below the other
 // from (row, col); row ends below the last line. attr is a screen attribute
-// as for PrintAt (callers pass Color(n)); a negative one keeps the colours.
+// as for PrintAt (callers pass Color(role)); a negative one keeps the colours.
 void PrintLines(std::string_view text, int& row, int col, int attr);
 
 // The description of a coded value (the text of the coded field, at its
@@ -87,13 +93,8 @@ std::string ValueDisplayText(const FieldView& record, std::string_view codedValu
 void ShowValueDisplay(const FieldView& record, std::string_view codedValue);
 
 // Configuration field n shown read-only: its label, colon and value, in
-// colour 12, or 4 rows lower in colour 14 when shifted.
+// the value colour, or 4 rows lower in the label colour when shifted.
 void ShowConfigField(int fieldNumber, bool shifted, const ConfigRecord& config);
-
-// KeyBar contexts below zero.
-constexpr int KeyBarConfigField = -1;
-constexpr int KeyBarNamePrompt = -2;
-constexpr int KeyBarMainMenu = -3;
 
 // The figure KeyBar shows as free memory: megabytes still available (0..99999).
 int FreeMemoryFigure();

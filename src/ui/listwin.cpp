@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/paths.h"
+#include "platform/cp437.h"
 #include "ui/fieldedit.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -15,6 +17,7 @@ constexpr int Top = 3, Bottom = 23, Left = 3, Right = 78;
 constexpr int FirstRow = Top + 1, LastRow = Bottom - 2;   // the foot row holds the keys
 constexpr int Rows = LastRow - FirstRow + 1;
 constexpr int Width = Right - Left - 1;
+static_assert(Width == ListRowWidth);
 constexpr int NoticeRow = 4;
 
 std::string Fit(std::string_view text, int width) {
@@ -34,32 +37,37 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
     int first = 0;
     ListChoice choice;
     for (;;) {
-        if (bar < first) first = bar;
-        if (bar >= first + Rows) first = bar - Rows + 1;
-        ClearBlock(Top, Left, Bottom, Right, Color(11));
-        if (Ui().framesOn) DrawFrame(Top, Left, Bottom, Right, 1, Color(1));
+        // A pick list shows its bar; a list that is only read has none, and
+        // its top row moves by itself.
+        if (pick && bar < first) first = bar;
+        if (pick && bar >= first + Rows) first = bar - Rows + 1;
+        ClearBlock(Top, Left, Bottom, Right, Color(ColorRole::Window));
+        if (Ui().framesOn) DrawFrame(Top, Left, Bottom, Right, 1, Color(ColorRole::Frame));
         const std::string head = " " + std::string(title) + " ";
-        PrintAt(Top, Left + 2, head.substr(0, static_cast<size_t>(Width - 2)), Color(14));
+        PrintAt(Top, Left + 2, head.substr(0, static_cast<size_t>(ListTitleWidth + 2)), Color(ColorRole::Label));
         for (int i = 0; i < Rows && first + i < count; ++i) {
             const ListRow& row = rows[static_cast<size_t>(first + i)];
             const bool selected = pick && first + i == bar;
             PrintAt(FirstRow + i, Left + 1, Fit(row.text, Width),
-                    selected ? Color(13) : (row.attr >= 0 ? row.attr : Color(12)));
+                    selected ? Color(ColorRole::Highlight) : (row.attr >= 0 ? row.attr : Color(ColorRole::Value)));
         }
-        if (count == 0) PrintAt(FirstRow, Left + 2, "(nothing)", Color(12));
-        std::string foot = std::string(keyLine);
-        if (count > Rows) foot += "  " + std::to_string(first + 1) + "-" +
-                                  std::to_string(std::min(first + Rows, count)) + " of " + std::to_string(count);
-        PrintAt(Bottom - 1, Left + 1, Fit(" " + foot, Width), Color(15));
+        if (count == 0) PrintAt(FirstRow, Left + 2, "(nothing)", Color(ColorRole::Value));
+        // Which rows are shown stays in sight; a long key line gives way.
+        std::string range;
+        if (count > Rows)
+            range = "  " + std::to_string(first + 1) + "-" + std::to_string(std::min(first + Rows, count)) + " of " +
+                    std::to_string(count);
+        const std::string keys = Fit(" " + std::string(keyLine), Width - static_cast<int>(range.size()));
+        const std::string foot = range.empty() ? keys : keys.substr(0, keys.find_last_not_of(' ') + 1) + range;
+        PrintAt(Bottom - 1, Left + 1, Fit(foot, Width), Color(ColorRole::KeyBar));
 
         const KeyCode key = GetKey();
-        const int step = pick ? 1 : Rows;
         const int last = std::max(count - 1, 0);
         const int lastFirst = std::max(count - Rows, 0);
         int& moved = pick ? bar : first;
         const int end = pick ? last : lastFirst;
-        if (key == Key::Up) moved = std::max(moved - step, 0);
-        else if (key == Key::Down) moved = std::min(moved + step, end);
+        if (key == Key::Up) moved = std::max(moved - 1, 0);
+        else if (key == Key::Down) moved = std::min(moved + 1, end);
         else if (key == Key::PgUp) moved = std::max(moved - Rows, 0);
         else if (key == Key::PgDn) moved = std::min(moved + Rows, end);
         else if (key == Key::Home) moved = 0;
@@ -84,12 +92,12 @@ bool AskText(std::string_view title, std::string_view question, std::string& tex
     ClearNotice();
     constexpr int BoxTop = 17, BoxBottom = 23, FieldRow = 21, FieldCol = 5, FieldWidth = 60;
     const SavedBlock save = SaveCells(BoxTop, 1, BoxBottom, 80);
-    ClearBlock(BoxTop, 1, BoxBottom, 80, Color(11));
-    if (Ui().framesOn) DrawFrame(BoxTop, 1, BoxBottom, 80, 1, Color(1));
-    PrintAt(BoxTop, 4, title, Color(14));
+    ClearBlock(BoxTop, 1, BoxBottom, 80, Color(ColorRole::Window));
+    if (Ui().framesOn) DrawFrame(BoxTop, 1, BoxBottom, 80, 1, Color(ColorRole::Frame));
+    PrintAt(BoxTop, 4, title, Color(ColorRole::Label));
     PrintAt(BoxTop + 2, 5, question, -1);
-    PrintAt(BoxBottom - 1, 5, "Enter=Take it  Esc=Leave it", Color(15));
-    PaintAttr(FieldRow, FieldCol, FieldWidth, Color(13));
+    PrintAt(BoxBottom - 1, 5, "Enter=Take it  Esc=Leave it", Color(ColorRole::KeyBar));
+    PaintAttr(FieldRow, FieldCol, FieldWidth, Color(ColorRole::Highlight));
     std::string typed = text;
     KeyCode key = 0;
     constexpr uint32_t Mode = InputMode::InsToggles | InputMode::BeepOnRefuse;
@@ -100,10 +108,23 @@ bool AskText(std::string_view title, std::string_view question, std::string& tex
     return true;
 }
 
+std::string FitName(std::string_view before, std::string_view name, std::string_view after, int width) {
+    const int room = std::max(width - static_cast<int>(before.size() + after.size()), 0);
+    return std::string(before) + CutInMiddle(name, static_cast<size_t>(room)) + std::string(after);
+}
+
 void ShowNotice(std::string_view text) {
-    PrintAt(NoticeRow, 2, Fit(" " + std::string(text), 77), Color(15));
+    PrintAt(NoticeRow, 2, Fit(" " + std::string(text), NoticeWidth + 1), Color(ColorRole::KeyBar));
     Ui().noticeShown = true;
     Ui().noticeText = std::string(text);
+}
+
+void ShowNameRefused(std::string_view name) {
+    const std::string why = ForbiddenInDosName(name);
+    ShowNotice(FitName("\"", name,
+                       why.empty() ? "\" is not a valid file name, so it cannot be opened."
+                                   : "\" cannot be opened: " + why + ".",
+                       NoticeWidth));
 }
 
 void RedrawNotice() {
@@ -113,7 +134,7 @@ void RedrawNotice() {
 void ClearNotice() {
     if (!Ui().noticeShown) return;
     Ui().noticeShown = false;
-    ClearBlock(NoticeRow, 2, NoticeRow, 78, Color(11));
+    ClearBlock(NoticeRow, 2, NoticeRow, 78, Color(ColorRole::Window));
 }
 
 }  // namespace qs

@@ -12,8 +12,8 @@ namespace {
 constexpr int LetterCol = 22;
 constexpr int TextCol = 24;
 
-int ItemColour(const MenuItem& item) { return item.disabled < 0 ? Color(9) : Color(6); }
-int BarColour(const MenuItem& item) { return item.disabled < 0 ? Color(10) : Color(7); }
+int ItemColour(const MenuItem& item) { return item.disabled < 0 ? Color(ColorRole::MenuItemOff) : Color(ColorRole::MenuItem); }
+int BarColour(const MenuItem& item) { return item.disabled < 0 ? Color(ColorRole::MenuBarOff) : Color(ColorRole::MenuBar); }
 }  // namespace
 
 KeyCode MenuSelect(const std::vector<MenuItem>& items, int& selection) {

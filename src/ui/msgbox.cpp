@@ -66,9 +66,9 @@ void MessageBox(std::string_view firstLine, std::string_view secondLine) {
     const UiState& ui = Ui();
     const int right = ui.figureRow >= top && ui.figureRow <= 23 && ui.figureCol + 4 > 77 ? ui.figureCol + 4 : 77;
     const SavedBlock save = SaveCells(top, 4, 23, right);
-    if (right > 77) ClearBlock(ui.figureRow, 78, ui.figureRow, right, Color(11));
-    ClearBlock(top, 4, 23, 77, Color(11));
-    if (Ui().framesOn) DrawFrame(top, 4, 23, 77, 1, Color(4));
+    if (right > 77) ClearBlock(ui.figureRow, 78, ui.figureRow, right, Color(ColorRole::Window));
+    ClearBlock(top, 4, 23, 77, Color(ColorRole::Window));
+    if (Ui().framesOn) DrawFrame(top, 4, 23, 77, 1, Color(ColorRole::MenuWindow));
     for (int i = 0; i < count; ++i) PrintAt(top + 2 + i, 6, lines[static_cast<std::size_t>(i)], -1);
     Tone(4096, 10);
     GetKey();

@@ -51,6 +51,7 @@ protected:
         session.programDir = programDir;
         session.editScript = [this](const ScriptSettings& s, std::string& name) {
             scripts.settings = s;
+            scripts.openAtLine = s.startLine;
             ScriptEditor(scripts, name);
         };
         ScriptSettings& settings = scripts.settings;
@@ -73,7 +74,7 @@ protected:
         return true;
     }
     // The field being edited is the one painted in the highlight colour.
-    static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(13); }
+    static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(ColorRole::Highlight); }
 
     qstest::TempDir dir;
     std::string programDir;   // the temporary directory, as a DOS path
