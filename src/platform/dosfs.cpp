@@ -194,6 +194,10 @@ struct KeptDir {
     std::string dir;
     bool readable = false;
     std::string names;
+    // The read tells each name's type: the links among the names (NUL after
+    // each), unless some name came without its type.
+    bool typesKnown = true;
+    std::string links;
     std::vector<std::string_view> sorted;   // into names, made when first asked for
     const char* sortedFrom = nullptr;       // the names' bytes the views point into
 };
@@ -237,6 +241,12 @@ KeptDir& KeptNames(const std::string& dir) {
     k.readable = ForEachEntry(dir, [&](int, const dirent& e) {
         k.names += e.d_name;
         k.names += '\0';
+        if (e.d_type == DT_LNK) {
+            k.links += e.d_name;
+            k.links += '\0';
+        } else if (e.d_type == DT_UNKNOWN) {
+            k.typesKnown = false;
+        }
         return true;
     });
     g_kept.push_back(std::move(k));
@@ -1690,9 +1700,26 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool 
     return r;
 }
 
+namespace {
+
+// Inside a batch, whether the directory's read told that the last part of
+// a host path is no link: such a name needs no look of its own.
+bool ListedAsNoLink(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (g_batchDepth == 0 || slash == std::string::npos) return false;
+    const KeptDir& k = KeptNames(slash == 0 ? std::string("/") : path.substr(0, slash));
+    if (!k.readable || !k.typesKnown) return false;
+    const std::string name = path.substr(slash + 1) + '\0';
+    for (std::size_t at = k.links.find(name); at != std::string::npos; at = k.links.find(name, at + 1))
+        if (at == 0 || k.links[at - 1] == '\0') return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> LeftBackupsBeside(std::string target) {
     std::vector<std::string> found;
-    if (target.empty() || FollowLinks(target) != 0) return found;
+    if (target.empty() || (!ListedAsNoLink(target) && FollowLinks(target) != 0)) return found;
     const std::size_t slash = target.rfind('/');
     if (slash == std::string::npos) return found;
     const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
