@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "model/line_record.h"
 #include "model/script_file.h"
 #include "support/dos_tempdir.h"
 #include "model/tables.h"
@@ -58,52 +59,32 @@ std::string Printable(const ScriptLine& line) {
     return "{" + Printable(line.first) + " | " + Printable(line.second) + "}";
 }
 
-struct Forms {
-    std::array<uint8_t, LineFormSize> line{};
-    std::array<uint8_t, QuestionFormSize> question{};
-    bool operator==(const Forms&) const = default;
-};
-
-Forms Split(const ScriptLine& line, int formIndex) {
-    Forms f;
-    SplitLineValues(line, formIndex, f.line, f.question);
-    return f;
+// The texts of lines, without how they ended.
+using Texts = std::vector<std::pair<std::string, std::string>>;
+Texts TextsOf(const Lines& lines) {
+    Texts texts;
+    for (const ScriptLine& l : lines) texts.emplace_back(l.first, l.second);
+    return texts;
 }
 
-ScriptLine Join(const ScriptLine& line, int formIndex, const Forms& f) {
-    return JoinLineValues(line.first.substr(0, 1), FreeTextOf(line), formIndex, f.line, f.question);
-}
-
-bool IsChoice(const FieldDef& d) { return (d.flags & 0x03) != 0; }
-
-// The records whose values a form's line carries, in line order.
-std::vector<int> ValueRecords(int formIndex) {
-    std::vector<int> records;
-    const FormDef form = GetForm(formIndex);
-    for (int r = form.first; r <= form.last(); ++r)
-        if (ScriptFieldTable[r].width != 0 && !(formIndex == 6 && r == 8)) records.push_back(r);
-    return records;
-}
-
-// What the form buffer holds, value by value: a text without its NUL
-// padding, a choice as "(yes)" or "(no)".
-std::vector<std::string> Values(const Forms& f, int formIndex) {
+// What a line's places hold, value by value: a text as the form holds it,
+// a choice as "(yes)" or "(no)".
+std::vector<std::string> Values(const LineRecord& line) {
     std::vector<std::string> values;
-    const bool question = GetForm(formIndex).question;
-    std::span<const uint8_t> buffer = question ? std::span<const uint8_t>(f.question) : f.line;
-    for (int r : ValueRecords(formIndex)) {
-        const FieldDef& d = ScriptFieldTable[r];
-        if (IsChoice(d)) {
-            const int16_t v = ReadChoice(buffer, d.slot);
+    for (const FormPlace* p : ValuePlaces(line.form)) {
+        if (p->value == ValueKind::Choice) {
+            const int16_t v = ChoiceValue(line, p->record);
             values.push_back(v == -1 ? "(yes)" : v == 0 ? "(no)" : "(" + std::to_string(v) + ")");
             continue;
         }
-        std::string text(reinterpret_cast<const char*>(buffer.data() + d.slot), d.width);
+        std::string text = ShownValue(line, p->record);
         while (!text.empty() && text.back() == '\0') text.pop_back();
         values.push_back(text);
     }
     return values;
 }
+
+ScriptLine Rewritten(const ScriptLine& line) { return RewrittenLine(OpenLine(line)); }
 
 std::vector<std::string> Printable(const std::vector<std::string>& values) {
     std::vector<std::string> out;
@@ -151,8 +132,10 @@ TEST_F(ScriptFile, TextLinesAndQuestionPairs) {
         EXPECT_EQ(r.outcome, ScriptReadOutcome::Read);
         EXPECT_EQ(r.bareLf, c.bareLf);
         EXPECT_EQ(r.fileLines, static_cast<int>(c.lines.size()));
-        EXPECT_EQ(buffer.lines, c.lines);
+        EXPECT_EQ(TextsOf(buffer.lines), TextsOf(c.lines));
         EXPECT_EQ(buffer.rest, "");
+        // Every line keeps how it ended: the file comes back byte for byte.
+        EXPECT_EQ(Printable(BuildScriptText(buffer)), Printable(c.bytes));
     }
     for (const std::string& bytes : {""s, "\x1A"s, "\x1A#a\r\n"s}) {
         ScriptBuffer buffer{{{"stale", "stale"}, {"x", ""}}, "stale"};
@@ -172,7 +155,7 @@ TEST_F(ScriptFile, WhatFollowsACtrlZIsKeptAndWrittenBackLast) {
     const Case cases[] = {
         {"#a\r\n\x1A", "\x1A", "#a\r\n\x1A"},
         {"#a\r\n>after\r\n\x1A#after ctrlz\r\n", "\x1A#after ctrlz\r\n", "#a\r\n>after\r\n\x1A#after ctrlz\r\n"},
-        {"#a\x1A#b\r\n", "\x1A#b\r\n", "#a\r\n\x1A#b\r\n"},   // the cut line gets its line end
+        {"#a\x1A#b\r\n", "\x1A#b\r\n", "#a\x1A#b\r\n"},   // the cut line keeps having no end
         {"#a\r\n\x1A\x1A\x1A", "\x1A\x1A\x1A", "#a\r\n\x1A\x1A\x1A"},
         {"#a\r\n", "", "#a\r\n"},
     };
@@ -212,7 +195,7 @@ TEST_F(ScriptFile, LinesPastTheBufferAreKeptAsBytes) {
         EXPECT_EQ(r.fileLines, c.fileLines);
         ASSERT_EQ(buffer.lines.size(), 99u);
         EXPECT_EQ(buffer.lines[97], (ScriptLine{"#98", ""}));
-        EXPECT_EQ(buffer.lines[98], c.line99);
+        EXPECT_EQ(TextsOf({buffer.lines[98]}), TextsOf({c.line99}));
         EXPECT_EQ(buffer.rest, c.rest);
         // Nobody sees the rest, so its LF is no reason to warn.
         EXPECT_FALSE(r.bareLf);
@@ -248,9 +231,8 @@ TEST_F(ScriptFile, FixturesReadAndWrittenBack) {
         {"odd.dat", ScriptReadOutcome::Read, 14, false, ""},
         {"bare_lf.dat", ScriptReadOutcome::Read, 2, true, ""},
         {"long.dat", ScriptReadOutcome::TooLong, 120, false, ""},
-        // The question's second line is written, even though the file lacked it.
-        {"question_at_end.dat", ScriptReadOutcome::Read, 2, false,
-         "#the last line is a question\r\n?Are you done?\r\n\r\n"},
+        // The file lacks the question's second line, and nothing adds one.
+        {"question_at_end.dat", ScriptReadOutcome::Read, 2, false, ""},
         {"ctrl_z.dat", ScriptReadOutcome::Read, 2, false, ""},   // what follows the Ctrl-Z comes back too
         {"empty.dat", ScriptReadOutcome::Empty, 0, false, "\r\n"},
     };
@@ -280,9 +262,9 @@ TEST_F(ScriptFile, FixturesReadAndWrittenBack) {
     ScriptBuffer odd;
     ParseScriptText(FixtureBytes("odd.dat"), odd);
     const Lines someOdd = {{"", ""}, {" #starts with a blank", ""}, {"\0#starts with a NUL"s, ""}};
-    EXPECT_EQ(Lines(odd.lines.begin(), odd.lines.begin() + 3), someOdd);
-    EXPECT_EQ(odd.lines[11], (ScriptLine{"?", ""}));
-    EXPECT_EQ(odd.lines[12], (ScriptLine{"?Lower-case input letter", "t;3;25;;;;;"}));
+    EXPECT_EQ(TextsOf(Lines(odd.lines.begin(), odd.lines.begin() + 3)), TextsOf(someOdd));
+    EXPECT_EQ(TextsOf({odd.lines[11], odd.lines[12]}),
+              TextsOf({{"?", ""}, {"?Lower-case input letter", "t;3;25;;;;;"}}));
 }
 
 // ---------------------------------------------------------------------------
@@ -363,31 +345,19 @@ TEST_F(ScriptFile, SplitAndJoinOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.line));
-        const int form = FormIndexOfLine(c.line);
-        const bool question = GetForm(form).question;
-        Forms f;
-        f.line.fill(0xAA);
-        f.question.fill(0xBB);
-        SplitLineValues(c.line, form, f.line, f.question);
-        EXPECT_EQ(Printable(Values(f, form)), Printable(c.values));
-        // The buffer in use is cleared first; the other is not touched.
-        const auto& used = question ? std::span<const uint8_t>(f.question) : f.line;
-        const auto& other = question ? std::span<const uint8_t>(f.line) : f.question;
-        const uint8_t otherFill = question ? 0xAA : 0xBB;
-        EXPECT_EQ(std::count(used.begin(), used.end(), question ? 0xBB : 0xAA), 0);
-        EXPECT_EQ(std::count(other.begin(), other.end(), otherFill), static_cast<long>(other.size()));
-
-        const ScriptLine joined = Join(c.line, form, f);
+        const LineRecord line = OpenLine(c.line);
+        EXPECT_EQ(Printable(Values(line)), Printable(c.values));
+        const ScriptLine joined = RewrittenLine(line);
         EXPECT_EQ(Printable(joined), Printable(c.joined));
-        // The written form is where splitting and joining come to rest.
-        EXPECT_EQ(Printable(Join(joined, form, Split(joined, form))), Printable(joined));
+        // The written form is where reading and writing come to rest.
+        EXPECT_EQ(Printable(Rewritten(joined)), Printable(joined));
+        // Untouched, the line is written as it was read.
+        EXPECT_EQ(CloseLine(line), c.line);
     }
 
-    // The FileName slot that "R" leaves out stays empty.
-    Forms r;
-    r.line.fill(0xAA);
-    SplitLineValues({"R;5;a;b;c;d;e;f;g;h;i;j;k", ""}, 6, r.line, r.question);
-    EXPECT_TRUE(std::all_of(r.line.begin() + 4, r.line.begin() + 58, [](uint8_t b) { return b == 0; }));
+    // "R" has no FileName place.
+    EXPECT_EQ(ValuePlaceOf(6, FileNameRecord), nullptr);
+    EXPECT_NE(ValuePlaceOf(7, FileNameRecord), nullptr);
 }
 
 // Every value field of every form holds its own record number (a choice
@@ -395,40 +365,36 @@ TEST_F(ScriptFile, SplitAndJoinOneLine) {
 // splits back into the same buffer.
 TEST_F(ScriptFile, EveryFieldOfEveryFormGoesBothWays) {
     for (int form = 0; form <= 34; ++form) {
-        if (form == 22 || form == 23) continue;
+        if (IsQuestionType(form)) continue;
         SCOPED_TRACE("form " + std::to_string(form));
         const bool question = GetForm(form).question;
-        Forms f;
-        std::span<uint8_t> buffer = question ? std::span<uint8_t>(f.question) : f.line;
         std::vector<std::string> written;
-        const std::vector<int> records = ValueRecords(form);
-        for (size_t k = 0; k < records.size(); ++k) {
-            const int r = records[k];
-            const FieldDef& d = ScriptFieldTable[r];
-            if (IsChoice(d)) {
+        std::vector<std::string> shown;
+        for (const FormPlace* p : ValuePlaces(form)) {
+            const int r = p->record;
+            if (p->value == ValueKind::Choice) {
                 const bool yes = r % 2 == 0;
-                StoreFieldValue(FieldTableKind::Script, r, yes ? -1 : 0, buffer, "");
                 written.push_back(yes ? "1" : question ? "" : "0");
+                shown.push_back(yes ? "(yes)" : "(no)");
             } else {
-                std::string text = std::to_string(r).substr(0, d.width);
-                if (question && k == 0)
+                std::string text = std::to_string(r).substr(0, static_cast<size_t>(p->view.width));
+                if (question && p->index == 0)
                     text = form == 24 ? "?" : std::string(1, InputTypeLetters[static_cast<size_t>(form - 25)]);
-                StoreFieldValue(FieldTableKind::Script, r, 0, buffer, text);
                 written.push_back(text);
+                shown.push_back(text);
             }
         }
         const std::string typeChar =
             form == 0 ? "x" : question ? "?" : std::string(1, LineTypeChars[static_cast<size_t>(form - 1)]);
         const bool freeText = (form >= 1 && form <= 5) || form == 20 || question;
-        const ScriptLine line = JoinLineValues(typeChar, "free;text", form, f.line, f.question);
-
         std::string values;
         for (size_t k = 0; k < written.size(); ++k) values += (question && k == 0 ? "" : ";") + written[k];
-        const ScriptLine want = question ? ScriptLine{"?free;text", values}
+        const ScriptLine line = question ? ScriptLine{"?free;text", values}
                                          : ScriptLine{typeChar + (freeText ? "free;text" : "") + values, ""};
-        EXPECT_EQ(Printable(line), Printable(want));
         EXPECT_EQ(FormIndexOfLine(line), form);
-        EXPECT_TRUE(Split(line, form) == f);
+        const LineRecord record = OpenLine(line);
+        EXPECT_EQ(Printable(Values(record)), Printable(shown));
+        EXPECT_EQ(Printable(RewrittenLine(record)), Printable(line));
     }
 }
 
@@ -440,7 +406,7 @@ TEST_F(ScriptFile, WrittenFormOfTheFixturesIsKept) {
         for (const ScriptLine& line : buffer.lines) {
             const int form = FormIndexOfLine(line);
             forms.insert(form);
-            EXPECT_EQ(Printable(Join(line, form, Split(line, form))), Printable(line)) << file;
+            EXPECT_EQ(Printable(Rewritten(line)), Printable(line)) << file;
         }
     }
     std::set<int> all;
@@ -453,9 +419,8 @@ TEST_F(ScriptFile, WrittenFormOfTheFixturesIsKept) {
         ScriptBuffer buffer;
         ParseScriptText(FixtureBytes(file), buffer);
         for (const ScriptLine& line : buffer.lines) {
-            const int form = FormIndexOfLine(line);
-            const ScriptLine joined = Join(line, form, Split(line, form));
-            EXPECT_EQ(Printable(Join(joined, form, Split(joined, form))), Printable(joined)) << file;
+            const ScriptLine joined = Rewritten(line);
+            EXPECT_EQ(Printable(Rewritten(joined)), Printable(joined)) << file;
         }
     }
 }

@@ -125,7 +125,7 @@ constexpr int SearchTextPage = 3;
 bool HoldsAValue(const ConfigRecord& config, int field) {
     FieldView view;
     const std::string text = TrimRightBlanksNuls(GetConfigField(field, view, config));
-    return (view.flags & 3) ? view.value == -1 : !text.empty();
+    return IsChoiceFlags(view.flags) ? view.value == -1 : !text.empty();
 }
 
 // The empty search text that a value follows (0: none), after telling the
@@ -257,7 +257,7 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
     visit.keyBarContext = KeyBarContext::ConfigField;
     visit.table = FieldTableKind::Config;
     visit.buffer = s.config.bytes;
-    if (view.flags & 3) {
+    if (IsChoiceFlags(view.flags)) {
         visit.choiceSelector = f;
         visit.choiceValue = view.value;
     } else {

@@ -59,7 +59,7 @@ std::string NextToken(const std::string& line, size_t& pos, bool* separated = nu
 // The bytes a field's value occupies in the record (a choice: its 16-bit value).
 std::string_view FieldBytes(const ConfigRecord& config, int field) {
     const ConfigFieldDef& d = ConfigFieldTable[field];
-    const size_t width = (d.flags & 0x03) ? 2 : d.width;
+    const size_t width = IsChoiceFlags(d.flags) ? 2 : d.width;
     if (d.slot + width > config.bytes.size()) return {};
     return {reinterpret_cast<const char*>(config.bytes.data() + d.slot), width};
 }
@@ -103,7 +103,7 @@ PlaceValue FetchPlace(int place, const ConfigRecord& config) {
     }
     FieldView view;
     std::string shown = GetConfigField(place, view, config);
-    if ((view.flags & 0x03) != 0) {
+    if (IsChoiceFlags(view.flags)) {
         v.isChoice = true;
         v.choice = view.value;
     } else {
@@ -137,7 +137,7 @@ ConfigRecord BlankConfigRecord() {
     FieldView view;
     for (int f = 1; f <= ConfigFieldCount; ++f) {
         GetConfigField(f, view, blank);
-        if ((view.flags & 3) == 2) StoreFieldValue(FieldTableKind::Config, f, 1, blank.bytes, "");
+        if (IsThreeStateFlags(view.flags)) StoreFieldValue(FieldTableKind::Config, f, 1, blank.bytes, "");
     }
     return blank;
 }
@@ -148,17 +148,11 @@ bool CnfValueIsSeparated(int field) {
 }
 
 std::vector<std::string> SplitCnfText(std::string_view bytes, CnfSource* source) {
-    const size_t endMark = std::min(bytes.find('\x1A'), bytes.size());
+    const size_t endMark = std::min(bytes.find(EndOfFileMark), bytes.size());
     const std::string_view text = bytes.substr(0, endMark);
     std::vector<std::string> lines;
     size_t pos = 0;
-    while (pos < text.size() && static_cast<int>(lines.size()) < CnfLineCount) {
-        size_t end = std::min(text.find('\r', pos), text.size());
-        lines.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-        if (pos < text.size()) ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
-    }
+    while (pos < text.size() && static_cast<int>(lines.size()) < CnfLineCount) lines.emplace_back(NextTextLine(text, pos));
     if (source) {
         source->after = std::string(text.substr(pos));
         source->tail = std::string(bytes.substr(endMark));

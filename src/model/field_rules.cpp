@@ -18,6 +18,32 @@ bool InFieldRange(std::string_view text, const FieldRules& rules) {
     return n >= rules.rangeLow && n <= rules.rangeHigh;
 }
 
+bool FieldInputTakes(std::string_view text, uint32_t mode, const FieldRules& rules) {
+    if (mode & InputMode::Restricted) {
+        for (char ch : text) {
+            auto c = static_cast<uint8_t>(ch);
+            if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+            if (c >= '0' && c <= '9') continue;
+            uint32_t needed = 0;
+            switch (c) {
+                case '-': needed = InputMode::AllowMinus; break;
+                case '+': needed = InputMode::AllowPlus; break;
+                case ',': needed = InputMode::AllowComma; break;
+                case ' ': needed = InputMode::AllowSpace; break;
+                case 'X': needed = InputMode::AllowX; break;
+                case '@': needed = InputMode::AllowAt; break;
+                case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': needed = InputMode::AllowHex; break;
+                default: return false;
+            }
+            if (!(mode & needed)) return false;
+        }
+    }
+    if (!rules.firstCharSet.empty() && (mode & InputMode::FirstCharCheck) && !text.empty() &&
+        rules.firstCharSet.find(text[0]) == std::string_view::npos)
+        return false;
+    return !(mode & InputMode::RangeCheck) || InFieldRange(text, rules);
+}
+
 bool IsValidPath(std::string_view text) {
     if (text.empty() || text.size() > 64) return false;
     constexpr std::string_view forbidden = "\"/[]*?|<>+=;,";

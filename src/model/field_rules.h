@@ -40,6 +40,9 @@ struct FieldRules {
     // The value is stored between ";" separators: a ";" typed into it would
     // split it in two in the file, so it is refused.
     bool refuseSeparator = false;
+    // A paste ends the input instead of going into the field (the type
+    // field of an empty line, where pasted lines become lines of their own).
+    bool pasteEnds = false;
 };
 
 // The rules of the configuration's text fields: its ranged ones (the user
@@ -51,6 +54,10 @@ constexpr FieldRules ConfigFieldRules{"", 0, 20};
 // carry a flag in bit 7).
 int RangeValueOf(std::string_view text);
 bool InFieldRange(std::string_view text, const FieldRules& rules);
+
+// True when the field's input takes every character of the text, and for a
+// range-checked field its value: a text that the user could have typed.
+bool FieldInputTakes(std::string_view text, uint32_t mode, const FieldRules& rules);
 
 // True when text can serve as a DOS file name or path.
 bool IsValidPath(std::string_view text);

@@ -1,6 +1,6 @@
-// Script files: reading them into an editing level's lines, splitting one
-// line into the value buffer of its form, joining the form back into text,
-// and writing the file.
+// Script files: reading them into an editing level's lines and writing them
+// back. One line's values are read and written by the line record
+// (line_record.h) alone.
 //
 // A script line is its type character followed by either one free text or
 // ";"-separated values in the order of its form's records. A question takes
@@ -15,6 +15,7 @@
 
 #include "platform/dosfs.h"
 #include "model/tables.h"
+#include "model/text.h"
 
 namespace qs {
 
@@ -48,6 +49,10 @@ constexpr int MinusOne = 0x20;     // the field number may be -1 ("D", "T")
 struct ScriptLine {
     std::string first;
     std::string second;   // question lines only; empty for every other line
+    // How each text line ended in the file: a line nobody changed is written
+    // back with its own ends, a line written anew ends in CR LF.
+    LineEnding firstEnd = LineEnding::CrLf;
+    LineEnding secondEnd = LineEnding::CrLf;
     bool operator==(const ScriptLine&) const = default;
 };
 
@@ -102,28 +107,11 @@ int FormFlags(int formIndex);
 // in a line of a form with these flags (records of width 0 take none).
 constexpr int FileNameRecord = 8;
 bool RecordInLine(int record, int lineFlags);
-// Where the rest-of-line value (the command line of C, S and E) is kept.
-constexpr int CommandLineSlot = 232;
-constexpr int CommandLineWidth = 76;
 
 // The form (0..34) of a line: its type number, or for a question 24 + the
 // position of its input type letter (24 when there is none).
 int FormIndexOfLine(const ScriptLine& line);
 // The text after the type character.
 std::string FreeTextOf(const ScriptLine& line);
-
-// The fresh reading of a line's values into its form buffer: the question
-// buffer for forms 24..34, the line buffer otherwise. The buffer in use is
-// cleared first.
-void SplitLineValues(const ScriptLine& line, int formIndex, std::span<uint8_t> lineForm,
-                     std::span<uint8_t> questionForm);
-
-// The line built from its type character, free text and form buffer. For a
-// question, `first` is type + free text and `second` holds the values.
-ScriptLine JoinLineValues(std::string_view typeChar, std::string_view freeText, int formIndex,
-                          std::span<const uint8_t> lineForm, std::span<const uint8_t> questionForm);
-// One value as joining writes it: a text without trailing blanks and NULs,
-// a choice as "1"/"0" ("1"/"" in a question), spaces as SpaceMark.
-std::string JoinedValueText(std::span<const uint8_t> buffer, int record, bool question);
 
 }  // namespace qs

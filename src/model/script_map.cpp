@@ -8,7 +8,7 @@
 #include "model/cnf_file.h"
 #include "model/field_rules.h"
 #include "model/labels.h"
-#include "model/line_edit.h"
+#include "model/line_record.h"
 #include "model/paths.h"
 #include "model/text.h"
 #include "platform/cp437.h"
@@ -362,31 +362,27 @@ struct DotWalk {
 
 std::vector<FieldUse> ScriptFieldUses(const ScriptLine& line) {
     std::vector<FieldUse> uses;
-    const LineEdit edit = OpenLine(line);
-    const FormDef form = FormOf(edit);
-    const int flags = FormFlags(edit.form);
-    FieldView last;   // the script field whose label a label record on its row continues
-    for (int r = form.first; r <= form.last(); ++r) {
-        if (!RecordInLine(r, flags) && !(ScriptFieldTable[r].width == 0)) continue;
-        FieldView view;
-        const std::string label = GetFormField(r, view);
-        if (view.width == 0) {
+    const LineRecord record = OpenLine(line);
+    const FormPlace* last = nullptr;   // the script field whose label a label record on its row continues
+    for (const FormPlace& p : FormPlaces(record.form)) {
+        const FieldView& view = p.view;
+        if (p.kind != PlaceKind::Value) {
             // "Script to run if" + "if Test is True ...", as the screen shows them.
-            if (last.record && !uses.empty() && !IsStaticText(view.flags) && !IsValueDisplay(view) && view.row > 0 &&
-                view.row == last.row && view.col >= last.col) {
+            if (last && !uses.empty() && p.kind == PlaceKind::Label && view.row > 0 && view.row == last->view.row &&
+                view.col >= last->view.col) {
                 std::string& shown = uses.back().field;
-                const size_t at = static_cast<size_t>(view.col - last.col);
-                if (shown.size() < at + label.size()) shown.resize(at + label.size(), ' ');
-                shown.replace(at, label.size(), label);
+                const size_t at = static_cast<size_t>(view.col - last->view.col);
+                if (shown.size() < at + p.label.size()) shown.resize(at + p.label.size(), ' ');
+                shown.replace(at, p.label.size(), p.label);
             }
             continue;
         }
-        last = FieldView{};
+        last = nullptr;
         if (!IsScriptField(view.flags)) continue;
-        std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(edit)));
+        std::string value = ShownValueTrimmed(record, p.record);
         if (value.empty()) continue;
-        uses.push_back({r, label, std::move(value)});
-        last = view;
+        uses.push_back({p.record, p.label, std::move(value)});
+        last = &p;
     }
     for (FieldUse& use : uses) use.field = FieldLabel(use.field);
     return uses;

@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "model/line_edit.h"
+#include "model/line_record.h"
 #include "model/tables.h"
 #include "model/text.h"
 
 namespace qs {
 
 namespace {
-
-bool IsQuestion(const ScriptLine& line) {
-    const int type = LineTypeIndex(line.first);
-    return type == 22 || type == 23;
-}
 
 // A value as the file holds it, blanks shown as blanks.
 std::string Plain(std::string_view text) {
@@ -32,24 +27,21 @@ std::string BaseName(std::string_view name) {
 
 std::vector<std::string> ScriptFieldValues(const ScriptLine& line) {
     std::vector<std::string> names;
-    const LineEdit edit = OpenLine(line);
-    const FormDef form = FormOf(edit);
-    for (int r = form.first; r <= form.last(); ++r) {
-        if (!RecordInLine(r, FormFlags(edit.form)) || !IsScriptField(ScriptFieldTable[r].flags)) continue;
-        FieldView view;
-        GetFormField(r, view);
-        const std::string value = TrimRightBlanksNuls(CurrentFieldText(view, ValuesInUse(edit)));
-        if (!value.empty()) names.push_back(value);
+    const LineRecord record = OpenLine(line);
+    for (const FormPlace* p : ValuePlaces(record.form)) {
+        if (!IsScriptField(p->view.flags)) continue;
+        std::string value = ShownValueTrimmed(record, p->record);
+        if (!value.empty()) names.push_back(std::move(value));
     }
     return names;
 }
 
 std::string LineSummary(const ScriptLine& line) {
-    const LineEdit edit = OpenLine(line);
-    const int flags = FormFlags(edit.form);
-    if (IsQuestion(line)) {
+    const int form = FormIndexOfLine(line);
+    const int flags = FormFlags(form);
+    if (IsQuestionLine(line.first)) {
         std::string s = FreeTextOf(line);
-        const std::string type = GetHelpEntry(FormOf(edit).entry).text;
+        const std::string type = GetHelpEntry(GetForm(form).entry).text;
         s += "  [" + type + "]";
         for (const std::string& name : ScriptFieldValues(line)) s += " " + Plain(name);
         return s;
@@ -150,7 +142,7 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
                                        const LineOrigins& origins) {
     std::vector<std::string> rows;
     auto text = [](const ScriptLine& l) {
-        return IsQuestion(l) ? l.first + " / " + l.second : l.first;
+        return IsQuestionLine(l.first) ? l.first + " / " + l.second : l.first;
     };
     std::vector<bool> kept(asRead.size() + 1, false);
     for (size_t i = 0; i < now.size() && i < origins.size(); ++i) {

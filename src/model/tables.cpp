@@ -1,13 +1,14 @@
 // Accessors of the stored tables and the start arrays copied at start-up.
 #include "model/tables.h"
 
+#include "model/text.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace qs {
 namespace {
 
-constexpr bool IsChoice(uint8_t flags) { return (flags & 0x03) != 0; }
 
 // The bytes of a slot that lie inside the buffer.
 std::string SlotBytes(std::span<const uint8_t> buffer, size_t slot, size_t width) {
@@ -150,7 +151,7 @@ std::string GetConfigField(int n, FieldView& view, const ConfigRecord& config) {
     view.flags = d.flags;
     view.record = n;
     view.slot = d.slot;
-    if (IsChoice(d.flags)) {
+    if (IsChoiceFlags(d.flags)) {
         const int16_t v = d.slot + 2u <= config.bytes.size() ? ReadChoice(config.bytes, d.slot) : 0;
         view.value = v;
         return ChoiceText(v, false);
@@ -217,7 +218,7 @@ void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint
         flags = d.flags;
     }
     if (width == 0) return;
-    if (IsChoice(flags)) {
+    if (IsChoiceFlags(flags)) {
         if (slot + 2 <= buffer.size()) WriteChoice(buffer, slot, static_cast<int16_t>(value));
         return;
     }
@@ -232,6 +233,61 @@ std::string ChoiceText(int16_t value, bool eightChars) {
     if (value == 0) return "No ";
     if (value == 1) return "   ";
     return "Yes";
+}
+
+int ChoiceSelectorOf(int flags) {
+    constexpr int TwoStates = 257;
+    constexpr int PauseContinue = 769;
+    return (flags & 0x10) ? PauseContinue : TwoStates;
+}
+
+std::string ChoiceDisplayText(int flags, int16_t value) {
+    return StepChoice(ChoiceSelectorOf(flags), value, Key::None);
+}
+
+std::string EntryTextFrom(const HelpInfo& entry, int from) {
+    size_t skip = from > 1 ? static_cast<size_t>(from - 1) : 0;
+    return skip < entry.text.size() ? entry.text.substr(skip) : std::string();
+}
+
+std::string ValueDisplayText(const FieldView& record, std::string_view codedValue) {
+    int32_t v = NumericValue(codedValue);
+
+    const int list = record.colon;
+    const int base = list == UserFieldListHelp ? UserFieldListFromZeroHelp : list;
+    size_t limit = 255;
+    int entryNumber = -1;   // none: nothing is shown after the lead
+    if (list == ConditionListHelp) {
+        // Each condition has a short and a long code (its text starts with
+        // both); show the entry that names the value, and none for a value
+        // that names no condition.
+        if (v >= 0 && v <= 5)
+            entryNumber = 58 + static_cast<int>(v);
+        else if (v >= 128 && v <= 133)
+            entryNumber = 58 + static_cast<int>(v - 128);
+        else if (v >= 10 && v <= 15)
+            entryNumber = 64 + static_cast<int>(v - 10);
+        else if (v >= 139 && v <= 144)
+            entryNumber = 64 + static_cast<int>(v - 139);
+    } else if (list > 0 && list < HelpEntryCount) {
+        // The long test codes are the short ones acted on when false.
+        if (list == TestTypeListHelp && v > 127) v &= 127;
+        if (base == UserFieldListFromZeroHelp) limit = 31;   // leaves out the "Len=" column
+        // Only a value the list names has a description: the list's first
+        // entry holds its highest code, and the list of D and T starts at -1.
+        const int low = list == UserFieldListHelp ? -1 : 0;
+        const int high = GetHelpEntry(list).byte0;
+        if (v >= low && v <= high) entryNumber = base + static_cast<int>(v);
+    }
+
+    std::string text = record.help > 0 ? "= " : "";
+    if (entryNumber >= 0) {
+        HelpInfo entry = GetHelpEntry(entryNumber);
+        std::string described = EntryTextFrom(entry, entry.byte1).substr(0, limit);
+        described = described.substr(0, described.find(TextLineBreak));
+        text += described;
+    }
+    return text;
 }
 
 std::string StepChoice(int selector, int16_t& value, KeyCode key) {

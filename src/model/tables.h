@@ -137,6 +137,10 @@ constexpr bool IsScriptField(int flags) { return (flags & 0x8C) == 0x84; }
 // A number chosen from a value list, range-checked on input.
 constexpr bool IsCodedField(int flags) { return flags == 0x50; }
 
+// A choice field of either table (two states, or three with "not set").
+constexpr bool IsChoiceFlags(int flags) { return (flags & 0x03) != 0; }
+constexpr bool IsThreeStateFlags(int flags) { return (flags & 0x03) == 2; }
+
 // Fills the view from ScriptFieldTable record n and returns its label text.
 // A number outside 1..201 gives an empty text and a zero view.
 std::string GetFormField(int n, FieldView& view);
@@ -170,6 +174,10 @@ FormDef GetForm(int formIndex);
 int LineTypeIndex(std::string_view firstLine);
 // Form 24..34 of a question whose input type is the character code.
 int InputTypeForm(int inputTypeCode);
+// The two line types that ask a question ("?" and byte A8h); only their
+// lines have a second text line, the input type and the question's values.
+constexpr bool IsQuestionType(int typeIndex) { return typeIndex == 22 || typeIndex == 23; }
+inline bool IsQuestionLine(std::string_view firstLine) { return IsQuestionType(LineTypeIndex(firstLine)); }
 
 struct HelpInfo {
     std::string text;
@@ -195,6 +203,23 @@ std::string StepChoice(int selector, int16_t& value, KeyCode key);
 
 // Display text of a choice value: three-character or eight-character set.
 std::string ChoiceText(int16_t value, bool eightChars);
+// The StepChoice selector of a choice record of a script form (two states,
+// "Continue"/"Pause" for flags bit 4), and the text its value shows.
+int ChoiceSelectorOf(int flags);
+std::string ChoiceDisplayText(int flags, int16_t value);
+
+// The HelpTable lists of coded values that a value display describes.
+constexpr int UserFieldListHelp = 36;          // D, T: from -1 (Caller ID Data)
+constexpr int UserFieldListFromZeroHelp = 37;  // W: the same list from 0
+constexpr int ConditionListHelp = 58;
+constexpr int TestTypeListHelp = 73;
+// The description of a coded value (the text of the coded field, at its
+// own width), for a value display record: "= " when the record asks for it,
+// then the first line of the list entry that names the value (nothing more
+// for a value that names none).
+std::string ValueDisplayText(const FieldView& record, std::string_view codedValue);
+// The text of a help entry from character position `from` on (1-based).
+std::string EntryTextFrom(const HelpInfo& entry, int from);
 
 // ---------------------------------------------------------------------------
 // The tables the .CNF walk, the field input and the line syntax read,

@@ -94,4 +94,42 @@ std::string UpperAscii(std::string_view text) {
     return out;
 }
 
+std::string_view LineEndingBytes(LineEnding ending) {
+    switch (ending) {
+        case LineEnding::CrLf: return "\r\n";
+        case LineEnding::Cr: return "\r";
+        case LineEnding::None: break;
+    }
+    return {};
+}
+
+std::string_view NextTextLine(std::string_view text, size_t& pos, LineEnding* ending) {
+    pos = std::min(pos, text.size());
+    const size_t end = std::min(text.find('\r', pos), text.size());
+    const std::string_view line = text.substr(pos, end - pos);
+    LineEnding how = LineEnding::None;
+    pos = end;
+    if (pos < text.size()) {
+        ++pos;
+        how = LineEnding::Cr;
+        if (pos < text.size() && text[pos] == '\n') {
+            ++pos;
+            how = LineEnding::CrLf;
+        }
+    }
+    if (ending) *ending = how;
+    return line;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view bytes, size_t limit) {
+    return SplitLines(bytes.substr(0, std::min(bytes.find(EndOfFileMark), bytes.size())), limit);
+}
+
+std::vector<std::string> SplitLines(std::string_view text, size_t limit) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size() && lines.size() < limit) lines.emplace_back(NextTextLine(text, pos));
+    return lines;
+}
+
 }  // namespace qs

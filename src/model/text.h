@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace qs {
 
@@ -169,5 +170,23 @@ int32_t NumericValue(std::string_view text);
 std::string TrimRightBlanksNuls(std::string_view text);
 // a-z to A-Z; every other byte, CP437 letters included, stays.
 std::string UpperAscii(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// The text lines of a file, as every reader of this program splits them.
+
+// How a text line ended: CR LF (what this program writes), CR alone, or
+// nothing (the last line of a file without a final CR).
+enum class LineEnding : uint8_t { CrLf, Cr, None };
+std::string_view LineEndingBytes(LineEnding ending);
+// Byte 1Ah ends a text file; what follows it is no line.
+constexpr char EndOfFileMark = '\x1A';
+// The text line from pos on: up to the next CR, which ends it together
+// with an LF right after it; an LF anywhere else is a byte of the line.
+// pos moves past the line's end.
+std::string_view NextTextLine(std::string_view text, size_t& pos, LineEnding* ending = nullptr);
+// The lines of a text, at most `limit` of them; the same up to the end
+// mark of a text file.
+std::vector<std::string> SplitLines(std::string_view text, size_t limit = SIZE_MAX);
+std::vector<std::string> SplitTextLines(std::string_view bytes, size_t limit = SIZE_MAX);
 
 }  // namespace qs

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/formfield.h"
+#include "model/cnf_file.h"
 #include "ui/helpwin.h"
 #include "ui/screen.h"
 #include "model/text.h"
@@ -28,59 +28,22 @@ std::string ShownValue(std::string text, int width, bool more) {
 
 }  // namespace
 
-std::vector<FormPlace> FormPlaces(int form) {
-    const FormDef f = GetForm(form);
-    const int flags = FormFlags(form);
-    std::vector<FormPlace> places;
-    for (int n = f.first; n <= f.last(); ++n) {
-        if ((flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;   // not part of the line
-        FormPlace p;
-        p.record = n;
-        p.label = GetFormField(n, p.view);
-        p.kind = IsStaticText(p.view.flags) ? PlaceKind::Static
-                 : IsValueDisplay(p.view)   ? PlaceKind::Display
-                 : p.view.width > 0         ? PlaceKind::Value
-                                            : PlaceKind::Label;
-        places.push_back(std::move(p));
-    }
-    return places;
-}
-
-FieldRules RulesOfRecord(int record, const FieldView& view, const FormDef& form, int lineFlags) {
-    FieldRules rules;
-    rules.firstCharSet = record == LineTypeRecord ? LineTypeChars
-                         : form.question          ? InputTypeLetters
-                                                  : std::string_view();
-    if (IsCodedField(view.flags)) rules.rangeHigh = GetHelpEntry(view.help).byte0;
-    rules.rangeLow = (lineFlags & LineFlag::MinusOne) ? -1 : 0;
-    // Every value of a line stands between ";" separators, except the free
-    // text and the command line of C, S and E, which run to the line's end.
-    const bool restOfLine = (lineFlags & LineFlag::RestOfLine) && view.slot == CommandLineSlot;
-    rules.refuseSeparator = record != LineTypeRecord && record != FreeTextRecord && !restOfLine;
-    return rules;
-}
-
-void ShowFieldValue(const LineEdit& edit, const FieldView& view, int attr) {
+void ShowFieldValue(const LineRecord& edit, const FieldView& view, int attr) {
     if (view.width <= 0 || view.row <= 0) return;
-    std::string text = CurrentFieldText(view, ValuesInUse(edit));
-    int selector = 0;
-    int16_t value = 0;
-    PrepareChoice(selector, value, text, view);
+    const std::string text = ShownValue(edit, view.record);
     PrintAt(view.fieldRow, view.fieldCol, ShownValue(text, view.width, ValueOverflows(edit, view.record)), attr);
 }
 
-void ShowFreeText(const LineEdit& edit, int attr) {
+void ShowFreeText(const LineRecord& edit, int attr) {
     PrintAt(6, 3, ShownValue(edit.freeText.substr(0, FreeTextWidth), FreeTextWidth, FreeTextOverflows(edit)),
             attr);
 }
 
-void ShowLineValueDisplay(const LineEdit& edit, const FieldView& display) {
-    FieldView coded;
-    GetFormField(FormOf(edit).first, coded);
-    ShowValueDisplay(display, CurrentFieldText(coded, ValuesInUse(edit)));
+void ShowLineValueDisplay(const LineRecord& edit, const FieldView& display) {
+    ShowValueDisplay(display, ShownValue(edit, FormOf(edit).first));
 }
 
-void ShowLineForm(const LineEdit& edit, int current, int count, const ConfigRecord* config) {
+void ShowLineForm(const LineRecord& edit, int current, int count, const ConfigRecord* config) {
     ClearBlock(4, 2, 24, 78, Color(ColorRole::Window));
     PrintAt(2, 71, TwoColumns(current), Color(ColorRole::Label));
     PrintAt(2, 77, TwoColumns(count), Color(ColorRole::Label));

@@ -11,13 +11,10 @@
 #include "model/cnf_file.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
+#include "model/field_rules.h"
 #include "model/labels.h"
-#include "model/line_edit.h"
+#include "model/line_record.h"
 #include "model/script_file.h"
-#include "script/script_forms.h"
-#include "ui/fieldedit.h"
-#include "ui/formfield.h"
-#include "ui/helpwin.h"
 #include "model/paths.h"
 #include "model/tables.h"
 #include "model/text.h"
@@ -34,7 +31,6 @@ namespace {
 // Record kinds, by their flags, as the form drawing tells them apart.
 
 constexpr int TagLine = 3;
-constexpr char EndOfFile = '\x1A';
 
 std::string Utf8(std::string_view bytes) { return VisibleText(bytes); }
 
@@ -56,26 +52,6 @@ std::string CleanLabel(std::string_view label) {
     }
     while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '=')) out.pop_back();
     return out;
-}
-
-// CR ends a line, an LF right after it is skipped; at most `limit` lines.
-std::vector<std::string> SplitAtLineEnds(std::string_view text, size_t limit = SIZE_MAX) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size() && lines.size() < limit) {
-        size_t end = text.find('\r', pos);
-        if (end == std::string_view::npos) end = text.size();
-        lines.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-        if (pos < text.size()) ++pos;
-        if (pos < text.size() && text[pos] == '\n') ++pos;
-    }
-    return lines;
-}
-
-// The lines of a text file as the file layer reads them: byte 1Ah ends it.
-std::vector<std::string> SplitTextLines(std::string_view bytes, size_t limit = SIZE_MAX) {
-    return SplitAtLineEnds(bytes.substr(0, bytes.find(EndOfFile)), limit);
 }
 
 bool EndsWithCnf(std::string_view name) {
@@ -102,7 +78,7 @@ struct LineForm {
     int formIndex = 0;
     int flags = 0;
     FormDef form;
-    LineEdit edit;                 // the line opened as the editor opens it
+    LineRecord edit;               // the line opened as the editor opens it
     std::vector<FormValue> values;
 };
 
@@ -135,7 +111,6 @@ LineForm ReadLineForm(const ScriptLine& line) {
     f.formIndex = f.edit.form;
     f.form = GetForm(f.formIndex);
     f.flags = FormFlags(f.formIndex);
-    const std::span<const uint8_t> buffer = ValuesInUse(f.edit);
     int position = 0;
     // The same walk of the form as the screen's.
     for (const FormPlace& p : FormPlaces(f.formIndex)) {
@@ -144,12 +119,10 @@ LineForm ReadLineForm(const ScriptLine& line) {
         if (p.kind == PlaceKind::Display) {
             // A value display describes the form's first, coded value, as
             // the screen shows it.
-            FieldView coded;
-            GetFormField(f.form.first, coded);
-            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, CurrentFieldText(coded, buffer)));
+            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, ShownValue(f.edit, f.form.first)));
             const std::string lead = view.help > 0 ? "=" : "";
             for (FormValue& v : f.values) {
-                if (v.view.slot != 0) continue;
+                if (v.view.record != f.form.first) continue;
                 v.described = text != lead;
                 v.display = v.described && InCodedRange(v, f) ? text : "";
             }
@@ -163,23 +136,16 @@ LineForm ReadLineForm(const ScriptLine& line) {
         v.view = view;
         v.label = p.label;
         v.position = ++position;
-        v.hidden = view.row <= 0;
-        std::string text = CurrentFieldText(view, buffer);
+        v.hidden = !p.shown;
+        const std::string text = ShownValue(f.edit, p.record);
         v.raw = TrimRightBlanksNuls(text);
-        int selector = 0;
-        int16_t choice = 0;
-        if (PrepareChoice(selector, choice, text, view))
-            v.value = TrimRightBlanksNuls(text);
-        else
-            v.value = WithoutTrailingNuls(text);
+        v.value = p.value == ValueKind::Choice ? v.raw : WithoutTrailingNuls(text);
         // A stored value longer than its field: the whole of it.
-        if (ValueOverflows(f.edit, p.record)) v.whole = UnchangedValue(f.edit, p.record)->bytes;
+        if (ValueOverflows(f.edit, p.record)) v.whole = FiledBytes(f.edit, p.record);
         f.values.push_back(std::move(v));
     }
     return f;
 }
-
-bool IsQuestionType(int typeIndex) { return typeIndex == 22 || typeIndex == 23; }
 
 // ---------------------------------------------------------------------------
 // The check
@@ -340,7 +306,7 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         const int number = static_cast<int>(i) + 1;
         const int firstText = textLine;
         const int secondText = textLine + 1;
-        const bool question = IsQuestionType(LineTypeIndex(line.first));
+        const bool question = IsQuestionLine(line.first);
         // A question's second line is the next text line of the file.
         textLine += question ? 2 : 1;
 
@@ -417,8 +383,7 @@ void DumpScriptLine(std::ostream& out, int number, const ScriptLine& line) {
     // (more values than the form has, a choice written as 2, a space for
     // byte FFh, a value cut to its field). The line as it would be written
     // from the values differs from the stored one exactly then.
-    const ScriptLine joined = JoinLineValues(line.first.substr(0, 1), freeText, f.formIndex, f.edit.line,
-                                             f.edit.question);
+    const ScriptLine joined = RewrittenLine(f.edit);
     if (joined.first != line.first) DumpLineValue(out, "As stored", Utf8(line.first));
     if (f.form.question && joined.second != line.second)
         DumpLineValue(out, "As stored (second line)", Utf8(line.second));
@@ -432,7 +397,7 @@ constexpr ConfigPageRange ConfigPageRanges[] = {{1, 5}, {6, 20}, {21, 58}};
 
 // A configuration field without a value place and without a choice: a
 // heading over the fields below it.
-bool IsHeadingField(const ConfigFieldDef& d) { return d.col == 0 && d.width == 0 && (d.flags & 0x03) == 0; }
+bool IsHeadingField(const ConfigFieldDef& d) { return d.col == 0 && d.width == 0 && !IsChoiceFlags(d.flags); }
 
 struct HeadingPart {
     int row;
@@ -622,7 +587,7 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
             const std::string shown = GetConfigField(f, view, config);
             if (view.col == 0) continue;   // a hidden place or a heading
             std::string value;
-            if (view.flags & 0x03)
+            if (IsChoiceFlags(view.flags))
                 value = view.value == 0 ? "No" : view.value == 1 ? "(not set)" : "Yes";
             else if (CnfFieldOverflows(f, config, source))   // all of it, not what the field shows
                 value = Utf8(TrimRightBlanksNuls(CnfStoredBytes(f, source)));
@@ -641,7 +606,7 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
 }
 
 void DumpScriptText(std::string_view bytes, std::ostream& out) {
-    const size_t end = std::min(bytes.find(EndOfFile), bytes.size());
+    const size_t end = std::min(bytes.find(EndOfFileMark), bytes.size());
     const std::string_view text = bytes.substr(0, end);
     if (text.empty()) {
         out << "(no lines)\n";
@@ -663,7 +628,7 @@ void DumpScriptText(std::string_view bytes, std::ostream& out) {
     // must show in a diff too.
     if (end < bytes.size()) {
         out << "After the end mark (1Ah)\n";
-        const std::vector<std::string> lines = SplitAtLineEnds(bytes.substr(end + 1));
+        const std::vector<std::string> lines = SplitLines(bytes.substr(end + 1));
         DumpNumberedLines(out, lines, 0);
     }
 }

@@ -10,9 +10,6 @@ namespace qs {
 
 namespace {
 
-constexpr int TwoStates = 257;
-constexpr int PauseContinue = 769;
-
 // The text EditField hands back when the user only moves through the field:
 // what it loads (trailing blanks and control bytes gone, cut to the width),
 // trimmed again.
@@ -24,16 +21,6 @@ std::string UntouchedResult(std::string_view value, int width) {
 }
 
 }  // namespace
-
-bool PrepareChoice(int& selector, int16_t& value, std::string& text, const FieldView& field) {
-    if ((field.flags & 3) == 0) return false;
-    selector = (field.flags & 0x10) ? PauseContinue : TwoStates;
-    const auto b0 = static_cast<uint8_t>(text.size() > 0 ? text[0] : 0);
-    const auto b1 = static_cast<uint8_t>(text.size() > 1 ? text[1] : 0);
-    value = static_cast<int16_t>(b0 | (b1 << 8));
-    text = StepChoice(selector, value, Key::None);
-    return true;
-}
 
 void VisitField(FieldVisit& v) {
     const FieldView& f = v.field;

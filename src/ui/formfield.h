@@ -13,13 +13,6 @@
 
 namespace qs {
 
-// For a choice field (flags bit 0 or 1) of a script form: the selector
-// StepChoice understands (257, or 769 for the "Continue"/"Pause" texts of
-// flags bit 4), the value held in the first two bytes of text, and text
-// replaced by the value's display text. False, and nothing changed, for any
-// other field.
-bool PrepareChoice(int& selector, int16_t& value, std::string& text, const FieldView& field);
-
 // The field being edited right now, as it shows: what an end from outside
 // (the terminal gone, a termination signal) must still find to rescue. The
 // editor's session owns it; the field input keeps it up to date key by key.

@@ -47,10 +47,6 @@ const std::string SaveQuestion =
 // Help numbers with a fixed meaning for the windows.
 constexpr int LineTypeListHelp = 1;
 constexpr int InputTypeListHelp = 25;
-constexpr int UserFieldListHelp = 36;
-constexpr int UserFieldListFromZeroHelp = 37;
-constexpr int ConditionListHelp = 58;
-constexpr int TestTypeListHelp = 73;
 constexpr int LogOptionListHelp = 81;
 constexpr int DefaultFlagsHelp = 182;
 constexpr int ControlledTextHelp = 213;
@@ -60,12 +56,6 @@ constexpr int SpecialActionsHelp = 217;
 
 constexpr int ScriptFieldFlags = 0x84;   // names a script file or a special action
 constexpr int ShortCodeListsBit = 0x08;  // LineTypeFlags: short codes, no closing note
-
-// The text of help entry n from character position `from` on (1-based).
-std::string EntryTextFrom(const HelpInfo& entry, int from) {
-    size_t skip = from > 1 ? static_cast<size_t>(from - 1) : 0;
-    return skip < entry.text.size() ? entry.text.substr(skip) : std::string();
-}
 
 std::string HelpFooter(int n, const HelpLayout& layout, const FieldView& field) {
     const std::string f1Double = std::string("F1 ") + DoubleLine;
@@ -391,46 +381,6 @@ void PrintLines(std::string_view text, int& row, int col, int attr) {
         ++row;
         start = end + 1;
     }
-}
-
-std::string ValueDisplayText(const FieldView& record, std::string_view codedValue) {
-    int32_t v = NumericValue(codedValue);
-
-    const int list = record.colon;
-    const int base = list == UserFieldListHelp ? UserFieldListFromZeroHelp : list;
-    size_t limit = 255;
-    int entryNumber = -1;   // none: nothing is shown after the lead
-    if (list == ConditionListHelp) {
-        // Each condition has a short and a long code (its text starts with
-        // both); show the entry that names the value, and none for a value
-        // that names no condition.
-        if (v >= 0 && v <= 5)
-            entryNumber = 58 + static_cast<int>(v);
-        else if (v >= 128 && v <= 133)
-            entryNumber = 58 + static_cast<int>(v - 128);
-        else if (v >= 10 && v <= 15)
-            entryNumber = 64 + static_cast<int>(v - 10);
-        else if (v >= 139 && v <= 144)
-            entryNumber = 64 + static_cast<int>(v - 139);
-    } else if (list > 0 && list < HelpEntryCount) {
-        // The long test codes are the short ones acted on when false.
-        if (list == TestTypeListHelp && v > 127) v &= 127;
-        if (base == UserFieldListFromZeroHelp) limit = 31;   // leaves out the "Len=" column
-        // Only a value the list names has a description: the list's first
-        // entry holds its highest code, and the list of D and T starts at -1.
-        const int low = list == UserFieldListHelp ? -1 : 0;
-        const int high = GetHelpEntry(list).byte0;
-        if (v >= low && v <= high) entryNumber = base + static_cast<int>(v);
-    }
-
-    std::string text = record.help > 0 ? "= " : "";
-    if (entryNumber >= 0) {
-        HelpInfo entry = GetHelpEntry(entryNumber);
-        std::string described = EntryTextFrom(entry, entry.byte1).substr(0, limit);
-        described = described.substr(0, described.find(TextLineBreak));
-        text += described;
-    }
-    return text;
 }
 
 void ShowValueDisplay(const FieldView& record, std::string_view codedValue) {

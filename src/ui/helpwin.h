@@ -83,12 +83,7 @@ void OfferLeftBackup(std::string_view name, std::string_view programDir, std::st
 // as for PrintAt (callers pass Color(role)); a negative one keeps the colours.
 void PrintLines(std::string_view text, int& row, int col, int attr);
 
-// The description of a coded value (the text of the coded field, at its
-// own width), for a value display record: "= " when the record asks for it,
-// then the first line of the list entry that names the value (nothing more
-// for a value that names none).
-std::string ValueDisplayText(const FieldView& record, std::string_view codedValue);
-// The same drawn at the record's place, the rest of its row cleared; never
+// The description of a coded value (ValueDisplayText) drawn at the record's place, the rest of its row cleared; never
 // past column 78 nor onto another row.
 void ShowValueDisplay(const FieldView& record, std::string_view codedValue);
 

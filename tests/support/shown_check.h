@@ -7,10 +7,9 @@
 
 #include "model/cnf_file.h"
 #include "config/config_editor.h"
-#include "model/line_edit.h"
+#include "model/line_record.h"
 #include "script/script_editor.h"
 #include "model/script_file.h"
-#include "ui/formfield.h"
 
 namespace qs::testing {
 
@@ -32,21 +31,17 @@ inline std::string ScriptSavedAsShown(const ScriptSession& script, std::string_v
     ScriptBuffer back;
     ParseScriptText(bytes, back);
     if (level.current > static_cast<int>(back.lines.size())) return "the line on screen is not in the file";
-    const LineEdit again = OpenLine(back.lines[static_cast<size_t>(level.current - 1)]);
-    const LineEdit& shown = level.edit;
+    const LineRecord again = OpenLine(back.lines[static_cast<size_t>(level.current - 1)]);
+    const LineRecord& shown = level.edit;
     if (again.form != shown.form) return "the line reads back as another form";
     if ((FormFlags(shown.form) & LineFlag::FreeText) && again.freeText != shown.freeText)
         return "the line reads back with another free text";
-    const FormDef form = FormOf(shown);
-    for (int r = form.first; r <= form.last(); ++r) {
-        if (!RecordInLine(r, FormFlags(shown.form))) continue;
-        FieldView view;
-        GetFormField(r, view);
-        if (Seen(CurrentFieldText(view, ValuesInUse(again))) != Seen(CurrentFieldText(view, ValuesInUse(shown))))
+    for (const FormPlace* p : ValuePlaces(shown.form)) {
+        const std::string read = Seen(ShownValue(again, p->record));
+        const std::string seen = Seen(ShownValue(shown, p->record));
+        if (read != seen)
             return "line " + std::to_string(level.current) + " (" + back.lines[static_cast<size_t>(level.current - 1)].first +
-                   ") record " + std::to_string(r) + " reads back as \"" +
-                   Seen(CurrentFieldText(view, ValuesInUse(again))) + "\", shown as \"" +
-                   Seen(CurrentFieldText(view, ValuesInUse(shown))) + "\"";
+                   ") record " + std::to_string(p->record) + " reads back as \"" + read + "\", shown as \"" + seen + "\"";
     }
     return {};
 }
