@@ -1693,14 +1693,15 @@ def main():
         notes.append("the 51.2 MB script could not be opened.")
     if undo:
         base, after, told = undo
-        grown = after[-1] - base
-        limit = 10 * 1024
+        grown, late = after[-1] - base, after[-1] - after[15]
+        # Without the bound each round would add a MiB to the end.
         row(f"Undo history over {UNDO_ROUNDS} rounds that each keep a line of 1 MiB for undo "
             f"(RSS grown after 8 / 16 / {UNDO_ROUNDS} rounds)",
             {"qsedit": f"{(after[7] - base) / 1024:.1f} / {(after[15] - base) / 1024:.1f} / {grown / 1024:.1f} MiB, "
                        + ("the notice shown" if told else "no notice")},
-            "8 MiB of history (+ 2 MiB for the line's own copies), a notice when steps first go",
-            "yes" if grown <= limit and told else "no")
+            "8 MiB of history (≤ 12 MiB in all with the line's own copies), no growth after 16 rounds, "
+            "a notice when steps first go",
+            "yes" if grown <= 12 * 1024 and late <= 1024 and told else "no")
     else:
         notes.append("the undo history could not be measured.")
     for n, d in sorted(listing.items()):
