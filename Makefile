@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 # The build below runs make again; its "Entering directory" lines are noise.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run reset-run test fuzz monkey bench install uninstall package clean prereq prereq-build prereq-test
+.PHONY: all build run reset-run test lint format fuzz monkey bench install uninstall package clean prereq prereq-build prereq-test
 
 all: build
 
@@ -48,6 +48,18 @@ test: prereq-build prereq-test $(BUILD)/CMakeCache.txt
 	@grep -qx 'QS_HAVE_GTEST:INTERNAL=ON' $(BUILD)/CMakeCache.txt || { echo "GoogleTest is missing (the unit tests need it): apt-get install libgtest-dev" >&2; exit 1; }
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every .cpp and .h under src/ and tests/ laid out as .clang-format says,
+# and clang-tidy's checks (.clang-tidy) finding nothing in them
+# (tools/lint.sh); `make format` lays the files out in place. Both need
+# clang-format and clang-tidy, which make test does not: without them lint
+# says what to install and fails. clang-tidy reads the compile database that
+# configuring $(BUILD) writes, JOBS files at a time.
+lint: prereq-build
+	@CMAKE_ARGS="$(CMAKE_ARGS)" bash tools/lint.sh check $(BUILD) $(JOBS)
+
+format:
+	@bash tools/lint.sh format
 
 # The fuzz targets for as long as asked, FUZZ_SECONDS each (default 60);
 # make test runs them for a few seconds.

@@ -69,6 +69,16 @@ TEST(CommandLineTest, LongNamesAreRefusedNotCut) {
     EXPECT_FALSE(bad.usage);
 }
 
+TEST(CommandLineTest, NamesNoDosPathCanHoldAreRefused) {
+    CommandLine cl = ParseCommandLine({"A*B"});
+    EXPECT_EQ(cl.error, "the name A*B cannot be used: a DOS name cannot hold \"*\"");
+    EXPECT_FALSE(cl.usage);
+    // Shown on standard error as glyphs: nothing in it reaches the terminal raw.
+    cl = ParseCommandLine({"A\x1B[2J"});
+    EXPECT_EQ(cl.error, "the name A\u2190[2J cannot be used: a DOS name cannot hold control characters");
+    EXPECT_TRUE(ParseCommandLine({"sub/my demo.cnf"}).error.empty());
+}
+
 TEST(CommandLineTest, UnknownOptionsAreRefusedWithTheUsage) {
     const std::vector<std::string> cases[] = {
         {"--verbose"},

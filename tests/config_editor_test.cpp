@@ -128,6 +128,31 @@ TEST_F(ConfigEditorTest, NamesAreUpperCasedAndGetTheirExtension) {
     EXPECT_NE(cnf.find("LOWER.CNF"), std::string::npos) << cnf;
 }
 
+// A name that no DOS path can hold is refused with the reason, and the
+// prompt asks again with what was typed.
+TEST_F(ConfigEditorTest, ANameNoDosPathCanHoldIsRefused) {
+    const std::string typed = "A*B?<C>\"D|";
+    auto run = [&](const std::vector<KeyCode>& keys) {
+        std::string cnf;
+        CnfState state = CnfState::None;
+        ScriptText(typed);
+        ScriptKeys(keys);
+        try {
+            ConfigEditor(session, cnf, state);
+        } catch (const KeysExhausted&) {
+            return std::string("(waiting)");
+        }
+        return cnf;
+    };
+    EXPECT_EQ(run({Key::Enter}), "(waiting)");
+    EXPECT_NE(ScreenText(1, 1, ScreenCells).find(typed + ".CNF cannot be a file name:"), std::string::npos);
+    EXPECT_NE(ScreenText(1, 1, ScreenCells).find("a DOS name cannot hold \"*\""), std::string::npos);
+    EXPECT_EQ(run({Key::Enter, Key::Space}), "(waiting)");
+    EXPECT_EQ(ScreenText(3, 12, 11), typed + " ") << "the prompt again, with the name as typed";
+    EXPECT_EQ(run({Key::Enter, Key::Space, Key::Esc}), "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "no host file of that name";
+}
+
 TEST_F(ConfigEditorTest, ANewFileStartsFromTheBlankRecord) {
     EXPECT_FALSE(RunNew({}, "fresh"));
     // Page 1: the program's directory as the script path, the new name's
@@ -228,6 +253,48 @@ TEST_F(ConfigEditorTest, AnUpperCaseFieldShowsTheBytesASaveWrites) {
     }
 }
 
+TEST_F(ConfigEditorTest, AStoredValueOutOfRangeIsKeptUntilTheUserChangesIt) {
+    // Fields 21 and 24 take 0 to 20; the file holds 25 in both.
+    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n25;25\r\n";
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;   // from field 21
+        bool held;                   // the cursor still on field 21
+        std::string shown;           // what field 21 shows
+    } const cases[] = {
+        {"passed over", {Key::Enter}, false, "25"},
+        {"passed over backwards and with Tab", {Key::Up, Key::Tab, Key::Tab}, false, "25"},
+        {"changed to another value out of range", Cat({Text("30"), {Key::Enter}}), true, "30"},
+        {"held for Esc too", Cat({Text("30"), {Key::Esc}}), true, "30"},
+        {"the change taken back", Cat({Text("30"), {Key::Enter, Key::CtrlD, Key::Enter}}), false, "25"},
+        {"changed into the range", Cat({Text("5"), {Key::Enter}}), false, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Put("RANGE.CNF", file);
+        ResetVideo();
+        ClearScriptedKeys();
+        std::string cnf = "RANGE.CNF";
+        CnfState state = CnfState::Loaded;
+        ScriptKeys(Cat({{Key::PgUp}, c.keys}));
+        EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);
+        EXPECT_EQ(Highlighted(5, 26), c.held);
+        EXPECT_EQ(TrimRightBlanksNuls(ScreenText(5, 26, 2)), c.shown);
+    }
+    // Passed over and left: no prompt, and the file stays as it was.
+    dir.Put("RANGE.CNF", file);
+    std::string cnf = "RANGE.CNF";
+    CnfState state = CnfState::Loaded;
+    ScriptKeys({Key::PgUp, Key::Enter, Key::Enter, Key::Enter, Key::Esc});
+    ConfigEditor(session, cnf, state);
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(qstest::Slurp(dir / "RANGE.CNF"), file);
+    // A value changed into the range is saved; the other one is kept.
+    ScriptKeys(Cat({{Key::PgUp}, Text("5"), {Key::Enter, Key::Esc, 'Y', Key::Enter}}));
+    ConfigEditor(session, cnf, state);
+    EXPECT_NE(qstest::Slurp(dir / "RANGE.CNF").find("\r\n5;25"), std::string::npos);
+}
+
 TEST_F(ConfigEditorTest, SaveWritesTheFileAndAFailedSaveKeepsEditing) {
     dir.Dir("BLOCKED.CNF");
     std::string cnf = dir.path + "/BLOCKED.CNF";
@@ -278,6 +345,16 @@ TEST_F(ConfigEditorTest, ValuesBetweenSeparatorsRefuseTheSeparator) {
     // Field 1 is a whole line and takes ";".
     EXPECT_TRUE(RunNew(Cat({Text("A;B"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_NE(qstest::Slurp(dir / "NEWONE.CNF").find("\r\nA;B\r\n"), std::string::npos);
+}
+
+// F2 on a beginning script no DOS path can hold says why it opens nothing.
+TEST_F(ConfigEditorTest, ABeginningScriptNoDosPathCanHoldIsRefusedWithTheReason) {
+    // Typed over the start of NEWONE.DAT.
+    EXPECT_FALSE(RunNew(Cat({{Key::Enter, Key::Enter}, Text("A|"), {Key::F2}})));
+    EXPECT_EQ(Scripts().level, 0);
+    EXPECT_NE(ScreenText(4, 2, 77).find("\"A|WONE.DAT\" cannot be opened: a DOS name cannot hold \"|\"."),
+              std::string::npos)
+        << ScreenText(4, 2, 77);
 }
 
 TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {

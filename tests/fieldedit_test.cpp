@@ -188,8 +188,11 @@ TEST_F(FieldEdit, RangeCheckKeepsTheFieldOpen) {
         {"149 counts as 21", Keys({"149", Key::Enter, Key::CtrlX, "20", Key::Enter}), "20",
          Key::Enter, 1},
         {"empty counts as 0", Keys({Key::CtrlX, Key::Enter}), "", Key::Enter, 0},
-        {"a refused first key ends the type-over", Keys({Key::Enter, "1", Key::Enter}), "15",
-         Key::Enter, 1, "25"},
+        {"a value out of range passes as it was given", Keys({Key::Enter}), "25", Key::Enter, 0, "25"},
+        {"and again once the change is taken back", Keys({"3", Key::CtrlD, Key::Enter}), "25", Key::Enter, 0,
+         "25"},
+        {"changed, it is held", Keys({Key::Right, "9", Key::Enter, "1", Key::Enter}), "19", Key::Enter, 1,
+         "25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

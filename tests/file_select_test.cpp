@@ -21,21 +21,20 @@ class FileSelectTest : public qs::testing::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ResetShellState();
         dir.Put("A.CNF", "x");
         dir.Put("notes.txt", "x");
         dir.Put("SUB/B.CNF", "x");
         dir.Put(".hidden/C.CNF", "x");
         // Three drives, so that the list ends in A: B: C:.
         DosInitWith("A=" + floppies.Dir("a") + ";B=" + floppies.Dir("b") + ";C=" + dir.path, dir.path);
-        Shell().browseDrive = "C:";
-        Shell().browseDir = "\\";
+        browse = {"C:", "\\"};
     }
     void TearDown() override {
         UiTest::TearDown();
         DosInit();
     }
     qstest::TempDir dir, floppies;
+    BrowsePlace browse;   // where the listing starts
 };
 
 }  // namespace
@@ -43,7 +42,7 @@ protected:
 TEST_F(FileSelectTest, ListsFilesDirectoriesAndDrivesAtTheRoot) {
     std::string name = "OLD.CNF";
     ScriptKeys({Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(name, "OLD.CNF") << "Esc chooses nothing";
     EXPECT_EQ(ScreenText(7, 7, 15), "5 file(s) found");
     EXPECT_EQ(ScreenText(10, 8, 12), "A.CNF       ");
@@ -60,17 +59,17 @@ TEST_F(FileSelectTest, OnlyTheDrivesThatExistAreListed) {
     DosInitWith("C=" + dir.path + ";E=" + dir / "gone", dir.path);
     std::string name;
     ScriptKeys({Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(ScreenText(7, 7, 15), "4 file(s) found");
     EXPECT_EQ(ScreenText(12, 8, 12), "C:          ");
     EXPECT_EQ(ScreenText(13, 8, 12), "E:          ");
     EXPECT_EQ(TrimRightBlanksNuls(ScreenText(14, 8, 12)), "");
     // Without a map there is C: alone, whose root is the host's.
     DosInitWith("", dir.path);
-    Shell().browseDir = DosPathOf(dir.path).substr(2);
+    browse.dir = DosPathOf(dir.path).substr(2);
     ResetVideo();
     ScriptKeys({Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(ScreenText(7, 7, 15), "5 file(s) found");   // A.CNF, \, .., SUB, C:
     EXPECT_EQ(ScreenText(14, 8, 12), "C:          ");
 }
@@ -79,23 +78,22 @@ TEST_F(FileSelectTest, IntoASubdirectoryAndBackThroughTheParent) {
     std::string name;
     // Into SUB; there the root and parent entries follow the file.
     ScriptKeys({Key::Down, Key::Enter, Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(ScreenText(7, 7, 15), "6 file(s) found");
     EXPECT_EQ(ScreenText(11, 8, 12), "\\           ");
     EXPECT_EQ(ScreenText(12, 8, 12), "..          ");
     EXPECT_EQ(ScreenText(20, 11, 13), "Path : C:\\SUB");
 
     ScriptKeys({Key::Down, Key::Enter, Key::Down, Key::Down, Key::Enter, Key::Enter});
-    EXPECT_TRUE(FileSelect(name, "*.CNF"));
+    EXPECT_TRUE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(name, "C:\\A.CNF");
-    EXPECT_EQ(Shell().browseDir, "\\");
-    EXPECT_EQ(Shell().cnfState, CnfState::Loaded);
+    EXPECT_EQ(browse.dir, "\\");
 
     ScriptKeys({Key::Down, Key::Enter, Key::Enter});
-    EXPECT_TRUE(FileSelect(name, "*.CNF"));
+    EXPECT_TRUE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(name, "C:\\SUB\\B.CNF");
-    EXPECT_EQ(Shell().browseDrive, "C:");
-    EXPECT_EQ(Shell().browseDir, "\\SUB");
+    EXPECT_EQ(browse.drive, "C:");
+    EXPECT_EQ(browse.dir, "\\SUB");
 }
 
 // A host name with a backslash would become a directory and a name in a
@@ -107,16 +105,16 @@ TEST_F(FileSelectTest, ANameNoDosPathCanHoldIsRefused) {
                                              std::vector<KeyCode>{Key::Down, Key::Down, Key::Down, Key::Enter}}) {
         std::string name = "OLD.CNF";
         ScriptKeys(keys);
-        EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);   // the message waits
+        EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);   // the message waits
         EXPECT_NE(ScreenText(21, 6, 70).find("a DOS path cannot hold a name with \"\\\""), std::string::npos)
             << ScreenText(20, 6, 70) << "|" << ScreenText(21, 6, 70);
         ClearScriptedKeys();
         // After the message the list is back; nothing was chosen.
         ScriptKeys(keys);
         ScriptKeys({' ', Key::Esc});
-        EXPECT_FALSE(FileSelect(name, "*.CNF"));
+        EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
         EXPECT_EQ(name, "OLD.CNF");
-        EXPECT_EQ(Shell().browseDir, "\\");
+        EXPECT_EQ(browse.dir, "\\");
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "A"));
 }
@@ -124,11 +122,11 @@ TEST_F(FileSelectTest, ANameNoDosPathCanHoldIsRefused) {
 TEST_F(FileSelectTest, TheRootEntryAndADriveEntry) {
     std::string name;
     ScriptKeys({Key::Down, Key::Enter, Key::Down, Key::Enter, Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(ScreenText(7, 7, 15), "5 file(s) found") << "the root entry leads to the root";
     // The drive entry C: goes to the drive's current directory (the root here).
     ScriptKeys({Key::Down, Key::Down, Key::Down, Key::Down, Key::Enter, Key::Enter});
-    EXPECT_TRUE(FileSelect(name, "*.CNF"));
+    EXPECT_TRUE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(name, "C:\\A.CNF");
 }
 
@@ -138,11 +136,11 @@ TEST_F(FileSelectTest, EachListingReadsItsDirectoryOnce) {
     // The root, then SUB, then the root again through the root entry.
     ScriptKeys({Key::Esc});
     std::uint64_t before = DirectoryReads();
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(DirectoryReads() - before, 1u);
     ScriptKeys({Key::End, Key::Up, Key::Up, Key::Up, Key::Enter, Key::Down, Key::Enter, Key::Esc});
     before = DirectoryReads();
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(ScreenText(7, 7, 17), "205 file(s) found");
     EXPECT_EQ(DirectoryReads() - before, 3u);
 }
@@ -170,14 +168,14 @@ TEST_F(FileSelectTest, BarMovesByRowAndColumn) {
         ResetVideo();
         ClearScriptedKeys();
         ScriptKeys(c.keys);
-        EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);
+        EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
         EXPECT_EQ(AttrAt(c.row, c.col), Color(ColorRole::MenuBar)) << c.keys.size();
     }
     ResetVideo();
     ClearScriptedKeys();
     std::vector<KeyCode> many(60, Key::Right);
     ScriptKeys(many);
-    EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);
+    EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
     EXPECT_EQ(ScreenText(7, 7, 16), "45 file(s) found");
     EXPECT_EQ(ScreenText(19, 18, 12), "C:          ") << "Right stops on the last entry";
 }
@@ -191,7 +189,8 @@ std::string NameUnderBarAfter(const std::vector<KeyCode>& keys) {
     ClearScriptedKeys();
     ScriptKeys(keys);
     std::string name;
-    EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);
+    BrowsePlace browse{"C:", "\\"};
+    EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
     return TrimRightBlanksNuls(ScreenText(19, 18, 60));
 }
 
@@ -210,7 +209,7 @@ TEST_F(FileSelectTest, EachGroupIsInNameOrderIgnoringCase) {
     for (const char* d : {"zz", "Mid", "aDir"}) dir.Put(std::string(d) + "/X", "x");
     std::string name;
     ScriptKeys({Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     const char* want[] = {"A.CNF", "aa.cnf", "b.cnf", "C.CNF", "aDir", "Mid", "SUB",
                           "zz",    "A:",     "B:",    "C:"};
     for (int i = 0; i < 11; ++i)
@@ -267,7 +266,7 @@ TEST_F(FileSelectTest, PageKeysHomeEndAndLetters) {
     ClearScriptedKeys();
     ScriptKeys({'b', Key::Enter});
     std::string name;
-    EXPECT_TRUE(FileSelect(name, "*.CNF"));
+    EXPECT_TRUE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(name, "C:\\beta.cnf");
 }
 
@@ -278,12 +277,12 @@ TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
     for (int i = 0; i < 6; ++i) dir.Put("X" + std::to_string(i) + ".CNF", "x");
     const std::string deep = std::string(40, 'D') + "\\" + std::string(45, 'E');
     dir.Put(std::string(40, 'D') + "/" + std::string(45, 'E') + "/DEEP.CNF", "x");
-    Shell().browseDir = "\\" + deep;
+    browse.dir = "\\" + deep;
 
     // The list in the deep directory: its path is longer than any row.
     std::string name;
     ScriptKeys({Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     const std::string path = "C:\\" + deep;   // 88 characters
     EXPECT_EQ(ScreenText(20, 11, 67), "Path : \xAE" + path.substr(path.size() - 59));
     EXPECT_EQ(ScreenText(20, 78, 3), "   ") << "nothing past the box's edge";
@@ -299,7 +298,7 @@ TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
     ClearScriptedKeys();
     // The root entry comes after DEEP.CNF when that is listed.
     ScriptKeys(layerTakesIt ? std::vector<KeyCode>{Key::Down, Key::Enter} : std::vector<KeyCode>{Key::Enter});
-    EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);
+    EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
     // Root: 1 a-very-long-name.cnf, 2 A.CNF, 3 the long name, 4-9 X0-X5,
     // 10 the D directory, 11 SUB, 12-14 drives.
     EXPECT_EQ(ScreenText(20, 11, 67), "Path : C:" + std::string(58, ' '));
@@ -315,16 +314,16 @@ TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
         {{Key::Down, Key::Down, Key::Up}, "A.CNF"},
     };
     ClearScriptedKeys();
-    Shell().browseDir = "\\";
+    browse.dir = "\\";
     ScriptKeys({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down,
                 Key::Down, Key::Enter});   // from the root into the D directory
-    EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);
+    EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
     EXPECT_EQ(ScreenText(7, 7, 18), "6 file(s) found   ") << "no figure left of the longer count";
     for (const Case& c : cases) {
         ResetVideo();
         ClearScriptedKeys();
         ScriptKeys(c.keys);
-        EXPECT_THROW(FileSelect(name, "*.CNF"), KeysExhausted);
+        EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
         EXPECT_EQ(ScreenText(19, 18, 60), c.filenameRow + std::string(60 - c.filenameRow.size(), ' '))
             << c.filenameRow;
         EXPECT_EQ(ScreenText(19, 78, 3), "   ");
@@ -339,25 +338,25 @@ TEST_F(FileSelectTest, Utf8HostNamesShowTheirGlyphsAndOpenByTheirBytes) {
     // 1 A.CNF, 2 Grüße.CNF, 3 Straße, 4 SUB, drives.
     std::string name;
     ScriptKeys({Key::Down, Key::Down, Key::Enter, Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(ScreenText(20, 11, 16), "Path : C:\\Stra\xE1" "e");
     EXPECT_EQ(ScreenText(10, 8, 12), "caf\x82.cnf    ");
 
     ResetVideo();
     ClearScriptedKeys();
     ScriptKeys({Key::Down, Key::Esc});
-    EXPECT_FALSE(FileSelect(name, "*.CNF"));
+    EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(ScreenText(11, 8, 12), "Gr\x81\xE1" "e.CNF   ");
     EXPECT_EQ(ScreenText(19, 7, 20), "Filename : Gr\x81\xE1" "e.CNF");
 
     ClearScriptedKeys();
     ScriptKeys({'g', Key::Enter});
-    EXPECT_TRUE(FileSelect(name, "*.CNF"));
+    EXPECT_TRUE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(name, "C:\\" + gruesse);
     EXPECT_TRUE(FileExists(name));
     ScriptKeys({Key::Down, Key::Down, Key::Enter, Key::Enter});
-    EXPECT_TRUE(FileSelect(name, "*.CNF"));
+    EXPECT_TRUE(FileSelect(browse, name, "*.CNF"));
     EXPECT_EQ(name, "C:\\" + strasse + "\\caf\xC3\xA9.cnf");
     EXPECT_TRUE(FileExists(name));
-    EXPECT_EQ(Shell().browseDir, "\\" + strasse);
+    EXPECT_EQ(browse.dir, "\\" + strasse);
 }

@@ -518,6 +518,24 @@ TEST_F(Dump, TheContentDecidesWhatAFileIs) {
 namespace qs {
 namespace {
 
+// A number outside its field's range, which the editor keeps until it is
+// changed, is reported.
+TEST_F(Check, AConfigurationNumberOutOfRangeIsReported) {
+    dir.Put("S.DAT", "#fine\r\n");
+    const auto withLine6 = [](const std::string& line6) {
+        return "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n" + line6 + "\r\n\r\n\r\n\r\n\r\n\r\n\r\nS.DAT\r\n";
+    };
+    dir.Put("R.CNF", withLine6("25;21"));
+    std::string report;
+    EXPECT_EQ(RunOn("R", report), 0);
+    EXPECT_EQ(report,
+              "R.CNF:6: warning: \"Source of Age Data:\" \"25\" is outside its range 0..20\n"
+              "R.CNF:6: warning: \"Source of Gender Data:\" \"21\" is outside its range 0..20\n");
+    dir.Put("R.CNF", withLine6("20;0"));
+    EXPECT_EQ(RunOn("R", report), 0);
+    EXPECT_EQ(report, "");
+}
+
 // A configuration value longer than its field is reported, with all of it.
 TEST_F(Check, AConfigurationValueLongerThanItsFieldIsReported) {
     dir.Put("S.DAT", "#fine\r\n");

@@ -74,12 +74,10 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
     dir.Dir("SUB");
     for (unsigned seed = 1; seed <= Seeds(); ++seed) {
         qs::testing::ResetProgramState();
-        ResetShellState();
+        session.menu = MenuState{};
+        session.menu.browse = {"C:", "\\"};
         DosInitWith("C=" + dir.path, dir.path);
         KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
-        Shell().programDir = "C:\\";
-        Shell().browseDrive = "C:";
-        Shell().browseDir = "\\";
         std::mt19937 rng(seed);
         std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
         std::uniform_int_distribution<int> printable(32, 255);

@@ -2,10 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/dosfs.h"
 #include "support/dos_tempdir.h"
 
 using namespace std::string_literals;
+
+// What no DOS path can hold, named as the refusal names it.
+TEST(Paths, NamesNoDosPathCanHold) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"DEMO.CNF", ""},
+        {"C:\\QS\\SUB\\DEMO.CNF", ""},
+        {"sub/demo v2+x.cnf", ""},                    // a host path, blanks and "+" are names' own
+        {"\x82T\xC9.DAT", ""},                          // the page's letters
+        {"A*B?<C>\"D|", "a DOS name cannot hold \"*\""},
+        {"WHAT?.CNF", "a DOS name cannot hold \"?\""},
+        {"A|B", "a DOS name cannot hold \"|\""},
+        {"A<B", "a DOS name cannot hold \"<\""},
+        {"A>B", "a DOS name cannot hold \">\""},
+        {"A\"B", "a DOS name cannot hold \"\"\""},
+        {"A\tB", "a DOS name cannot hold control characters"},
+        {"A\x1B[2JB", "a DOS name cannot hold control characters"},
+        {"A\x7F", "a DOS name cannot hold control characters"},
+    };
+    for (const auto& [name, why] : cases) EXPECT_EQ(qs::ForbiddenInDosName(name), why) << name;
+}
 
 TEST(Paths, EnsureTrailing) {
     struct Case { std::string text, suffix, out; };

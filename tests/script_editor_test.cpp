@@ -495,6 +495,42 @@ TEST_F(ScriptEditorTest, LongFilesKeepEverythingPastTheEditableLines) {
     EXPECT_EQ(File("LONG.DAT"), "##first" + text.substr(text.find("\r\n")));
 }
 
+TEST_F(ScriptEditorTest, AStoredCodeOutOfRangeIsKeptUntilTheUserChangesIt) {
+    // A Test Type takes 0 to 6; the file holds 7.
+    const std::string file = "B;7;1;2;A.DAT;B.DAT\r\n>next\r\n";
+    dir.Put("CODE.DAT", file);
+    EXPECT_FALSE(Run("CODE.DAT", {Key::Enter})) << "Enter from the type field lands on it";
+    EXPECT_TRUE(Highlighted(7, 14));
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;   // from the Test Type
+        bool held;                   // the cursor still on it
+        std::string shown;
+    } const cases[] = {
+        {"passed over", {Key::Enter}, false, "7"},
+        {"passed over to the next line", {Key::PgDn}, false, "7"},
+        {"changed to another code out of range", Cat({Text("9"), {Key::Enter}}), true, "9"},
+        {"the change taken back", Cat({Text("9"), {Key::Enter, Key::CtrlD, Key::Up}}), false, "7"},
+        {"changed into the range", Cat({Text("3"), {Key::Enter}}), false, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Put("CODE.DAT", file);
+        ResetVideo();
+        ClearScriptedKeys();
+        EXPECT_FALSE(Run("CODE.DAT", Cat({{Key::Enter}, c.keys})));
+        EXPECT_EQ(Highlighted(7, 14), c.held);
+        if (c.keys[0] != Key::PgDn) {
+            EXPECT_EQ(TrimRightBlanksNuls(ScreenText(7, 14, 3)), c.shown);
+        }
+    }
+    // Passed over and left: no prompt, the file as it was.
+    dir.Put("CODE.DAT", file);
+    EXPECT_TRUE(Run("CODE.DAT", {Key::Enter, Key::Enter, Key::PgDn, Key::Esc}));
+    EXPECT_EQ(ScriptedKeysLeft(), 0u);
+    EXPECT_EQ(File("CODE.DAT"), file);
+}
+
 TEST_F(ScriptEditorTest, ConfigurationRangesSurviveATripThroughAScript) {
     // A Test Type (0..6) and a D line's field (-1..20) are visited in the
     // script; fields 21 and 24 of the configuration still take 0..20 only.

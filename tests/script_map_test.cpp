@@ -11,6 +11,7 @@
 #include "model/script_map.h"
 #include "platform/dosfs.h"
 #include "shell/map_command.h"
+#include "ui/map_window.h"
 #include "support/dos_tempdir.h"
 
 namespace qs {
@@ -50,7 +51,7 @@ protected:
     qstest::TempDir dir;
 };
 
-constexpr const char* True = "Script to run if Test is True (YES, Male, or within range)";
+constexpr const char* True = "Script to run if Test is True";
 
 TEST_F(ScriptMapTest, TheTreeShowsEveryScriptOnceWithItsMarks) {
     PutTree();
@@ -67,7 +68,7 @@ TEST_F(ScriptMapTest, TheTreeShowsEveryScriptOnceWithItsMarks) {
         "    ├── :HERE line 2  (jumped to from line 1)\n"
         "    ├── :NEVER line 3 [unused]\n"
         "    ├── GONE.DAT  (line 4, " + t + ") [missing]\n"
-        "    ├── [NOPE]  (line 4, Script to run if Test is False (NO, Female or NOT within range)) [label missing]\n"
+        "    ├── [NOPE]  (line 4, Script to run if Test is False) [label missing]\n"
         "    ├── C.DAT  (line 6, " + t + ") [shown above]\n"
         "    └── $ line 7  (skipped to from line 6)\n";
     EXPECT_EQ(out, expected);
@@ -137,3 +138,55 @@ TEST_F(ScriptMapTest, AChainThousandsDeepPrintsInLinearSpace) {
 
 }  // namespace
 }  // namespace qs
+
+#include "support/editor_fixture.h"
+
+namespace qs::testing {
+namespace {
+
+std::string MapLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+class MapWindowTest : public EditorTest {};
+
+TEST_F(MapWindowTest, EnterOpensAScriptOrGoesToALine) {
+    ConfigRecord c = BlankConfigRecord();
+    StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptFile, 0, c.bytes, "TOP.DAT");
+    dir.Put("MAP.CNF", BuildCnfText(c));
+    dir.Put("TOP.DAT", MapLines({"B;0;;;SUB.DAT;", "#two", ":HERE"}));
+    dir.Put("SUB.DAT", MapLines({"#one", "#two", "B;0;;;;[END]"}));
+    // The rows: MAP.CNF, TOP.DAT, SUB.DAT (line 1), :HERE line 3 [unused].
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> keys;
+        int level;
+        std::string file;
+        int line;
+    } const cases[] = {
+        {"a script from the configuration", {MapKey, Key::Down, Key::Down, Key::Enter}, 1, "SUB.DAT", 1},
+        {"a line from the configuration", {MapKey, Key::End, Key::Enter}, 1, "TOP.DAT", 3},
+        {"a line of this level", {Key::Enter, Key::Enter, Key::F2, MapKey, Key::End, Key::Enter}, 1, "TOP.DAT", 3},
+        // In a script the bar starts on that script's row.
+        {"a script in the next level", {Key::Enter, Key::Enter, Key::F2, MapKey, Key::Down, Key::Enter}, 2,
+         "SUB.DAT", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ResetSessions();
+        ClearScriptedKeys();
+        ScriptKeys(k.keys);
+        std::string name = "MAP.CNF";
+        CnfState state = CnfState::Loaded;
+        EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
+        ASSERT_EQ(Scripts().level, k.level);
+        const EditLevel& level = Scripts().levels[static_cast<size_t>(k.level)];
+        EXPECT_NE(level.fileName.find(k.file), std::string::npos) << level.fileName;
+        EXPECT_EQ(level.current, k.line);
+    }
+}
+
+}  // namespace
+}  // namespace qs::testing

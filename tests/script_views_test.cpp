@@ -236,7 +236,7 @@ TEST_F(WholeScript, RowsAndHintsFitTheirPlace) {
     wholeNotice("neither.");
     EXPECT_FALSE(Run(name, Cat({{ScriptKey::Find}, Text(std::string(60, 'z')), {Key::Enter}})));
     wholeNotice("is in no line of this script.");
-    dir.Put("BAD.DAT", "B;0;;;" + std::string(30, '*') + ";\r\n");
+    dir.Put("BAD.DAT", "B;0;;;" + std::string(30, '+') + ";\r\n");
     EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
     wholeNotice("cannot be opened.");
 }
@@ -256,12 +256,76 @@ TEST_F(WholeScript, RefusalsSayWhy) {
     EXPECT_NE(Notice().find("at most 99 lines"), std::string::npos) << Notice();
     dir.Put("BAD.DAT", "B;0;;;BAD*NAME;\r\n");
     EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
-    EXPECT_NE(Notice().find("not a valid file name"), std::string::npos) << Notice();
+    EXPECT_NE(Notice().find("\"BAD*NAME\" cannot be opened: a DOS name cannot hold \"*\"."), std::string::npos)
+        << Notice();
+    dir.Put("PLUS.DAT", "B;0;;;BAD+NAME;\r\n");
+    EXPECT_FALSE(Run("PLUS.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
+    EXPECT_NE(Notice().find("\"BAD+NAME\" is not a valid file name"), std::string::npos) << Notice();
     dir.Put("RANGE.DAT", "B;0;;;;\r\n");
     EXPECT_FALSE(Run("RANGE.DAT", Cat({{Key::Enter}, Text("9"), {Key::Enter}})));
     EXPECT_NE(Notice().find("from 0 to 6"), std::string::npos) << Notice();
     // The notice goes with the next key.
     EXPECT_FALSE(Run("ONE.DAT", {Key::AltD, Key::Tab}));
+    EXPECT_EQ(Notice().find_first_not_of(' '), std::string::npos) << Notice();
+}
+
+TEST_F(WholeScript, TheWindowsShownAgainFollowEveryChangeSinceTheLastTime) {
+    dir.Put("S.DAT", Script);
+    // Each window is shown, a line is changed, and the window shown again:
+    // what it kept from the first time must not show through.
+    EXPECT_FALSE(Run("S.DAT", {ScriptKey::List, Key::Esc, Key::Tab, 'x', Key::Tab, ScriptKey::List}));
+    EXPECT_NE(ScreenText(4, 4, 60).find(" 1* >  x"), std::string::npos) << ScreenText(4, 4, 60);
+    EXPECT_FALSE(Run("S.DAT", {ScriptKey::List, Key::Esc, Key::AltD, ScriptKey::List}));
+    EXPECT_NE(ScreenText(4, 4, 60).find("SUB.DAT [AGAIN]"), std::string::npos) << ScreenText(4, 4, 60);
+    EXPECT_FALSE(Run("S.DAT", {ChangesKey, Key::Esc, Key::AltD, ChangesKey}));
+    EXPECT_NE(ScreenText(4, 4, 70).find("- line 1 removed: >Welcome"), std::string::npos) << ScreenText(4, 4, 70);
+    EXPECT_FALSE(Run("S.DAT", {Key::AltD, ChangesKey, Key::Esc, ScriptKey::Undo, ChangesKey}));
+    EXPECT_NE(ScreenText(4, 4, 70).find("Nothing"), std::string::npos) << ScreenText(4, 4, 70);
+    // The uses of a label, before and after a line naming it goes.
+    EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses, Key::Esc, Key::PgDn, Key::AltD,
+                               Key::PgUp, ScriptKey::Uses}));
+    EXPECT_NE(ScreenText(4, 4, 70).find("line  2:"), std::string::npos) << ScreenText(4, 4, 70);
+    EXPECT_EQ(ScreenText(5, 4, 70).find("line"), std::string::npos) << "one use is left: " << ScreenText(5, 4, 70);
+}
+
+TEST_F(WholeScript, TheUndoHistoryKeepsItsBoundAndSaysSoOnce) {
+    // Lines of a MiB each: every Alt-D keeps the line it took away, so a few
+    // rounds of Alt-R, Alt-D and back to the big line take the history past
+    // its bound.
+    const std::string big = "#" + std::string(size_t{1} << 20, 'a');
+    dir.Put("BIG.DAT", big + "\r\n#end\r\n");
+    auto pairs = [](int n) {
+        std::vector<KeyCode> keys;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0) keys.push_back(Key::PgUp);
+            keys.insert(keys.end(), {Key::AltR, Key::AltD});
+        }
+        return keys;
+    };
+    auto recount = [](const EditLevel& level) {
+        size_t bytes = 0;
+        for (const LineChange& step : level.undo) bytes += HistoryBytesOf(step);
+        for (const LineChange& step : level.redo) bytes += HistoryBytesOf(step);
+        return bytes;
+    };
+    int n = 1;
+    for (; n <= 20; ++n) {
+        EXPECT_FALSE(Run("BIG.DAT", pairs(n)));
+        EXPECT_EQ(Level().historyBytes, recount(Level()));
+        if (Level().historyCut) break;
+        EXPECT_EQ(Level().undo.size(), static_cast<size_t>(2 * n)) << "nothing is let go under the bound";
+    }
+    ASSERT_LE(n, 20) << "the history never reached its bound";
+    EXPECT_NE(Notice().find("the oldest can no longer be undone"), std::string::npos) << Notice();
+    EXPECT_LE(Level().historyBytes, MaxHistoryBytes);
+    // Further on, the bound holds without a word; undo and redo still work
+    // on what is kept, and the count stays true through them.
+    std::vector<KeyCode> keys = pairs(3 * n);
+    keys.insert(keys.end(), {ScriptKey::Undo, ScriptKey::Undo, ScriptKey::Redo, Key::Tab});
+    EXPECT_FALSE(Run("BIG.DAT", keys));
+    EXPECT_LE(Level().historyBytes, MaxHistoryBytes);
+    EXPECT_EQ(Level().historyBytes, recount(Level()));
+    EXPECT_EQ(Level().buffer.lines.size(), 3u) << "Alt-D and Alt-R undone, Alt-R done again";
     EXPECT_EQ(Notice().find_first_not_of(' '), std::string::npos) << Notice();
 }
 

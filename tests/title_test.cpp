@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "shell/shell_state.h"
+#include "platform/dosfs.h"
+#include "shell/edit_session.h"
 #include "shell/title.h"
+#include "support/dos_tempdir.h"
 #include "support/ui_fixture.h"
 
 using namespace qs;
@@ -12,7 +14,6 @@ class TitleTest : public qs::testing::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ResetShellState();
         TimeOfDay t{9, 5, 7};
         CalendarDate d{2026, 12, 22};
         PinClock(&t, &d);
@@ -56,4 +57,21 @@ TEST_F(TitleTest, WithoutFramesNoStatusLine) {
     EXPECT_EQ(ScreenText(7, 75, 1), " ");
     EXPECT_EQ(ScreenText(25, 4, 10), "          ");
     EXPECT_EQ(ScreenText(25, 48, 10), "          ");
+}
+
+TEST_F(TitleTest, AFileChosenFromTheListBecomesTheCurrentOne) {
+    qstest::TempDir dir;
+    dir.Put("A.CNF", "\r\n\r\n;QUERIOSCAN\r\n");
+    DosInitWith("C=" + dir.path, dir.path);
+    EditSession session;
+    WireEditSession(session, "C:\\");
+    session.menu.browse = {"C:", "\\"};
+    // C opens the list, Enter takes A.CNF, Esc leaves it unchanged: the menu
+    // then offers "Edit Current .CNF File" for it.
+    ScriptKeys({'c', Key::Enter, Key::Esc});
+    EXPECT_THROW(MainLoop(session), KeysExhausted);
+    EXPECT_EQ(session.menu.cnfName, "C:\\A.CNF");
+    EXPECT_EQ(session.menu.cnfState, CnfState::Loaded);
+    EXPECT_EQ(AttrAt(9, 22), Color(ColorRole::MenuItem)) << "the first item is enabled";
+    DosInit();
 }

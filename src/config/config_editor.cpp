@@ -10,6 +10,7 @@
 #include "ui/helpwin.h"
 #include "ui/keys.h"
 #include "ui/listwin.h"
+#include "ui/map_window.h"
 #include "ui/msgbox.h"
 #include "model/paths.h"
 #include "ui/screen.h"
@@ -34,9 +35,6 @@ struct ConfigPages {
 
 constexpr uint32_t NameInputMode = 0x934;
 constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
-
-// The user record fields 21 and 24 take (codes 0 to 20).
-constexpr FieldRules ConfigRules{"", 0, 20};
 
 // A stored value longer than its field ends in a mark, in the field's colour.
 void ShowMoreMark(const ConfigSession& s, int field) {
@@ -68,18 +66,27 @@ bool AskForName(std::string& name) {
     // The field beside "Editing:" alone does not say that a name is wanted;
     // the first page clears the line again.
     PrintAt(4, 3, "Type the name of the new configuration file (.CNF is added) and press Enter", -1);
+    std::string draft = name;   // what the prompt shows again after a refusal
     for (;;) {
         PaintAttr(3, 12, 66, Color(ColorRole::Highlight));
         KeySet accept = 0, exitKeys = 0;
         FieldView prompt;
         KeyBar(accept, exitKeys, KeyBarContext::NamePrompt, prompt);
-        std::string typed = name;
+        std::string typed = draft;
         KeyCode key = 0;
         EditField(typed, 66, key, 3, 12, KeyBit::Enter | KeyBit::Esc | KeyBit::FunctionKeys,
-                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigRules);
+                  KeyBit::Enter | KeyBit::FunctionKeys, NameInputMode, ConfigFieldRules);
         if (key == Key::Enter) {
             if (TrimRightBlanksNuls(typed).empty()) return false;
-            name = ForceExtension(typed, "CNF");
+            const std::string forced = ForceExtension(typed, "CNF");
+            // The host would take such a name, and the file could then be
+            // opened by no DOS program, the engine included.
+            if (const std::string why = ForbiddenInDosName(forced); !why.empty()) {
+                MessageBox(" " + Utf8ToCp437Display(forced) + " cannot be a file name:", " " + why + ".");
+                draft = typed;
+                continue;
+            }
+            name = forced;
             // The whole room of the prompt, so nothing of a longer typed name stays.
             std::string shown = CutKeepingEnd(Utf8ToCp437Display(name), NameRoom);
             shown.resize(NameRoom, ' ');
@@ -163,20 +170,42 @@ bool ChoiceIsYes(const ConfigRecord& config, int field) {
     return view.value == -1;
 }
 
-// F2 on "Beginning Script File:" opens that script at level 1.
-bool EditBeginningScript(ConfigSession& s) {
-    std::string value = FieldText(s.config, ConfigField::ScriptFile);
-    if (!IsValidPath(value)) return false;
-    if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
+// What the scripts of this configuration are opened with.
+ScriptSettings SettingsOf(const ConfigSession& s) {
     ScriptSettings settings;
     settings.searchLabelsFromStart = ChoiceIsYes(s.config, ConfigField::SearchFromStart);
     settings.programDir = s.programDir;
     settings.scriptPath = ScriptPathOf(s.config);
     settings.config = &s.config;
     settings.configName = s.name;
-    if (s.editScript) s.editScript(settings, value);
+    return settings;
+}
+
+// F2 on "Beginning Script File:" opens that script at level 1.
+bool EditBeginningScript(ConfigSession& s) {
+    std::string value = FieldText(s.config, ConfigField::ScriptFile);
+    if (!IsValidPath(value)) {
+        if (!value.empty()) ShowNameRefused(value);
+        return false;
+    }
+    if (value.size() > ScriptNameLimit) value.resize(ScriptNameLimit);
+    if (s.editScript) s.editScript(SettingsOf(s), value);
     EditorHeader(s.name, 0);
     return true;
+}
+
+// The map of the scripts the configuration reaches: Enter opens a script at
+// level 1, or goes to a line of one.
+void ShowMap(ConfigSession& s) {
+    MapSources sources;
+    sources.programDir = s.programDir;
+    const MapPick pick = PickFromMap(MapConfiguration(s.config, s.name, sources), "");
+    if (pick.kind == MapPick::Kind::Nothing || !s.editScript) return;
+    ScriptSettings settings = SettingsOf(s);
+    settings.startLine = pick.kind == MapPick::Kind::GoToLine ? pick.line : 1;
+    std::string name = pick.name;
+    s.editScript(settings, name);
+    EditorHeader(s.name, 0);
 }
 
 }  // namespace
@@ -233,7 +262,7 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
         visit.choiceValue = view.value;
     } else {
         visit.mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
-        visit.rules = ConfigRules;
+        visit.rules = ConfigFieldRules;
         visit.rules.refuseSeparator = CnfValueIsSeparated(f);
     }
     visit.progress = &s.field;
@@ -320,6 +349,10 @@ void ActOnKey(ConfigSession& s, PageCursor& c, KeyCode key, const FieldView& vie
                 c.lastDrawn = 0;
             else
                 Beep();
+            break;
+        case MapKey:
+            ShowMap(s);
+            c.lastDrawn = 0;
             break;
         case ChangesKey:
             ShowChanges(FitName("What a save of ", Utf8ToCp437Display(s.name), " would change", ListTitleWidth),

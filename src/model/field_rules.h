@@ -25,7 +25,7 @@ constexpr uint32_t AllowSpace = 1u << 18;
 constexpr uint32_t AllowX = 1u << 19;
 constexpr uint32_t AllowAt = 1u << 20;
 constexpr uint32_t AllowHex = 1u << 21;       // A-F, typed in either case
-constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when the input ends
+constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when a changed input ends
 constexpr uint32_t FirstCharCheck = 1u << 30; // position 1 takes only FirstCharSet
 }  // namespace InputMode
 
@@ -41,6 +41,10 @@ struct FieldRules {
     // split it in two in the file, so it is refused.
     bool refuseSeparator = false;
 };
+
+// The rules of the configuration's text fields: its ranged ones (the user
+// record fields 21 and 24) take the codes 0 to 20.
+constexpr FieldRules ConfigFieldRules{"", 0, 20};
 
 // The number a range check reads from a field's text: the 16-bit value, of
 // which only the low seven bits count above 127 (the engine's long codes

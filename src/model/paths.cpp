@@ -2,6 +2,7 @@
 
 #include "platform/dosfs.h"
 #include "model/field_rules.h"
+#include "model/text.h"
 
 namespace qs {
 namespace {
@@ -28,6 +29,18 @@ std::size_t LastPartStart(std::string_view name) {
 }
 
 }  // namespace
+
+std::string ForbiddenInDosName(std::string_view name) {
+    // Wildcards, redirections and quotes mean something to DOS itself; a
+    // host may take them, but then the file has a name DOS cannot give.
+    for (char c : name) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 128 && (CharFlags[b] & CharFlag::Control)) return "a DOS name cannot hold control characters";
+    }
+    const size_t at = name.find_first_of("*?|<>\"");
+    if (at != std::string_view::npos) return "a DOS name cannot hold \"" + std::string(1, name[at]) + "\"";
+    return {};
+}
 
 std::string EnsureTrailing(std::string_view text, std::string_view suffix) {
     std::string out(TrimRightBlanksAndNuls(text));

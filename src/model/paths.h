@@ -7,6 +7,11 @@
 
 namespace qs {
 
+// Why no DOS path can hold the name, in words for the user: it has one of
+// "*", "?", "|", "<", ">", '"' (the first one it has is named) or a control
+// character. Empty when it has none of them.
+std::string ForbiddenInDosName(std::string_view name);
+
 // Right-trims blanks and NULs; a non-empty result that does not already end
 // with the suffix gets it appended. Blank in, empty out.
 std::string EnsureTrailing(std::string_view text, std::string_view suffix);

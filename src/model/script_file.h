@@ -29,6 +29,7 @@ struct ScriptSettings {
     // its fields, and its file is never opened as a script.
     const ConfigRecord* config = nullptr;
     std::string configName;
+    int startLine = 1;   // the line level 1 opens on
 };
 
 constexpr int MaxScriptLines = 99;

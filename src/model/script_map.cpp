@@ -22,6 +22,9 @@ std::string FieldLabel(std::string_view label) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
         out.push_back(c);
     }
+    // What a label explains in brackets ("(YES, Male, or within range)")
+    // the form shows; the map names the field.
+    if (const size_t note = out.find(" ("); note != std::string::npos && note > 0) out.resize(note);
     while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '=')) out.pop_back();
     return out;
 }

@@ -1,6 +1,7 @@
 #include "model/script_views.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "model/line_record.h"
 #include "model/tables.h"
@@ -77,30 +78,50 @@ int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view te
     return 0;
 }
 
+bool NamesLabel(const std::vector<std::string>& names, std::string_view label) {
+    const std::string want = UpperAscii(TrimRightBlanksNuls(label));
+    for (const std::string& value : names)
+        if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
+            UpperAscii(value.substr(1, value.size() - 2)) == want)
+            return true;
+    return false;
+}
+
+bool NamesScript(const std::vector<std::string>& names, std::string_view script) {
+    const std::string want = BaseName(script);
+    if (want.empty()) return false;
+    for (const std::string& value : names)
+        if (value.front() != '[' && BaseName(value) == want) return true;
+    return false;
+}
+
 std::vector<int> LinesUsingLabel(const std::vector<ScriptLine>& lines, std::string_view label) {
     std::vector<int> found;
-    const std::string want = UpperAscii(TrimRightBlanksNuls(label));
     for (size_t i = 0; i < lines.size(); ++i)
-        for (const std::string& value : ScriptFieldValues(lines[i]))
-            if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
-                UpperAscii(value.substr(1, value.size() - 2)) == want) {
-                found.push_back(static_cast<int>(i) + 1);
-                break;
-            }
+        if (NamesLabel(ScriptFieldValues(lines[i]), label)) found.push_back(static_cast<int>(i) + 1);
     return found;
 }
 
 std::vector<int> LinesRunningScript(const std::vector<ScriptLine>& lines, std::string_view script) {
     std::vector<int> found;
-    const std::string want = BaseName(script);
-    if (want.empty()) return found;
     for (size_t i = 0; i < lines.size(); ++i)
-        for (const std::string& value : ScriptFieldValues(lines[i]))
-            if (value.front() != '[' && BaseName(value) == want) {
-                found.push_back(static_cast<int>(i) + 1);
-                break;
-            }
+        if (NamesScript(ScriptFieldValues(lines[i]), script)) found.push_back(static_cast<int>(i) + 1);
     return found;
+}
+
+std::size_t ScriptLineHash::operator()(const ScriptLine& line) const {
+    const std::size_t a = std::hash<std::string_view>{}(line.first);
+    const std::size_t b = std::hash<std::string_view>{}(line.second);
+    return a ^ (b + 0x9E3779B97F4A7C15ULL + (a << 6) + (a >> 2));
+}
+
+const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line) {
+    if (const auto it = memo.byText.find(line); it != memo.byText.end()) return it->second;
+    // Five levels of full scripts are well under this; what goes beyond it
+    // are the texts of lines since changed.
+    constexpr std::size_t MaxTexts = 8 * MaxScriptLines;
+    if (memo.byText.size() >= MaxTexts) memo.byText.clear();
+    return memo.byText.emplace(line, LineFacts{LineSummary(line), ScriptFieldValues(line)}).first->second;
 }
 
 LineOrigins OriginsAsRead(size_t count) {

@@ -2,8 +2,10 @@
 // text, the lines that use a label or run a script, and what a save would
 // change. Pure functions over the lines; the editor draws and acts.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/script_file.h"
@@ -29,6 +31,28 @@ std::vector<int> LinesUsingLabel(const std::vector<ScriptLine>& lines, std::stri
 // Lines whose script fields name the script (file names compared without
 // case and without their directory).
 std::vector<int> LinesRunningScript(const std::vector<ScriptLine>& lines, std::string_view script);
+// The same tests for one line, by the names ScriptFieldValues gives.
+bool NamesLabel(const std::vector<std::string>& names, std::string_view label);
+bool NamesScript(const std::vector<std::string>& names, std::string_view script);
+
+// What the windows over a whole script show of one line. Working it out
+// opens the line as its form; a window shown again and again over lines
+// that did not change (the line list, at every Alt-L) finds it here instead.
+struct LineFacts {
+    std::string summary;              // LineSummary
+    std::vector<std::string> names;   // ScriptFieldValues
+};
+struct ScriptLineHash {
+    std::size_t operator()(const ScriptLine& line) const;
+};
+// The facts by the line's text: a line changed is a new text, worked out
+// when first asked for, so the memo never needs to be told of a change.
+// Texts no longer in use are dropped all at once when it holds too many.
+struct LineFactsMemo {
+    std::unordered_map<ScriptLine, LineFacts, ScriptLineHash> byText;
+};
+// Valid until the next call on the same memo.
+const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line);
 
 // Where each line of an edited script came from: the number of the line it
 // was read as (1-based), or 0 for a line added in this session.

@@ -11,6 +11,7 @@
 #include "ui/formfield.h"
 #include "ui/helpwin.h"
 #include "ui/listwin.h"
+#include "ui/map_window.h"
 #include "ui/msgbox.h"
 #include "model/paths.h"
 #include "ui/screen.h"
@@ -82,6 +83,7 @@ bool SaveLevel(EditLevel& level) {
     if (w.ok) {
         level.stamp = StampOf(level.fileName);
         level.linesAsRead = level.buffer.lines;
+        level.changes.valid = false;
         return true;
     }
     MessageBox(" Cannot save " + level.fileName, " " + w.reason + " - the changes are kept.");
@@ -139,10 +141,29 @@ bool IsMovement(KeyCode key) {
     }
 }
 
+// A long session must not take the machine's memory a step at a time: past
+// the bound the oldest steps go, an eighth of it at once so that the
+// history is not moved for every new step. The latest step always stays.
+void KeepHistoryBounded(EditLevel& level) {
+    if (level.historyBytes <= MaxHistoryBytes) return;
+    size_t drop = 0;
+    while (drop + 1 < level.undo.size() && level.historyBytes > MaxHistoryBytes - MaxHistoryBytes / 8)
+        level.historyBytes -= HistoryBytesOf(level.undo[drop++]);
+    if (drop == 0) return;
+    level.undo.erase(level.undo.begin(), level.undo.begin() + static_cast<long>(drop));
+    if (!level.historyCut)
+        ShowNotice("Undo keeps " + std::to_string(MaxHistoryBytes >> 20) +
+                   " MiB of changes a level: the oldest can no longer be undone.");
+    level.historyCut = true;
+}
+
 // Keeps what puts a change back, for undo; a new change ends what redo had.
 void Remember(EditLevel& level, LineChange change) {
+    level.historyBytes += HistoryBytesOf(change);
     level.undo.push_back(std::move(change));
+    for (const LineChange& step : level.redo) level.historyBytes -= HistoryBytesOf(step);
     level.redo.clear();
+    KeepHistoryBounded(level);
 }
 
 // Makes the change and returns what puts it back.
@@ -201,6 +222,16 @@ void ChangeLine(EditLevel& level, int step) {
     level.current = next;
 }
 
+// A script in the next level, from `line` on, until Esc ends it; then this
+// level again, as it was left.
+void OpenNested(ScriptSession& session, const EditLevel& level, std::string name, int line) {
+    // The nested level has its own line record; this one waits untouched.
+    const int depth = session.level;
+    session.openAtLine = line;
+    ScriptEditor(session, name);
+    EditorHeader(level.fileName, depth);
+}
+
 // F2: a nested level for a script name, a jump for a bracketed value.
 void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view) {
     Store(level);
@@ -219,9 +250,10 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     }
     if (!IsValidPath(value)) {
         Beep();
-        ShowNotice(value.empty() ? "The field names no script to open."
-                                 : FitName("\"", value, "\" is not a valid file name, so it cannot be opened.",
-                                           NoticeWidth));
+        if (value.empty())
+            ShowNotice("The field names no script to open.");
+        else
+            ShowNameRefused(value);
         return;
     }
     const int cursor = level.cursor;
@@ -230,10 +262,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
         ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
         return;
     }
-    // The nested level has its own line record; this one waits untouched.
-    const int depth = session.level;
-    ScriptEditor(session, value);
-    EditorHeader(level.fileName, depth);
+    OpenNested(session, level, value, 1);
     // Back on the field where F2 was pressed.
     level.cursorAfterDraw = cursor;
     Draw(session, level, RedrawMode::Return);
@@ -288,7 +317,10 @@ void StepBack(EditLevel& level, bool redo) {
     from.pop_back();
     const size_t at = step.index;
     const bool removed = step.kind == LineChange::Kind::Remove;
+    level.historyBytes -= HistoryBytesOf(step);
     to.push_back(Apply(level, std::move(step)));
+    level.historyBytes += HistoryBytesOf(to.back());
+    KeepHistoryBounded(level);
     const int count = static_cast<int>(level.buffer.lines.size());
     // The line the change was on. A removal on undo takes back an insertion:
     // the line it was made from, before it. A removal on redo deletes the
@@ -340,14 +372,15 @@ void ShowLevelState(const EditLevel& level) {
 // A host name as the header shows it.
 std::string Shown(const std::string& fileName) { return Utf8ToCp437Display(fileName); }
 
-ListRow LineRow(const EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
+ListRow LineRow(EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
     const ScriptLine& line = lines[static_cast<size_t>(n - 1)];
     const char mark = ChangeMark(level.linesAsRead, lines, level.origins, static_cast<size_t>(n));
     std::string number = std::to_string(n);
     if (number.size() < 2) number.insert(0, " ");
     const char type = line.first.empty() ? ' ' : line.first[0];
     ListRow row;
-    row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " + LineSummary(line);
+    row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " +
+               FactsOf(level.facts, line).summary;
     if (type == ':') row.attr = Color(ColorRole::Label);
     if (type == '$') row.attr = Color(ColorRole::HelpFrame);
     return row;
@@ -364,6 +397,7 @@ void LineList(const ScriptSession& session, EditLevel& level) {
         for (int n = 1; n <= static_cast<int>(lines.size()); ++n)
             if (!narrowed || LineHolds(lines[static_cast<size_t>(n - 1)], session.findText)) numbers.push_back(n);
         std::vector<ListRow> rows;
+        rows.reserve(numbers.size());
         int start = 0;
         for (size_t i = 0; i < numbers.size(); ++i) {
             rows.push_back(LineRow(level, lines, numbers[i]));
@@ -381,6 +415,43 @@ void LineList(const ScriptSession& session, EditLevel& level) {
         if (c.index >= 0) JumpTo(level, numbers[static_cast<size_t>(c.index)]);
         return;
     }
+}
+
+// The map of the scripts: Enter on a script opens it in the next level, as
+// F2 does, and Enter on a line goes to it, in this level when it is this
+// script's, else with its script opened in the next level.
+void ShowMap(ScriptSession& session, EditLevel& level) {
+    Store(level);
+    MapSources sources;
+    sources.programDir = session.settings.programDir;
+    std::vector<std::pair<std::string, std::vector<ScriptLine>>> open;
+    for (int n = 1; n <= session.level; ++n) {
+        const EditLevel& l = session.levels[static_cast<size_t>(n)];
+        open.emplace_back(HostPath(l.fileName), ShownLines(l));
+    }
+    sources.openLines = [&open](const std::string& host) -> const std::vector<ScriptLine>* {
+        for (const auto& [h, lines] : open)
+            if (h == host) return &lines;
+        return nullptr;
+    };
+    const std::string here = HostPath(level.fileName);
+    const ScriptMap map = session.settings.config
+                              ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
+                              : MapScript(session.levels[1].fileName, session.settings.scriptPath,
+                                          session.settings.searchLabelsFromStart, sources);
+    const MapPick pick = PickFromMap(map, here);
+    if (pick.kind == MapPick::Kind::Nothing) return;
+    if (pick.kind == MapPick::Kind::GoToLine && pick.host == here) {
+        JumpTo(level, pick.line);
+        return;
+    }
+    if (session.level >= MaxEditLevels) {
+        Beep();
+        ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
+        return;
+    }
+    OpenNested(session, level, pick.name, pick.kind == MapPick::Kind::GoToLine ? pick.line : 1);
+    level.displayed = -1;
 }
 
 // Alt-F asks for a text, Alt-N looks for it again: the next line whose
@@ -405,7 +476,7 @@ void Find(ScriptSession& session, EditLevel& level, bool ask) {
 // Alt-U: on a label line, the lines of every open level whose bracketed
 // values name it; on a script name, the lines of the open levels that run
 // that script. Enter goes to a line of this level.
-void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view) {
+void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
     const ScriptLine shown = CloseLine(level.edit);
     std::string what;
     bool label = false;
@@ -428,9 +499,13 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
     std::vector<Use> uses;
     size_t longestSummary = 0;
     for (int n = 1; n <= session.level; ++n) {
-        const std::vector<ScriptLine> lines = ShownLines(session.levels[static_cast<size_t>(n)]);
-        for (int line : label ? LinesUsingLabel(lines, what) : LinesRunningScript(lines, what)) {
-            uses.push_back({n, line, LineSummary(lines[static_cast<size_t>(line - 1)])});
+        EditLevel& other = session.levels[static_cast<size_t>(n)];
+        const std::vector<ScriptLine> lines = ShownLines(other);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const LineFacts& facts = FactsOf(other.facts, lines[i]);
+            if (!(label ? NamesLabel(facts.names, what) : NamesScript(facts.names, what))) continue;
+            const int line = static_cast<int>(i) + 1;
+            uses.push_back({n, line, facts.summary});
             longestSummary = std::max(longestSummary, uses.back().summary.size());
         }
     }
@@ -463,9 +538,18 @@ void Uses(const ScriptSession& session, EditLevel& level, const FieldView& view)
     ShowNotice("That line is in level " + std::to_string(u.level) + "; leave this level to get back to it.");
 }
 
-// What a save of the level would change.
-std::vector<std::string> LevelChanges(const EditLevel& level) {
-    return ScriptChanges(level.linesAsRead, ShownLines(level), level.origins);
+// What a save of the level would change: worked out again only once the
+// lines or where they came from differ from the last time.
+const std::vector<std::string>& LevelChanges(EditLevel& level) {
+    std::vector<ScriptLine> lines = ShownLines(level);
+    ScriptChangesMemo& memo = level.changes;
+    if (!memo.valid || memo.lines != lines || memo.origins != level.origins) {
+        memo.rows = ScriptChanges(level.linesAsRead, lines, level.origins);
+        memo.lines = std::move(lines);
+        memo.origins = level.origins;
+        memo.valid = true;
+    }
+    return memo.rows;
 }
 
 // One visit of the record at the cursor. True when the visit reshaped the
@@ -530,7 +614,7 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     ShowFieldValue(edit, view, Color(ColorRole::Value));
     if (inputTypeField && FollowInputType(edit)) {
         Draw(session, level, RedrawMode::InputTypeChanged);
-        level.cursor = FormOf(edit).first;
+        level.cursor = CursorAt(FormOf(edit), LinePlace::FirstRecord);
         return true;
     }
     return false;
@@ -579,6 +663,7 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case ScriptKey::FindNext: Find(session, level, false); break;
         case ScriptKey::Uses: Uses(session, level, view); break;
         case ScriptKey::Back: GoBack(level); break;
+        case MapKey: ShowMap(session, level); break;
         case ChangesKey:
             ShowChanges(FitName("What a save of ", Shown(level.fileName), " would change", ListTitleWidth),
                         LevelChanges(level));
@@ -624,6 +709,12 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
 
 }  // namespace
 
+size_t HistoryBytesOf(const LineChange& step) {
+    static const size_t inPlace = std::string().capacity();
+    auto heap = [](const std::string& s) { return s.capacity() > inPlace ? s.capacity() + 1 : 0; };
+    return sizeof(LineChange) + heap(step.line.first) + heap(step.line.second);
+}
+
 bool LevelChanged(const EditLevel& level) { return level.buffer.lines != level.linesAsRead; }
 
 ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* field) {
@@ -645,6 +736,7 @@ ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* f
 }
 
 void ScriptEditor(ScriptSession& session, std::string& name) {
+    const int startLine = std::exchange(session.openAtLine, 0);
     if (session.level >= MaxEditLevels) return;
     // Both ways in (F2 in a script, F2 on the configuration's beginning
     // script) pass here.
@@ -660,6 +752,8 @@ void ScriptEditor(ScriptSession& session, std::string& name) {
     level.origins = OriginsAsRead(level.buffer.lines.size());
     level.fileName = name;
     level.stamp = StampOf(name);
+    // Opened at a line of its own (from the map): there, once it is read.
+    if (startLine > 1) level.current = std::min(startLine, static_cast<int>(level.buffer.lines.size()));
     if (ReportOpening(level)) EditLoop(session, level);
     level = EditLevel{};
     --session.level;

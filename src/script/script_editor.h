@@ -16,6 +16,8 @@
 namespace qs {
 
 constexpr int MaxEditLevels = 5;
+// The memory a level's undo history may hold; past it the oldest steps go.
+constexpr size_t MaxHistoryBytes = size_t{8} << 20;
 
 
 // Where the cursor of a line stands, counted from the form's first record:
@@ -46,6 +48,15 @@ struct JumpOrigin {
     int cursor = 0;
 };
 
+// What a save of the level would change, kept with the lines it was worked
+// out from: F5 over lines that did not change shows it again as it is.
+struct ScriptChangesMemo {
+    bool valid = false;
+    std::vector<ScriptLine> lines;
+    LineOrigins origins;
+    std::vector<std::string> rows;
+};
+
 struct EditLevel {
     std::string fileName;             // as ReadScript left it
     ScriptBuffer buffer;
@@ -53,6 +64,8 @@ struct EditLevel {
     LineOrigins origins;              // which line of the file each line was read as (0: new)
     std::vector<LineChange> undo;     // what puts each change back, the latest last
     std::vector<LineChange> redo;     // what puts back what undo took back
+    size_t historyBytes = 0;          // the memory undo and redo hold (HistoryBytesOf)
+    bool historyCut = false;          // the oldest steps have been let go once
     std::vector<JumpOrigin> back;     // where the jumps of this level came from
     std::optional<int> cursorAfterDraw;   // the cursor the next drawing of the line restores
     ScriptReadResult read;
@@ -61,6 +74,8 @@ struct EditLevel {
     int displayed = -1;               // the line whose form is on screen; -1: draw again
     int cursor = 0;                   // a record of the form, or a LinePlace before them
     LineRecord edit;                  // the line being edited
+    LineFactsMemo facts;              // what the line list and the uses show of each line
+    ScriptChangesMemo changes;        // what a save would change, as last worked out
 };
 
 // Everything the script editor works on: the open levels and their
@@ -72,6 +87,7 @@ struct ScriptSession {
     ScriptSettings settings;
     FieldInProgress field;            // the field being edited in the innermost level
     std::string findText;             // what the last find looked for
+    int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
 };
 
 // The keys that work on the whole script (none of them has a meaning in the
@@ -85,6 +101,10 @@ constexpr KeyCode Back = Key::AltB;      // back to where the last jump left fro
 constexpr KeyCode Undo = Key::AltZ;
 constexpr KeyCode Redo = Key::AltY;
 }  // namespace ScriptKey
+
+// The memory one step of the history holds: its record and the texts of its
+// line beyond what a string holds in itself.
+size_t HistoryBytesOf(const LineChange& step);
 
 // True when the level's lines differ from its file as read.
 bool LevelChanged(const EditLevel& level);

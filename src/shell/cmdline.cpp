@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/paths.h"
 #include "model/text.h"
+#include "platform/cp437.h"
 
 namespace qs {
 
@@ -74,6 +76,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (cl.name.size() > MaxCommandLineName)
         cl.error = "the file name is longer than " + std::to_string(MaxCommandLineName) + " characters";
+    else if (const std::string why = ForbiddenInDosName(cl.name); !why.empty())
+        cl.error = "the name " + HostTextForMessage(cl.name) + " cannot be used: " + why;
     return cl;
 }
 

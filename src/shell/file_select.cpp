@@ -145,10 +145,9 @@ KeyCode FileListWindow(const EntryList& list, int& chosen) {
     }
 }
 
-bool FileSelect(std::string& name, std::string_view pattern) {
-    ShellState& sh = Shell();
+bool FileSelect(BrowsePlace& from, std::string& name, std::string_view pattern) {
     ClearBlock(5, 4, 24, 75, 0x07);
-    std::string browse = sh.browseDrive + EnsureTrailing(sh.browseDir, "\\");
+    std::string browse = from.drive + EnsureTrailing(from.dir, "\\");
     for (;;) {
         std::string spec = browse + std::string(pattern);
         std::string shown = browse.empty() ? browse : browse.substr(0, browse.size() - 1);
@@ -196,11 +195,10 @@ bool FileSelect(std::string& name, std::string_view pattern) {
             browse += entry.name + "\\";
         } else {
             name = browse + entry.name;
-            sh.browseDrive = browse.substr(0, 2);
+            from.drive = browse.substr(0, 2);
             std::string dir = browse.size() > 2 ? browse.substr(2) : "\\";
             if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
-            sh.browseDir = dir;
-            sh.cnfState = CnfState::Loaded;
+            from.dir = dir;
             return true;
         }
     }

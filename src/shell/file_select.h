@@ -3,8 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "shell/shell_state.h"
+
 namespace qs {
 // Lists the files matching the pattern, the root and parent entries, the
-// subdirectories and the drives; true when a file was chosen (name set).
-bool FileSelect(std::string& name, std::string_view pattern);
+// subdirectories and the drives, starting at `from`; true when a file was
+// chosen (name set, and `from` moved to its directory for the next time).
+bool FileSelect(BrowsePlace& from, std::string& name, std::string_view pattern);
 }

@@ -559,6 +559,18 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
                             Quoted(TrimRightBlanksNuls(CnfStoredBytes(f, source))) + " is longer than its field (" +
                             std::to_string(view.width) + " characters); the editor shows its beginning");
     }
+    // The editor keeps a number outside its field's range until the user
+    // changes it; the engine reads it as it stands.
+    for (int f = 1; f <= ConfigFieldCount; ++f) {
+        const std::string value = TrimRightBlanksNuls(GetConfigField(f, view, config));
+        if ((view.flags & 3) || view.col == 0) continue;
+        const auto mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
+        if (!(mode & InputMode::RangeCheck) || InFieldRange(value, ConfigFieldRules)) continue;
+        run.finding.Say(file, CnfLineOfField(f), false,
+                        "\"" + CleanLabel(GetConfigLabel(f).text) + ":\" " + Quoted(value) + " is outside its range " +
+                            std::to_string(ConfigFieldRules.rangeLow) + ".." +
+                            std::to_string(ConfigFieldRules.rangeHigh));
+    }
     GetConfigField(ConfigField::SearchFromStart, view, config);
     run.fromStart = view.value == -1;
     std::string start = TrimRightBlanksNuls(GetConfigField(ConfigField::ScriptFile, view, config));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -168,7 +169,7 @@ int AnswerCommandLine(const CommandLine& cl) {
 
 // The drives, the backups and the program's directory from the
 // environment; GoOn, or the exit status of a setting that cannot be used.
-int TakeEnvironment() {
+int TakeEnvironment(ShellState& sh) {
     DosInit();
     // A drive map that cannot be used would put files where nobody expects
     // them; better to say which entry is wrong and not start.
@@ -190,41 +191,42 @@ int TakeEnvironment() {
 
     const char* box = std::getenv("BOX");
     Ui().framesOn = !(box && (box[0] == 'N' || box[0] == 'n'));
-    Shell().programDir = ProgramDir();
-    if (Shell().programDir.find('/') != std::string::npos) {
+    sh.programDir = ProgramDir();
+    if (sh.programDir.find('/') != std::string::npos) {
         std::fprintf(stderr, "qsedit: the program's directory %s lies outside every drive of QSEDIT_DRIVES\n",
-                     HostTextForMessage(Shell().programDir).c_str());
+                     HostTextForMessage(sh.programDir).c_str());
         return 2;
     }
     return GoOn;
 }
 
-// Where the file listing starts and whether the named file opens at once.
-void PlaceBrowser(ShellState& sh) {
-    if (sh.cnfName == ".CNF") {
-        sh.browseDrive = std::string(1, CurrentDriveLetter()) + ":";
-        sh.browseDir = CurrentDir("");
-        sh.cnfName.clear();
-        sh.cnfState = CnfState::None;
-        return;
+// The menu's state at start: where the file listing starts and whether the
+// file named on the command line (".CNF" when none) opens at once.
+MenuState PlaceBrowser(const std::string& cnfName) {
+    MenuState menu;
+    if (cnfName == ".CNF") {
+        menu.browse = {std::string(1, CurrentDriveLetter()) + ":", CurrentDir("")};
+        return menu;
     }
+    menu.cnfName = cnfName;
     // The listing starts where the named file is; a host path is split in
     // its DOS form, since only ":" and "\\" separate DOS path parts.
-    std::string dosName = DosPathOf(HostPath(sh.cnfName));
-    PathParts parts = SplitPath(dosName.find('/') == std::string::npos && !dosName.empty() ? dosName : sh.cnfName);
-    sh.browseDrive = parts.drive;
-    sh.browseDir = parts.dir;
-    sh.cnfState = CnfState::CommandLine;
+    std::string dosName = DosPathOf(HostPath(cnfName));
+    PathParts parts = SplitPath(dosName.find('/') == std::string::npos && !dosName.empty() ? dosName : cnfName);
+    menu.browse = {parts.drive, parts.dir};
+    menu.cnfState = CnfState::CommandLine;
+    return menu;
 }
 
 // The menu and the editors until Esc, or until an end from outside; then
 // the rescue of what was not saved and the terminal given back.
-void RunSession(ShellState& sh) {
+void RunSession(const ShellState& sh, MenuState menu) {
     int exitSignal = 0;
     bool endedFromOutside = false;
     // What is being edited lives here, where the rescue can still read it
     // after an end from outside has unwound every editor.
     EditSession session;
+    session.menu = std::move(menu);
     WireEditSession(session, sh.programDir);
     // A crash gives the terminal back, then tries to keep the edits too.
     g_crashSession = &session;
@@ -262,15 +264,15 @@ int RunProgram(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLine cl = ParseCommandLine(args);
     if (const int status = AnswerCommandLine(cl); status != GoOn) return status;
-    if (const int status = TakeEnvironment(); status != GoOn) return status;
+    ShellState sh;
+    if (const int status = TakeEnvironment(sh); status != GoOn) return status;
 
-    ShellState& sh = Shell();
-    sh.cnfName = ForceExtension(cl.name, "CNF");
-    StartFiles files = FindStartFiles(sh.cnfName == ".CNF" ? "" : sh.cnfName, sh.programDir, BinaryDir());
+    const std::string cnfName = ForceExtension(cl.name, "CNF");
+    StartFiles files = FindStartFiles(cnfName == ".CNF" ? "" : cnfName, sh.programDir, BinaryDir());
     // A named file that does not exist: say so on the user's own screen,
     // before the program's screen is ever shown.
     if (!files.cnfFound) {
-        std::string shown = Cp437ToUtf8(sh.cnfName);
+        std::string shown = Cp437ToUtf8(cnfName);
         std::fprintf(stderr, "\"%s\" not found!\n\nPress any key to Terminate\n", shown.c_str());
         std::fflush(stderr);
         if (int sig = WaitForAnyKeyRaw()) EndBySignal(sig);
@@ -293,8 +295,7 @@ int RunProgram(int argc, char** argv) {
     SaveBlock(1, 1, 25, 80, sh.screenSave);
     ClearBlock(1, 1, 25, 80, 0x07);
     SetCursor(1, 1, false, 6, 7);
-    PlaceBrowser(sh);
-    RunSession(sh);
+    RunSession(sh, PlaceBrowser(cnfName));
     return 0;
 }
 

@@ -25,9 +25,9 @@ std::string TwoDigits(int v) {
     return buf;
 }
 
-std::vector<MenuItem> MainMenuItems() {
+std::vector<MenuItem> MainMenuItems(const MenuState& menu) {
     return {
-        {" Edit Current .CNF File", Shell().cnfState == CnfState::Loaded ? 0 : -1, 205},
+        {" Edit Current .CNF File", menu.cnfState == CnfState::Loaded ? 0 : -1, 205},
         {" Create NEW .CNF File", 0, 207},
         {" Edit existing .CNF File", 0, 209},
     };
@@ -72,30 +72,33 @@ void DrawTitleScreen() {
 }
 
 void MainLoop(EditSession& session) {
-    ShellState& sh = Shell();
+    MenuState& menu = session.menu;
     for (;;) {
-        std::vector<MenuItem> items = MainMenuItems();
+        std::vector<MenuItem> items = MainMenuItems(menu);
         DrawTitleScreen();
         int chosen;
         KeyCode key;
-        if (sh.cnfState == CnfState::CommandLine) {
+        if (menu.cnfState == CnfState::CommandLine) {
             chosen = 1;
             key = Key::Enter;
         } else {
-            key = MenuSelect(items, sh.menuSelection);
-            chosen = sh.menuSelection;
+            key = MenuSelect(items, menu.selection);
+            chosen = menu.selection;
         }
         if (key == Key::Esc) return;
         // Esc in the file listing goes back to the menu and opens nothing.
-        if (chosen == 3 && !FileSelect(sh.cnfName, "*.CNF")) continue;
-        if (chosen == 2) {
-            sh.cnfName.clear();
-            sh.cnfState = CnfState::None;
+        if (chosen == 3) {
+            if (!FileSelect(menu.browse, menu.cnfName, "*.CNF")) continue;
+            menu.cnfState = CnfState::Loaded;
         }
-        if (chosen == 2 || sh.cnfState != CnfState::None) {
+        if (chosen == 2) {
+            menu.cnfName.clear();
+            menu.cnfState = CnfState::None;
+        }
+        if (chosen == 2 || menu.cnfState != CnfState::None) {
             // The levels of the configuration edited before are closed.
             session.scripts = ScriptSession{};
-            ConfigEditor(session.config, sh.cnfName, sh.cnfState);
+            ConfigEditor(session.config, menu.cnfName, menu.cnfState);
         }
     }
 }

@@ -119,7 +119,11 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
 
     bool refusedByRange = false;
     if (KeyInSet(key, exitKeys)) {
-        if (!(mode & InputMode::RangeCheck) || InFieldRange(f.work, rules)) {
+        // Only a value the user changed is held to the range: one passed over
+        // as it was given is kept, or a stored value out of range could only
+        // be got past by destroying it.
+        const bool asGiven = f.work == LoadWorkText(original, f.work.size());
+        if (!(mode & InputMode::RangeCheck) || asGiven || InFieldRange(f.work, rules)) {
             r.ended = true;
             r.key = key;
             return r;
@@ -288,7 +292,7 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
         beep = r.beep;
         if (r.outOfRange)
             ShowNotice("The value must be from " + std::to_string(rules.rangeLow) + " to " +
-                       std::to_string(rules.rangeHigh) + "; it stays open until it is.");
+                       std::to_string(rules.rangeHigh) + "; change it, or take it back with Ctrl-D.");
         if (r.ended) {
             key = r.key;
             break;

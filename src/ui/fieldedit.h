@@ -44,7 +44,8 @@ std::string PasteNotice(size_t leftOut);
 FieldState StartField(std::string_view value, int width, uint32_t mode);
 // Applies one key to the field with its mode and rules: the whole of the
 // field editor's behaviour, without the screen. `original` is the value the
-// field was started with (Ctrl-D goes back to it).
+// field was started with (Ctrl-D goes back to it); a range check holds only a
+// field whose text differs from it.
 FieldKeyResult ApplyFieldKey(FieldState& field, KeyCode key, KeySet exitKeys, uint32_t mode,
                              const FieldRules& rules, std::string_view original);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "ui/msgbox.h"
@@ -114,6 +115,12 @@ int FreeMemoryFigure() {
     // Texts here live in ordinary memory, so what limits them is the memory
     // still available to programs: MemAvailable, in megabytes (kilobytes
     // would read 99999 on any machine of today), cut to the five places.
+    // Every field shows the figure, and reading /proc/meminfo costs more
+    // than the rest of a key's work: it is read again once a second at most.
+    static int64_t readAt = 0;
+    static int figure = -1;
+    const int64_t now = MonotonicMs();
+    if (figure >= 0 && now - readAt < 1000 && now >= readAt) return figure;
     unsigned long long mb = 0;
     if (FILE* f = std::fopen("/proc/meminfo", "r")) {
         char line[128];
@@ -131,7 +138,9 @@ int FreeMemoryFigure() {
         if (sysinfo(&info) == 0)
             mb = static_cast<unsigned long long>(info.freeram) * info.mem_unit / (1024ULL * 1024ULL);
     }
-    return static_cast<int>(std::min<unsigned long long>(mb, 99999ULL));
+    readAt = now;
+    figure = static_cast<int>(std::min<unsigned long long>(mb, 99999ULL));
+    return figure;
 }
 
 void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, KeyBarContext context, FieldView& field) {

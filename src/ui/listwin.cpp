@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/paths.h"
 #include "platform/cp437.h"
 #include "ui/fieldedit.h"
 #include "ui/keys.h"
@@ -116,6 +117,14 @@ void ShowNotice(std::string_view text) {
     PrintAt(NoticeRow, 2, Fit(" " + std::string(text), NoticeWidth + 1), Color(ColorRole::KeyBar));
     Ui().noticeShown = true;
     Ui().noticeText = std::string(text);
+}
+
+void ShowNameRefused(std::string_view name) {
+    const std::string why = ForbiddenInDosName(name);
+    ShowNotice(FitName("\"", name,
+                       why.empty() ? "\" is not a valid file name, so it cannot be opened."
+                                   : "\" cannot be opened: " + why + ".",
+                       NoticeWidth));
 }
 
 void RedrawNotice() {

@@ -47,6 +47,8 @@ std::string FitName(std::string_view before, std::string_view name, std::string_
 // A short text on row 4, the row no form uses, saying why a key did
 // nothing; it goes at the next key and needs none of its own.
 void ShowNotice(std::string_view text);
+// The notice of a name F2 cannot open, with what is wrong with it.
+void ShowNameRefused(std::string_view name);
 // Draws the notice again over a screen drawn anew since it was shown.
 void RedrawNotice();
 // Removes the notice now (the keyboard does so at the next key).

@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [name, bytes] : Files) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 
     qsfuzz::ResetState();
-    qs::ResetShellState();
+    g_session.menu = qs::MenuState{};
+    g_session.menu.browse = {"C:", "\\"};
     g_session.config = qs::ConfigSession{};
     g_session.scripts = qs::ScriptSession{};
     qs::WireEditSession(g_session, "C:\\");
@@ -112,9 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::DosInitWith("C=" + dir, dir);
     // Typed names are arbitrary bytes; as root, "/etc/..." must not be writable.
     qs::KeepToDrives(true);
-    qs::Shell().programDir = "C:\\";
-    qs::Shell().browseDrive = "C:";
-    qs::Shell().browseDir = "\\";
     const auto keys = qsfuzz::DecodeKeys(data, size);
     qs::ScriptKeys(keys);
     qs::PopupChecks() = qs::PopupCheck{};

@@ -51,6 +51,7 @@ protected:
         session.programDir = programDir;
         session.editScript = [this](const ScriptSettings& s, std::string& name) {
             scripts.settings = s;
+            scripts.openAtLine = s.startLine;
             ScriptEditor(scripts, name);
         };
         ScriptSettings& settings = scripts.settings;
