@@ -231,8 +231,10 @@ void CheckCodedValue(CheckRun& run, const FormPlace& p, std::string_view label, 
     const int low = p.rules.rangeLow;
     const int high = p.rules.rangeHigh;
     const int n = RangeValueOf(raw);
+    const bool inRange = InCodedRange(raw, p);
+    if (inRange && described) return;
     const std::string what = CleanLabel(label) + " " + Utf8(raw);
-    if (!InCodedRange(raw, p)) {
+    if (!inRange) {
         std::string text = what + " is outside its range " + std::to_string(low) + ".." + std::to_string(high);
         if (n != static_cast<int16_t>(NumericValue(raw))) text += " (it counts as " + std::to_string(n) + ")";
         run.finding.Say(file, line, true, text);
@@ -293,9 +295,9 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         // A question's second line is the next text line of the file.
         textLine += question ? 2 : 1;
 
-        const std::string lfText = "the line ends in LF alone, not CR LF, so it runs on into the next line";
-        if (HasLineFeed(line.first)) say.Say(file, firstText, false, lfText);
-        if (question && HasLineFeed(line.second)) say.Say(file, secondText, false, lfText);
+        constexpr std::string_view LfText = "the line ends in LF alone, not CR LF, so it runs on into the next line";
+        if (HasLineFeed(line.first)) say.Say(file, firstText, false, std::string(LfText));
+        if (question && HasLineFeed(line.second)) say.Say(file, secondText, false, std::string(LfText));
 
         const LineRecord edit = OpenLine(line);
         if (LineTypeIndex(line.first) == 0 && !line.first.empty())
