@@ -105,9 +105,10 @@ uninstall:
 
 # A .deb (below /usr) and a .tar.gz of what `make install` installs, in
 # $(BUILD): qsedit_VERSION_ARCH.deb and qsedit-VERSION-Linux.tar.gz.
+# cpack builds the program alone first (cmake/cpack_options.cmake), with
+# JOBS jobs.
 package: prereq-build $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target qsedit
-	cd $(BUILD) && cpack
+	cd $(BUILD) && CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cpack
 
 clean:
 	rm -rf $(BUILD)

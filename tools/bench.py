@@ -271,9 +271,8 @@ def key_latency(argv, cwd, env, key, markers, samples=40):
         p.kill()
 
 
-def line_list_latency(qsedit, work, samples=20):
-    """Key to the first byte of the line list (Alt-L) in a script of 99
-    lines, the window closed with Esc between presses."""
+def list_script(work):
+    """LIST.CNF in work, beginning the 99-line script LIST.DAT."""
     os.makedirs(work, exist_ok=True)
     cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "LIST.DAT\r\n"
     with open(os.path.join(work, "LIST.CNF"), "w", newline="") as f:
@@ -281,6 +280,36 @@ def line_list_latency(qsedit, work, samples=20):
     kinds = ["#a comment line", "?What is your name?\r\nT;1;25;;;;;", "B;0;;;[END];", "M;3;;1;10;", "$"]
     with open(os.path.join(work, "LIST.DAT"), "w", newline="") as f:
         f.write("\r\n".join(kinds[i % len(kinds)] for i in range(98)) + "\r\n:END\r\n")
+
+
+def list_scroll_cost(qsedit, work):
+    """Bytes written under xterm-256color (in tmux) when the line list of a
+    99-line script moves by one line past its bottom row (Down), and the
+    fewest a program drawing cells would need."""
+    list_script(work)
+    env = base_env("xterm-256color")
+    env["QSEDIT_HOME"] = work
+    prog = TmuxProgram([qsedit, "LIST"], work, env, work)
+    try:
+        if not prog.wait_for("Page 1 of 3"):
+            return None
+        prog.send("Enter", "Enter", "F2")
+        if not prog.wait_for("Level: 1", 5):
+            return None
+        prog.send("M-l")
+        if not prog.wait_for("Lines of LIST.DAT", 5):
+            return None
+        for _ in range(17):
+            prog.send("Down")
+        return key_costs(prog, ["Down"], 5, tick=True)
+    finally:
+        prog.close()
+
+
+def line_list_latency(qsedit, work, samples=20):
+    """Key to the first byte of the line list (Alt-L) in a script of 99
+    lines, the window closed with Esc between presses."""
+    list_script(work)
     env = base_env("xterm-256color")
     env.update(BOX="N", QSEDIT_HOME=work)
     p = PtyProgram([qsedit, "LIST"], work, env)
@@ -1080,6 +1109,9 @@ def main():
         if have_tmux:
             print("bytes per key ...", file=sys.stderr)
             costs = qsedit_key_costs(qsedit, plain)
+            scroll = list_scroll_cost(qsedit, os.path.join(work, "scroll99"))
+            if scroll:
+                costs["scroll"] = scroll
             for p in peers[1:]:
                 peer_costs[p.name] = peer_typing_cost(p, plain)
             print("five script levels ...", file=sys.stderr)
@@ -1158,6 +1190,10 @@ def main():
     bytes_row("Bytes written: the line list of DEMO.DAT (Alt-L)", "list")
     bytes_row("Bytes written: what a save would change (F5)", "changes")
     bytes_row("Bytes written: find the next line holding a text (Alt-N)", "findnext")
+    if "scroll" in costs:
+        got, fewest = costs["scroll"]
+        row("Bytes written: the line list of a 99-line script moved by one line (Down, xterm-256color)",
+            {"qsedit": f"{got:.0f} B (fewest drawing cells {fewest:.0f})"}, "≤ 250 B", "yes" if got <= 250 else "no")
     if list_latency:
         row("Key to the first byte of the line list of a 99-line script (Alt-L), median of 20",
             {"qsedit": f"{statistics.median(list_latency) * 1e6:.0f} µs"

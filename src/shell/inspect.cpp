@@ -22,7 +22,7 @@
 namespace qs {
 
 const char InspectUsage[] =
-    "Usage: qsedit --check NAME[.CNF]\n"
+    "Usage: qsedit --check NAME[.CNF] | SCRIPT\n"
     "       qsedit --dump FILE\n"
     "       qsedit --map[=dot] NAME[.CNF]\n";
 
@@ -218,11 +218,18 @@ void FollowScript(CheckRun& run, const std::string& value, const std::string& fi
     PendingScript next;
     next.name = value;
     if (!FindFile(next.name, IfNotFound::UnderProgramDir, run.programDir, run.scriptPath, &next.host)) {
-        run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
-        return;
+        // A directory where the new file would go: the editor refuses it.
+        if (!DirExists(next.name)) {
+            run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
+            return;
+        }
+        next.host = HostPath(next.name);
+        next.read.outcome = ScriptReadOutcome::Unreadable;
+        next.read.reason = "the name is a directory";
+    } else {
+        next.read = ReadFoundScript(next.host, next.buffer);
     }
     if (!run.seen.insert(next.host).second) return;
-    next.read = ReadFoundScript(next.host, next.buffer);
     run.queue.push_back(std::move(next));
 }
 
@@ -284,6 +291,8 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         say.Say(file, 0, true, "cannot be read: " + script.read.reason);
         return;
     }
+    // The editor asks before it opens such a file.
+    if (!script.read.notText.empty()) say.Say(file, 0, false, "the file does not look like text: " + script.read.notText);
     const std::vector<ScriptLine>& lines = script.buffer.lines;
     int textLine = 1;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -507,16 +516,70 @@ std::string VisibleText(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+void CheckQueue(CheckRun& run) {
+    while (!run.queue.empty()) {
+        const PendingScript script = std::move(run.queue.front());
+        run.queue.pop_front();
+        CheckScript(run, script);
+    }
+}
+
+// Where the scripts a script names are looked for when no configuration
+// says: beside it, as a DOS directory (relative to the current directory
+// when the script was named from there, so the report names them so too).
+std::string DirectoryOfScript(const std::string& name, const std::string& host, const std::string& here) {
+    std::string dos = DosPathOf(host);
+    dos.erase(dos.find_last_of('\\') + 1);
+    const std::string current = EnsureTrailing(DosPathOf(here), "\\");
+    if (IsRelativeName(name) && dos.starts_with(current)) dos.erase(0, current.size());
+    return dos;
+}
+
+// A script named on its own, with every script it reaches.
+int CheckScriptFile(const std::string& name, const std::string& host, const std::string& programDir,
+                    std::ostream& out) {
+    const std::string here = HostPath(".");
+    CheckRun run{Finding{out}, here, false, {}, {}};
+    run.programDir = programDir;
+    run.scriptPath = DirectoryOfScript(name, host, here);
+    PendingScript first;
+    first.name = name;
+    first.host = host;
+    first.read = ReadFoundScript(host, first.buffer);
+    if (first.read.outcome == ScriptReadOutcome::Unreadable) {
+        out << ReportName(name, here, host) << ":0: error: cannot be read: " << first.read.reason << '\n';
+        return InspectCannotRead;
+    }
+    run.seen.insert(host);
+    run.queue.push_back(std::move(first));
+    CheckQueue(run);
+    return run.finding.error ? InspectFoundErrors : InspectOk;
+}
+
+}  // namespace
+
 int CheckConfigurationWith(const std::string& name, const std::string& programDir, std::ostream& out) {
     // Nothing is written during a check, so a directory read once (for the
     // backups beside each script, for a name in another case) serves every
     // script in it: a check of many scripts in one directory stays linear.
     LookupBatch batch;
 
+    // A file under the name as given is what its content says: a script, or
+    // a configuration under another extension. Only a name that holds no
+    // file gets the extension CNF.
     std::string cnf = ForceExtension(name, "CNF");
     if (cnf.size() > MaxNameLength) {
         out << Utf8(cnf) << ":0: error: the name is longer than " << MaxNameLength << " characters\n";
         return InspectCannotRead;
+    }
+    std::string given = name, givenHost;
+    if (!EndsWithCnf(name) && FindFile(given, IfNotFound::KeepName, programDir, "", &givenHost)) {
+        std::string bytes, reason;
+        if (!ReadWholeFile(givenHost, bytes, reason) || !IsConfigurationText(bytes))
+            return CheckScriptFile(given, givenHost, programDir, out);
+        cnf = given;
     }
     ConfigRecord config = BlankConfigRecord();
     CnfState state = CnfState::None;
@@ -538,6 +601,8 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     }
     CheckRun run{Finding{out}, here, false, {}, {}};
     ReportLeftBackups(run.finding, file, found);
+    if (!source.notText.empty())
+        run.finding.Say(file, 0, false, "the file does not look like text: " + source.notText);
     if (outcome == CnfReadOutcome::WrongTag) {
         run.finding.Say(file, TagLine, true, "not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag");
         return InspectFoundErrors;
@@ -587,11 +652,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         if (start.size() > ScriptNameLimit) start.resize(ScriptNameLimit);
         FollowScript(run, start, file, startLine);
     }
-    while (!run.queue.empty()) {
-        const PendingScript script = std::move(run.queue.front());
-        run.queue.pop_front();
-        CheckScript(run, script);
-    }
+    CheckQueue(run);
     return run.finding.error ? InspectFoundErrors : InspectOk;
 }
 
