@@ -296,6 +296,19 @@ TEST_F(Check, BackupsOfSavesThatDidNotFinishAreReported) {
               "S.DAT:0: warning: a save that did not finish left its backup \".S.DAT.qsbak\" beside it; the file may "
               "not be whole (open it in the editor to restore it)\n"
               "S.DAT:0: warning: an earlier backup \".S.DAT.qsbak.~1~\" of an interrupted save is still beside it\n");
+    // A script named through a link: a save writes where the link points,
+    // and leaves its backup there, not beside the link.
+    dir.Put("REAL/T.DAT", "#\r\n");
+    dir.Put("REAL/.T.DAT.qsbak", "#whole\r\n");
+    dir.Put(".L.DAT.qsbak", "not the link's: links are followed");
+    ASSERT_EQ(symlink("REAL/T.DAT", (dir / "L.DAT").c_str()), 0);
+    std::filesystem::remove(dir / ".S.DAT.qsbak");
+    std::filesystem::remove(dir / ".S.DAT.qsbak.~1~");
+    std::filesystem::remove(dir / ".X.CNF.qsbak");
+    EXPECT_EQ(Run("B;0;;;L.DAT;\r\n", report), 0);
+    EXPECT_EQ(report,
+              "L.DAT:0: warning: a save that did not finish left its backup \".T.DAT.qsbak\" beside it; the file may "
+              "not be whole (open it in the editor to restore it)\n");
 }
 
 // A host path or ".." as the script path would lead outside the drives:

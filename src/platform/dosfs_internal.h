@@ -131,4 +131,8 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::s
 // 0, or the error.
 int ReadAll(int fd, std::string& bytes);
 
+// Inside a look-up batch, whether the directory's read told that the last
+// part of a host path is no link: such a name needs no look of its own.
+bool ListedAsNoLink(const std::string& path);
+
 }  // namespace qs::dosfs

@@ -24,6 +24,10 @@ struct KeptDir {
     std::string dir;
     bool readable = false;
     std::string names;
+    // The read tells each name's type: the links among the names (NUL after
+    // each), unless some name came without its type.
+    bool typesKnown = true;
+    std::string links;
     std::vector<std::string_view> sorted;   // into names, made when first asked for
     const char* sortedFrom = nullptr;       // the names' bytes the views point into
 };
@@ -38,6 +42,12 @@ KeptDir& KeptNames(const std::string& dir) {
     k.readable = ForEachEntry(dir, [&](int, const dirent& e) {
         k.names += e.d_name;
         k.names += '\0';
+        if (e.d_type == DT_LNK) {
+            k.links += e.d_name;
+            k.links += '\0';
+        } else if (e.d_type == DT_UNKNOWN) {
+            k.typesKnown = false;
+        }
         return true;
     });
     g_kept.push_back(std::move(k));
@@ -116,6 +126,17 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::s
         return false;
     });
     return found;
+}
+
+bool ListedAsNoLink(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (g_batchDepth == 0 || slash == std::string::npos) return false;
+    const KeptDir& k = KeptNames(slash == 0 ? std::string("/") : path.substr(0, slash));
+    if (!k.readable || !k.typesKnown) return false;
+    const std::string name = path.substr(slash + 1) + '\0';
+    for (std::size_t at = k.links.find(name); at != std::string::npos; at = k.links.find(name, at + 1))
+        if (at == 0 || k.links[at - 1] == '\0') return false;
+    return true;
 }
 
 }  // namespace qs::dosfs

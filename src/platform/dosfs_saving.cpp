@@ -688,7 +688,7 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool 
 
 std::vector<std::string> LeftBackupsBeside(std::string target) {
     std::vector<std::string> found;
-    if (target.empty() || FollowLinks(target) != 0) return found;
+    if (target.empty() || (!ListedAsNoLink(target) && FollowLinks(target) != 0)) return found;
     const std::size_t slash = target.rfind('/');
     if (slash == std::string::npos) return found;
     const std::string dir = slash == 0 ? std::string("/") : target.substr(0, slash);
