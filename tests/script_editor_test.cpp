@@ -248,6 +248,15 @@ TEST_F(ScriptEditorTest, ChangesOfTypeAndOfInputType) {
     EXPECT_TRUE(Highlighted(8, 15));
 }
 
+TEST_F(ScriptEditorTest, LinesLeftAloneKeepTheirLineEnds) {
+    // Only the changed line and a new one are written with CR LF.
+    dir.Put("ENDS.DAT", "#one\r>two\r$\r");
+    EXPECT_TRUE(Run("ENDS.DAT", Cat({{Key::PgDn, Key::Enter}, Text("TWO"), {Key::Tab, Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("ENDS.DAT"), "#one\r>TWO\r\n$\r");
+    EXPECT_TRUE(Run("ENDS.DAT", {Key::AltR, Key::Esc, Key::Enter}));
+    EXPECT_EQ(File("ENDS.DAT"), "#one\r#one\r\n>TWO\r\n$\r");
+}
+
 TEST_F(ScriptEditorTest, PassingOverFieldsNeverRewritesALine) {
     // A line that starts with a blank, a free text longer than its field, a
     // line with more values than its form, a lower-case input type.
