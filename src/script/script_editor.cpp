@@ -66,6 +66,9 @@ bool ReportOpening(const EditLevel& level) {
         MessageBox(" Cannot read " + level.fileName, " " + r.reason + " - it is not opened.");
         return false;
     }
+    // A binary would show as a few undefined lines, and a save would write
+    // them back as text.
+    if (!r.notText.empty() && !ConfirmOpenNoText(level.fileName, r.notText, "script")) return false;
     if (r.outcome == ScriptReadOutcome::TooLong)
         MessageBox(" " + std::to_string(r.fileLines) + " lines: only lines 1 to " +
                        std::to_string(MaxScriptLines) + " can be edited.",
@@ -382,12 +385,7 @@ void CopyLine(ScriptSession& session, EditLevel& level, bool cut) {
         ShowNotice("The line is on the clipboard; a script keeps at least one line, so it stays here too.");
         return;
     }
-    LineChange drop;
-    drop.kind = LineChange::Kind::Remove;
-    drop.index = static_cast<size_t>(level.current - 1);
-    Remember(level, Apply(level, std::move(drop)));
-    level.displayed = -1;
-    level.current = std::min(level.current, static_cast<int>(level.buffer.lines.size()));
+    DeleteLine(level);
 }
 
 // Lines put after line `after` (0: before line 1), as one change; an empty
