@@ -90,7 +90,7 @@ TEST_F(RenameEditorTest, F5ListsEveryFileAndLineBeforeTheSaveWritesThem) {
     EXPECT_FALSE(RunConfig(Cat({RenameMain, {ChangesKey}})));
     const std::string shown = Screen();
     for (const char* row : {"was: B;0;;;TWO.DAT;MAIN.DAT", "now: B;0;;;TWO.DAT;NEWMAIN.DAT",
-                            "Rename of MAIN.DAT to NEWMAIN.DAT", "MAIN.DAT is renamed NEWMAIN.DAT by the save",
+                            "Rename of MAIN.DAT to NEWMAIN.DAT", "= the save renames C:\\",
                             "Level 1: MAIN.DAT", "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;", "Not open: TWO.DAT",
                             "now: W;1;1;5;NEWMAIN.DAT;[SKIP]", "Configuration: X.CNF", "now: \"NEWMAIN.DAT\""})
         EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;

@@ -958,7 +958,7 @@ std::vector<std::string> RenameChangeRows(ScriptSession& session) {
     if (plan.fromHost.empty())
         rows.push_back("= no file is called " + plan.oldName + " yet: only the names change");
     else if (!r.fileRenamed)
-        rows.push_back("= the file " + Shown(DosPathOf(plan.fromHost)) + " is renamed " + plan.newName + " by the save");
+        rows.push_back(FitName("= the save renames ", Shown(DosPathOf(plan.fromHost)), " to " + plan.newName, ListRowWidth));
     for (const ScriptRenameFile& f : plan.files) {
         const int n = LevelHolding(session, f.host);
         if (n == r.level || Holds(r.writtenHosts, f.host)) continue;
