@@ -13,6 +13,7 @@
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "script/script_editor.h"
+#include "shell/rescue.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
 #include "ui/screen.h"
@@ -216,6 +217,14 @@ TEST_F(RenameEditorTest, ALabelIsRenamedWithItsJumpsAsOneStep) {
                                          Text("skip"), {Key::Enter}})));
     EXPECT_NE(Screen().find("SKIP is a special action"), std::string::npos) << Screen();
     EXPECT_EQ(File("L.DAT"), "B;0;;;[There];[SKIP]\r\n#text\r\n:There\r\nB;0;;;[HERE];\r\n$\r\n");
+}
+
+TEST_F(RenameEditorTest, AnEndFromOutsideRescuesTheScriptNoLevelHolds) {
+    EXPECT_FALSE(RunConfig(RenameMain));
+    const std::vector<std::string> report = RescueUnsavedEdits(session, Scripts());
+    EXPECT_EQ(report.size(), 4u) << "the two levels, TWO.DAT and the configuration";
+    EXPECT_EQ(File("TWO.DAT.save"), "#Two\r\nW;1;1;5;NEWMAIN.DAT;[SKIP]\r\n$\r\n");
+    EXPECT_TRUE(Unchanged());
 }
 
 }  // namespace

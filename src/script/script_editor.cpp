@@ -1017,7 +1017,8 @@ bool SaveRename(ScriptSession& session, EditLevel& level) {
         if (Holds(r.writtenHosts, host)) continue;
         ScriptBuffer file = other.buffer;
         file.lines = RenameScriptValuesIn(other.linesAsRead, r.plan.values);
-        if (file.lines != other.linesAsRead && !note(other.fileName, write(other.fileName, other.stamp, file))) continue;
+        // Lines added in this session alone: nothing of the file changes.
+        if (file.lines == other.linesAsRead || !note(other.fileName, write(other.fileName, other.stamp, file))) continue;
         other.stamp = StampOf(other.fileName);
         other.linesAsRead = file.lines;
         other.changes.valid = false;
