@@ -112,6 +112,7 @@ TEST_F(DirOps, EachListIsInNameOrderIgnoringCase) {
 
 TEST(DirOpsEntries, HostNamesInUtf8ShowTheirGlyphs) {
     struct Case { std::string name, shown; };
+    // clang-format off
     const Case cases[] = {
         {"Gr\xC3\xBC\xC3\x9F" "e.CNF", "Gr\x81\xE1" "e.CNF   "},
         // Cut by glyphs, not by bytes: 13 glyphs in 20 bytes.
@@ -120,6 +121,7 @@ TEST(DirOpsEntries, HostNamesInUtf8ShowTheirGlyphs) {
         {"\xE2\x82\xAC" "uro.CNF", "?uro.CNF    "},          // no euro sign on the page
         {"\x81" "BER.CNF", "\x81" "BER.CNF    "},             // written in code page 437 already
     };
+    // clang-format on
     for (const auto& c : cases) {
         qs::FileEntry e = qs::MakeEntry(c.name);
         EXPECT_EQ(e.shown, c.shown) << c.name;

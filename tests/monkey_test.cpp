@@ -20,6 +20,7 @@ using namespace qs;
 
 namespace {
 
+// clang-format off
 constexpr KeyCode Interesting[] = {
     Key::Enter, Key::Esc,   Key::Tab,      Key::ShiftTab, Key::Up,      Key::Down,   Key::Left,
     Key::Right, Key::PgUp,  Key::PgDn,     Key::Home,     Key::End,     Key::Ins,    Key::Del,
@@ -31,6 +32,7 @@ constexpr KeyCode Interesting[] = {
     Key::AltL,  Key::AltF,  Key::AltN,     Key::AltU,     Key::AltB,    Key::AltZ,   Key::AltY,
     Key::F5,
 };
+// clang-format on
 
 EditSession* g_session = nullptr;
 int g_saves = 0;

@@ -299,6 +299,7 @@ TEST_F(ScriptFile, SplitAndJoinOneLine) {
         std::vector<std::string> values;   // in line order, as Values() shows them
         ScriptLine joined;
     };
+    // clang-format off
     const Case cases[] = {
         // Record 8 of "R" takes no token and is not written.
         {{"R;5;a;b", ""}, {"5", "a", "b", "", "", "", "", "", "", ""}, {"R;5;a;b;;;;;;;", ""}},
@@ -343,6 +344,7 @@ TEST_F(ScriptFile, SplitAndJoinOneLine) {
         {{"?Q", ""}, {""}, {"?Q", ""}},
         {{"\xA8Q", "V;1"}, {"V", "1", "", "", "", "(no)", "", ""}, {"\xA8Q", "V;1;;;;;;"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.line));
         const LineRecord line = OpenLine(c.line);

@@ -31,6 +31,7 @@ const std::vector<ScriptLine> Lines = {
 };
 
 TEST(ScriptViews, FindGoesOnFromTheNextLineAndRoundPastTheLast) {
+    // clang-format off
     struct Case {
         int from;
         std::string text;
@@ -44,6 +45,7 @@ TEST(ScriptViews, FindGoesOnFromTheNextLineAndRoundPastTheLast) {
         {1, "nowhere", 0, false},
         {1, "", 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         bool wrapped = true;

@@ -45,6 +45,7 @@ TEST(StartFiles, TheColourFileIsFoundInEverySpellingWithoutADirectoryReadBeforeT
         std::string atEnd;     // ... once the rest is done
         std::uint64_t readsBefore, readsAfter;
     };
+    // clang-format off
     const Case cases[] = {
         {"upper case", {"BBS/DIVUR.CLR"}, "", "C:\\BBS\\", "", true, "BBS/DIVUR.CLR", "BBS/DIVUR.CLR", 0, 1},
         {"lower case", {"BBS/divur.clr"}, "", "C:\\BBS\\", "", true, "BBS/divur.clr", "BBS/divur.clr", 0, 1},
@@ -63,6 +64,7 @@ TEST(StartFiles, TheColourFileIsFoundInEverySpellingWithoutADirectoryReadBeforeT
          "BBS/DIVUR.CLR", "BBS/DIVUR.CLR", 1, 1},
         {"a name that is missing", {}, "NOPE.CNF", "C:\\BBS\\", "", false, "", "", 1, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qstest::TempDir tmp;

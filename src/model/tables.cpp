@@ -22,6 +22,7 @@ std::string SlotBytes(std::span<const uint8_t> buffer, size_t slot, size_t width
 // and for the input modes 16-bit words, two to a mode, low word first.
 
 // The places of the .CNF file in file order, one source line per file line.
+// clang-format off
 constexpr uint8_t StoredCnfFieldOrder[] = {
     ReservedPlace1,                                   // line 1
     ReservedPlace2,                                   // line 2
@@ -65,6 +66,7 @@ constexpr uint8_t StoredLineTypeFlags[] = {
     0,  1, 1, 1, 1, 1,  12, 0, 16, 0, 8, 2, 2, 2, 0, 32, 32, 0, 0, 0, 1, 0, 1, 0,
     1,  1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
+// clang-format on
 
 static_assert(std::size(StoredCnfFieldOrder) == std::size(StartTables{}.cnfFieldOrder));
 static_assert(std::size(StoredCnfFieldFlags) == std::size(StartTables{}.cnfFieldFlags));

@@ -17,6 +17,7 @@ struct CapKey {
 };
 
 // Earlier entries win when two capabilities share a sequence.
+// clang-format off
 constexpr CapKey CapTable[] = {
     {"kcuu1", Key::Up},      {"kcud1", Key::Down},   {"kcub1", Key::Left},
     {"kcuf1", Key::Right},   {"khome", Key::Home},   {"kend", Key::End},
@@ -41,6 +42,7 @@ constexpr CapKey CapTable[] = {
     {"kPRV3", Key::AltPgUp},  {"kNXT3", Key::AltPgDn},   {"kIC3", Key::AltIns},
     {"kDC3", Key::AltDel},
 };
+// clang-format on
 
 const char* FindCap(const char* name) {
     const char* s = tigetstr(name);
