@@ -375,8 +375,10 @@ TEST_F(CnfFileTest, ChoiceTextsByTheirNumericValue) {
     for (const Case& k : cases) {
         SCOPED_TRACE("\""s + k.text + "\"");
         const std::string t = k.text;
-        std::vector<std::string> lines = {"", "", ";QUERIOSCAN", "", "", "",
-                                          t + ";0;0;0;;;0;" + t + ";0;0"};
+        std::string line7 = t + ";0;0;0;;;0;";
+        line7 += t;
+        line7 += ";0;0";
+        std::vector<std::string> lines = {"", "", ";QUERIOSCAN", "", "", "", line7};
         ConfigRecord c;
         ASSERT_TRUE(ParseCnfLines(lines, c));
         EXPECT_EQ(Field(c, 27), k.twoState);

@@ -96,17 +96,16 @@ TEST_F(DirOps, FailuresGiveEmptyResults) {
 TEST_F(DirOps, EachListIsInNameOrderIgnoringCase) {
     // Digits, then letters, then what comes after "Z"; a name and its case
     // twin keep a fixed order; a UTF-8 name sorts by its letters' bytes.
-    for (const char* f : {"b.cnf", "_X.CNF", "a.cnf", "Z.CNF", "A.CNF", "9.CNF", "10.CNF",
-                          "Gr\xC3\xBC\xC3\x9F" "e.cnf", "ab.CNF"})
+    const char* const gruesse = "Gr\xC3\xBC\xC3\x9F" "e.cnf";
+    for (const char* f : {"b.cnf", "_X.CNF", "a.cnf", "Z.CNF", "A.CNF", "9.CNF", "10.CNF", gruesse, "ab.CNF"})
         tmp.Put(f);
     for (const char* d : {"zeta", "Alpha", "beta", "ALPHA2"}) tmp.Dir(d);
     qs::DosInitWith("C=" + tmp.path, tmp.path);
     qs::EntryList list;
     qs::ListFiles(list, "C:\\*.CNF");
     qs::ListDirs(list, "C:\\*.*");
-    const std::vector<std::string> want = {"10.CNF", "9.CNF", "A.CNF", "a.cnf", "ab.CNF", "b.cnf",
-                                           "Gr\xC3\xBC\xC3\x9F" "e.cnf", "Z.CNF", "_X.CNF",
-                                           "Alpha", "ALPHA2", "beta", "zeta"};
+    const std::vector<std::string> want = {"10.CNF", "9.CNF", "A.CNF", "a.cnf", "ab.CNF", "b.cnf", gruesse,
+                                           "Z.CNF", "_X.CNF", "Alpha", "ALPHA2", "beta", "zeta"};
     EXPECT_EQ(Names(list), want);
 }
 

@@ -377,7 +377,7 @@ TEST_F(DosFs, ReadTextLinesLineEndRules) {
 
 TEST_F(DosFs, ReadTextLinesLongLineAndFailures) {
     MapC();
-    std::string big(10 * 1024 * 1024, 'q');
+    std::string big(std::size_t{10} * 1024 * 1024, 'q');
     tmp.Put("CNF/BIG.TXT", big + "\r\nend");
     std::vector<std::string> lines;
     ASSERT_TRUE(qs::ReadTextLines("BIG.TXT", lines));
@@ -440,7 +440,7 @@ TEST_F(DosFs, ReadWholeFile) {
     tmp.Put("CNF/ODD.DAT", odd);
     tmp.Put("CNF/EMPTY.DAT", "");
     std::string big(200 * 1024 + 7, 'b');
-    big[64 * 1024] = 'X';
+    big[std::size_t{64} * 1024] = 'X';
     tmp.Put("CNF/BIG.DAT", big);
     tmp.Dir("CNF/SUB");
     struct Case { std::string path; bool ok; std::string bytes, reason; };

@@ -461,7 +461,7 @@ TEST(IsValidPath, RefusesWhatDosCannotOpen) {
 TEST(FieldKeyStep, OneKeyAtATime) {
     using namespace qs;
     constexpr uint32_t Plain = InputMode::InsToggles;
-    constexpr uint32_t Digits = InputMode::Restricted | InputMode::AllowMinus | InputMode::RangeCheck;
+    constexpr uint32_t Ranged = InputMode::Restricted | InputMode::AllowMinus | InputMode::RangeCheck;
     const KeySet exits = KeyBit::Enter | KeyBit::Esc;
     // clang-format off
     struct Case {
@@ -482,9 +482,9 @@ TEST(FieldKeyStep, OneKeyAtATime) {
         {"the last cell once, then a beep", "", 2, Plain, {}, {'a', 'b', 'c'}, "ac", false, 1},
         {"the last cell ends the field in auto-end mode", "", 2, Plain | InputMode::AutoEnd, {}, {'a', 'b'}, "ab",
          true, 0},
-        {"digits only, a letter refused", "", 4, Digits, {"", -1, 20}, {'1', 'x', '2'}, "12", false, 1},
-        {"out of range keeps the field open", "", 4, Digits, {"", -1, 20}, {'3', '0', Key::Enter}, "30", false, 1},
-        {"in range ends it", "", 4, Digits, {"", -1, 20}, {'-', '1', Key::Enter}, "-1", true, 0},
+        {"digits only, a letter refused", "", 4, Ranged, {"", -1, 20}, {'1', 'x', '2'}, "12", false, 1},
+        {"out of range keeps the field open", "", 4, Ranged, {"", -1, 20}, {'3', '0', Key::Enter}, "30", false, 1},
+        {"in range ends it", "", 4, Ranged, {"", -1, 20}, {'-', '1', Key::Enter}, "-1", true, 0},
         {"a separator refused", "", 4, Plain, {"", 0, 0, true}, {'a', ';', 'b'}, "ab", false, 1},
         {"the first cell takes only its set", "", 3, Plain | InputMode::FirstCharCheck, {"BX", 0, 0},
          {'q', 'b', 'q'}, "Bq", false, 1},   // upper-cased there only

@@ -417,7 +417,7 @@ TEST(KeyDecoder, RandomBytesNeverGiveControlCharactersOrStrayCodes) {
             for (size_t i = 0; i < len; ++i)
                 bytes.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256)
                                                : alphabet[rng() % alphabet.size()]);
-            t += rng() % 40;
+            t += static_cast<int64_t>(rng() % 40);
             if (rng() % 3 == 0) qs::DecoderTimeout(d, t, out);
             qs::DecoderFeed(d, bytes.data(), bytes.size(), t, out);
             const int wait = qs::DecoderWaitMs(d, t);

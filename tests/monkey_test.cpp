@@ -84,6 +84,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
         std::uniform_int_distribution<int> printable(32, 255);
         std::vector<KeyCode> keys;
+        keys.reserve(2000);
         for (int i = 0; i < 2000; ++i)
             keys.push_back(rng() % 4 == 0 ? static_cast<KeyCode>(printable(rng)) : Interesting[pick(rng)]);
         ScriptKeys(keys);

@@ -203,7 +203,7 @@ TEST(TextOps, NumericValue) {
         ExactText t(c.text);
         EXPECT_EQ(qs::NumericValue(t.view()), c.value) << "[" << c.text << "]";
     }
-    const std::string longRun(10'000'000, '9');
+    const std::string longRun(10'000'000, '9');  // NOLINT(bugprone-string-constructor): far past any field, on purpose
     EXPECT_EQ(qs::NumericValue(longRun), INT32_MAX);
     EXPECT_EQ(qs::NumericValue("-" + longRun), INT32_MIN);
 }

@@ -26,6 +26,7 @@ constexpr uint8_t EmptyText = EmptyFormText;
 // Numbered in the order the records first use them. Entry 66 is the empty
 // text, shared by every record that draws no label; the others are distinct.
 // clang-format off
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): a text of several lines is one literal a line
 const std::string_view FormTextTable[FormTextCount + 1] = {
     "",
     /*  1 */ "The Text will be written to the Answer file but not displayed to the User.",
@@ -136,6 +137,7 @@ const std::string_view FormTextTable[FormTextCount + 1] = {
     /* 88 */ "verification matches",
     /* 89 */ "verification fails",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 // clang-format on
 
 // Columns: label row, label column, colon column, width, help, slot, flags,

@@ -92,7 +92,7 @@ int ParseScriptLines(std::string_view text, size_t& pos, std::vector<ScriptLine>
 ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer) {
     size_t restStart = 0;
     size_t end = 0;
-    const ScriptReadResult result = ParseScriptParts(bytes, buffer, restStart, end);
+    ScriptReadResult result = ParseScriptParts(bytes, buffer, restStart, end);
     if (result.outcome == ScriptReadOutcome::TooLong) buffer.rest = bytes.substr(restStart, end - restStart);
     return result;
 }
@@ -150,7 +150,7 @@ ScriptReadResult ReadFoundScript(std::string_view path, ScriptBuffer& buffer) {
     }
     size_t restStart = 0;
     size_t end = 0;
-    const ScriptReadResult read = ParseScriptParts(bytes, buffer, restStart, end);
+    ScriptReadResult read = ParseScriptParts(bytes, buffer, restStart, end);
     if (read.outcome == ScriptReadOutcome::TooLong) {
         // The file's own bytes become the rest, moved in place rather than
         // copied: a long file is held once, not twice.

@@ -76,7 +76,7 @@ static_assert(std::size(StoredLineTypeFlags) == std::size(StartTables{}.lineType
 template <size_t N, size_t M>
 constexpr void WidenBytes(const uint8_t (&stored)[N], int16_t (&dest)[M]) {
     static_assert(N == M);
-    for (size_t i = 0; i < N; ++i) dest[i] = static_cast<int8_t>(stored[i]);
+    for (size_t i = 0; i < N; ++i) dest[i] = static_cast<int16_t>(stored[i] < 0x80 ? stored[i] : stored[i] - 0x100);
 }
 
 // The stored arrays in the form the code reads them: bytes widened with
@@ -154,7 +154,7 @@ std::string GetConfigField(int n, FieldView& view, const ConfigRecord& config) {
     view.record = n;
     view.slot = d.slot;
     if (IsChoiceFlags(d.flags)) {
-        const int16_t v = d.slot + 2u <= config.bytes.size() ? ReadChoice(config.bytes, d.slot) : 0;
+        const int16_t v = d.slot + 2u <= config.bytes.size() ? ReadChoice(config.bytes, d.slot) : int16_t{0};
         view.value = v;
         return ChoiceText(v, false);
     }

@@ -494,10 +494,12 @@ int FollowLinks(std::string& path) {
         if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
         std::string link(buf.data(), static_cast<std::size_t>(n));
         if (link.empty()) return ENOENT;
-        if (link[0] == '/')
+        if (link[0] == '/') {
             path = std::move(link);
-        else
-            path = path.substr(0, path.rfind('/') + 1) + link;
+        } else {
+            path.erase(path.rfind('/') + 1);
+            path += link;
+        }
     }
 }
 
@@ -578,7 +580,7 @@ void DosInit() {
 
 void KeepToDrives(bool on) { g_keepToDrives = on; }
 
-void DosInitWith(std::string driveSpec, std::string cwd) {
+void DosInitWith(const std::string& driveSpec, const std::string& cwd) {
     DosState st;
     if (!ParseDriveSpec(driveSpec, st.drives, st.mapProblem)) {
         Drive& c = st.drives[2];
@@ -972,7 +974,7 @@ int OpenPlainFile(std::string_view path, struct stat& sb) {
     return fd;
 }
 
-constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr std::size_t ReadChunk = std::size_t{64} * 1024;
 
 void FillReader(TextReader& r) {
     r.buffer.resize(ReadChunk);

@@ -1,5 +1,6 @@
 #include "platform/terminfo_keys.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -46,7 +47,8 @@ constexpr CapKey CapTable[] = {
 
 const char* FindCap(const char* name) {
     const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1) || *s == '\0') return nullptr;
+    // tigetstr gives (char*)-1 for a name that is no string capability.
+    if (s == nullptr || reinterpret_cast<std::intptr_t>(s) == -1 || *s == '\0') return nullptr;
     return s;
 }
 

@@ -376,7 +376,7 @@ void DumpScriptLine(std::ostream& out, int number, const ScriptLine& line) {
         if (v.hidden && v.value.empty()) continue;
         std::string label = CleanLabel(v.label);
         if (label.empty()) label = "value " + std::to_string(v.position);
-        if (v.hidden) label = "(hidden) " + label;
+        if (v.hidden) label.insert(0, "(hidden) ");
         DumpLineValue(out, label, Utf8(v.whole.empty() ? v.value : v.whole), v.display);
     }
     // What the values above do not tell: bytes the line holds beyond them
