@@ -42,7 +42,8 @@ const std::string Two = "#Two\r\nW;1;1;5;MAIN.DAT;[SKIP]\r\n$\r\n";
 const std::vector<KeyCode> ToOne = Cat({{Key::Down, Key::Down, Key::F2, Key::PgDn},
                                         {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::F2, Key::PgDn},
                                         {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab}});
-const std::vector<KeyCode> RenameMain = Cat({ToOne, {ScriptKey::Rename, Key::CtrlX}, Text("NEWMAIN.DAT"), {Key::Enter}});
+const std::vector<KeyCode> RenameMain = Cat(
+    {ToOne, {ScriptKey::Rename, Key::CtrlX}, Text("NEWMAIN.DAT"), {Key::Enter}});
 
 class RenameEditorTest : public qs::testing::EditorTest {
 protected:
@@ -90,10 +91,10 @@ protected:
 TEST_F(RenameEditorTest, F5ListsEveryFileAndLineBeforeTheSaveWritesThem) {
     EXPECT_FALSE(RunConfig(Cat({RenameMain, {ChangesKey}})));
     const std::string shown = Screen();
-    for (const char* row : {"was: B;0;;;TWO.DAT;MAIN.DAT", "now: B;0;;;TWO.DAT;NEWMAIN.DAT",
-                            "Rename of MAIN.DAT to NEWMAIN.DAT", "= the save renames C:\\",
-                            "Level 1: MAIN.DAT", "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;", "Not open: TWO.DAT",
-                            "now: W;1;1;5;NEWMAIN.DAT;[SKIP]", "Configuration: X.CNF", "now: \"NEWMAIN.DAT\""})
+    for (const char* row :
+         {"was: B;0;;;TWO.DAT;MAIN.DAT", "now: B;0;;;TWO.DAT;NEWMAIN.DAT", "Rename of MAIN.DAT to NEWMAIN.DAT",
+          "= the save renames C:\\", "Level 1: MAIN.DAT", "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;",
+          "Not open: TWO.DAT", "now: W;1;1;5;NEWMAIN.DAT;[SKIP]", "Configuration: X.CNF", "now: \"NEWMAIN.DAT\""})
         EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
     EXPECT_TRUE(Unchanged()) << "nothing is written before the save";
     // The page and the level below hold the new name already.
@@ -116,8 +117,8 @@ TEST_F(RenameEditorTest, OneUndoTakesItAllBackAndRedoMakesItAgain) {
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
     EXPECT_TRUE(Unchanged());
     // Undone, made again and saved.
-    EXPECT_TRUE(RunConfig(Cat({RenameMain, {ScriptKey::Undo, ScriptKey::Redo, Key::Esc, 'Y', Key::Enter, Key::Esc,
-                                            Key::Esc}})));
+    EXPECT_TRUE(RunConfig(
+        Cat({RenameMain, {ScriptKey::Undo, ScriptKey::Redo, Key::Esc, 'Y', Key::Enter, Key::Esc, Key::Esc}})));
     EXPECT_EQ(File("TWO.DAT"), "#Two\r\nW;1;1;5;NEWMAIN.DAT;[SKIP]\r\n$\r\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "NEWMAIN.DAT"));
     // A rename left unsaved (Esc, A) is taken back too.
@@ -159,7 +160,8 @@ TEST_F(RenameEditorTest, ASaveThatFailsPartWaySaysWhatWasWrittenAndKeepsTheRest)
     dir.Put("ONE.DAT", One);
     dir.Put("TWO.DAT", Two);
     renameFailures = 1;
-    EXPECT_FALSE(RunConfig(Cat({RenameMain, {Key::Esc, 'Y', Key::Enter, ' ', ScriptKey::Undo, Key::Esc, 'Y', Key::Enter}})));
+    EXPECT_FALSE(
+        RunConfig(Cat({RenameMain, {Key::Esc, 'Y', Key::Enter, ' ', ScriptKey::Undo, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_EQ(Scripts().level, 1);
     EXPECT_EQ(ScreenText(3, 3, 20), "Editing: NEWMAIN.DAT");
     EXPECT_FALSE(std::filesystem::exists(dir / "MAIN.DAT"));
@@ -170,7 +172,7 @@ TEST_F(RenameEditorTest, ASaveThatFailsPartWaySaysWhatWasWrittenAndKeepsTheRest)
 
 TEST_F(RenameEditorTest, RefusalsSayWhyAndChangeNothing) {
     dir.Put("TAKEN.DAT", "#taken\r\n");
-    const std::vector<KeyCode> back = {Key::ShiftTab};   // from MAIN.DAT's field to TWO.DAT's
+    const std::vector<KeyCode> back = {Key::ShiftTab};  // from MAIN.DAT's field to TWO.DAT's
     struct Case {
         const char* what;
         std::vector<KeyCode> keys;
@@ -199,7 +201,8 @@ TEST_F(RenameEditorTest, RefusalsSayWhyAndChangeNothing) {
 
 TEST_F(RenameEditorTest, ALabelIsRenamedWithItsJumpsAsOneStep) {
     dir.Put("L.DAT", "B;0;;;[here];[SKIP]\r\n#text\r\n:HERE\r\nB;0;;;[HERE];\r\n$\r\n");
-    const std::vector<KeyCode> rename = Cat({{Key::PgDn, Key::PgDn, ScriptKey::Rename, Key::CtrlX}, Text("There"), {Key::Enter}});
+    const std::vector<KeyCode> rename = Cat(
+        {{Key::PgDn, Key::PgDn, ScriptKey::Rename, Key::CtrlX}, Text("There"), {Key::Enter}});
     EXPECT_FALSE(RunLevel("L.DAT", rename));
     const std::vector<ScriptLine>& lines = Scripts().levels[1].buffer.lines;
     EXPECT_EQ(lines[0].first, "B;0;;;[There];[SKIP]");
@@ -213,8 +216,9 @@ TEST_F(RenameEditorTest, ALabelIsRenamedWithItsJumpsAsOneStep) {
     EXPECT_EQ(File("L.DAT"), "B;0;;;[There];[SKIP]\r\n#text\r\n:There\r\nB;0;;;[HERE];\r\n$\r\n");
 
     // From a jump, Alt-E renames the label it reaches; a reserved name is refused.
-    EXPECT_FALSE(RunLevel("L.DAT", Cat({{Key::Tab, Key::Tab, Key::Tab, Key::Tab, ScriptKey::Rename, Key::CtrlX},
-                                         Text("skip"), {Key::Enter}})));
+    EXPECT_FALSE(RunLevel(
+        "L.DAT",
+        Cat({{Key::Tab, Key::Tab, Key::Tab, Key::Tab, ScriptKey::Rename, Key::CtrlX}, Text("skip"), {Key::Enter}})));
     EXPECT_NE(Screen().find("SKIP is a special action"), std::string::npos) << Screen();
     EXPECT_EQ(File("L.DAT"), "B;0;;;[There];[SKIP]\r\n#text\r\n:There\r\nB;0;;;[HERE];\r\n$\r\n");
 }

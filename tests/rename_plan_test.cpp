@@ -63,7 +63,7 @@ TEST(LabelRenamePlan, RefusesNamesTheJumpsCouldNotFindOrTell) {
     struct Case {
         int line;
         std::string name;
-        std::string refusal;   // a part of it
+        std::string refusal;  // a part of it
     } cases[] = {
         {2, "NEW", "no \":\" label line"},
         {3, "", "needs a name"},
@@ -185,7 +185,7 @@ TEST_F(ScriptRenamePlanTest, RefusesNamesThatWouldBreakOrTakeAnotherFile) {
         {"D.DAT", "d.dat", "called D.DAT already"},
         {"D.DAT", "taken.dat", "Another file is called taken.dat already: C:\\TAKEN.DAT"},
         {"D.DAT", "SUB", "Another file is called SUB"},
-        {"D.DAT", std::string(63, 'N'), "longer than a DOS path"},   // C:\ and 63 in B.DAT
+        {"D.DAT", std::string(63, 'N'), "longer than a DOS path"},  // C:\ and 63 in B.DAT
         {"[HERE]", "X.DAT", "names no script"},
     };
     for (const Case& c : cases) {
@@ -207,9 +207,11 @@ TEST_F(ScriptRenamePlanTest, RefusesWhereALineThatRunsItCannotBeChanged) {
     // A script that cannot be read may run it too.
     ScriptBuffer a;
     ASSERT_NE(ReadFoundScript(dir / "A.DAT", a).outcome, ScriptReadOutcome::Unreadable);
-    const std::vector<ReachedScript> scripts = {{dir / "A.DAT", "C:\\A.DAT", true}, {dir / "B.DAT", "C:\\B.DAT", false}};
+    const std::vector<ReachedScript> scripts = {{dir / "A.DAT", "C:\\A.DAT", true},
+                                                {dir / "B.DAT", "C:\\B.DAT", false}};
     const ScriptBufferOf bufferOf = [&a](const std::string&) { return &a; };
-    const ScriptRenamePlan plan = PlanScriptRename(scripts, bufferOf, nullptr, "D.DAT", "E.DAT", NameLookup{"C:\\", ""});
+    const ScriptRenamePlan plan = PlanScriptRename(scripts, bufferOf, nullptr, "D.DAT", "E.DAT",
+                                                   NameLookup{"C:\\", ""});
     EXPECT_NE(plan.refusal.find("C:\\B.DAT cannot be read"), std::string::npos) << plan.refusal;
 }
 
@@ -228,8 +230,8 @@ TEST_F(ScriptRenamePlanTest, ARenamedValueMustNotFindAnotherFileFirst) {
         ReadFoundScript(host, files[host]);
         return &files[host];
     };
-    const ScriptRenamePlan plan =
-        PlanScriptRename(ReachedScripts(map), bufferOf, &config, "K.DAT", "E.DAT", NameLookup{"C:\\", "C:\\S\\"});
+    const ScriptRenamePlan plan = PlanScriptRename(ReachedScripts(map), bufferOf, &config, "K.DAT", "E.DAT",
+                                                   NameLookup{"C:\\", "C:\\S\\"});
     EXPECT_NE(plan.refusal.find("E.DAT would open C:\\E.DAT"), std::string::npos) << plan.refusal;
 }
 

@@ -142,12 +142,10 @@ LabelRenamePlan PlanLabelRename(const std::vector<ScriptLine>& lines, int labelL
             const LabelJump jump = FindLabelTarget(lines, number, use.value, fromStart);
             if (jump.kind != LabelJumpKind::Found || jump.line != labelLine) continue;
             // As typing it into the field would give it.
-            const std::string jumpTo =
-                "[" + ((use.place->mode & InputMode::Upper) ? UpperAscii(name) : name) + "]";
+            const std::string jumpTo = "[" + ((use.place->mode & InputMode::Upper) ? UpperAscii(name) : name) + "]";
             if (jumpTo.size() > static_cast<size_t>(use.place->view.width)) {
                 plan.refusal = "The jump on line " + std::to_string(number) + " would not fit its field \"" +
-                               FieldName(*use.place) + "\" (" + std::to_string(use.place->view.width) +
-                               " characters).";
+                               FieldName(*use.place) + "\" (" + std::to_string(use.place->view.width) + " characters).";
                 plan.lines.clear();
                 return plan;
             }
@@ -196,7 +194,8 @@ ScriptRenamePlan PlanScriptRename(const std::vector<ReachedScript>& scripts, con
         return refuse("Type the name alone, without a drive or directory: the script stays where it is.");
     if (!IsValidPath(name)) {
         const std::string why = ForbiddenInDosName(name);
-        return refuse(Quoted(name) + (why.empty() ? " is not a valid file name." : " cannot be a file name: " + why + "."));
+        return refuse(Quoted(name) +
+                      (why.empty() ? " is not a valid file name." : " cannot be a file name: " + why + "."));
     }
     if (!IsValidPath(plan.oldName) || plan.oldName[0] == '[')
         return refuse(Quoted(plan.oldName) + " names no script file.");
@@ -229,7 +228,8 @@ ScriptRenamePlan PlanScriptRename(const std::vector<ReachedScript>& scripts, con
     for (const ReachedScript& script : scripts) {
         const ScriptBuffer* buffer = script.readable ? bufferOf(script.host) : nullptr;
         if (!buffer)
-            return refuse(DosName(script.host) + " cannot be read, so its lines that run the script could not be renamed.");
+            return refuse(DosName(script.host) +
+                          " cannot be read, so its lines that run the script could not be renamed.");
         ScriptRenameFile file{script.host, script.name, {}};
         for (size_t i = 0; i < buffer->lines.size(); ++i) {
             const ScriptLine& line = buffer->lines[i];
@@ -269,7 +269,8 @@ ScriptRenamePlan PlanScriptRename(const std::vector<ReachedScript>& scripts, con
             remember(start, to);
         }
     }
-    if (plan.files.empty() && !plan.configChanges) return refuse("No line that the configuration reaches runs the script.");
+    if (plan.files.empty() && !plan.configChanges)
+        return refuse("No line that the configuration reaches runs the script.");
 
     // The new name must stay the renamed file's: nothing may hold it where
     // the file goes, nor where a renamed value would find a file first.

@@ -24,9 +24,9 @@ struct RenamedLine {
 };
 
 struct LabelRenamePlan {
-    std::string refusal;              // why the name cannot be taken, in words for the user; empty: it can
-    std::string oldName;              // the label's name as F2 compares it (upper case)
-    std::vector<RenamedLine> lines;   // the label line and the lines whose jumps reach it, in line order
+    std::string refusal;             // why the name cannot be taken, in words for the user; empty: it can
+    std::string oldName;             // the label's name as F2 compares it (upper case)
+    std::vector<RenamedLine> lines;  // the label line and the lines whose jumps reach it, in line order
 };
 
 // The label of ":" line `labelLine` gets `newName`, and so does every
@@ -70,20 +70,20 @@ struct ValueRename {
 };
 
 struct ScriptRenameFile {
-    std::string host;                 // the script's host path
-    std::string name;                 // the name it was found by
-    std::vector<RenamedLine> lines;   // in line order
+    std::string host;                // the script's host path
+    std::string name;                // the name it was found by
+    std::vector<RenamedLine> lines;  // in line order
 };
 
 struct ScriptRenamePlan {
-    std::string refusal;              // why not, in words for the user; empty: it can be carried out
-    std::string oldName;              // the value the rename started from
-    std::string newName;              // the new file name, without a directory
-    std::vector<ValueRename> values;  // every value text that names the script
-    std::string fromHost;             // the script's file; empty when no file has its name yet
-    std::string toHost;               // what the file is renamed to (empty with fromHost)
-    std::vector<ScriptRenameFile> files;   // the reached scripts with lines that run it
-    bool configChanges = false;       // the configuration's "Beginning Script File:" names it
+    std::string refusal;                  // why not, in words for the user; empty: it can be carried out
+    std::string oldName;                  // the value the rename started from
+    std::string newName;                  // the new file name, without a directory
+    std::vector<ValueRename> values;      // every value text that names the script
+    std::string fromHost;                 // the script's file; empty when no file has its name yet
+    std::string toHost;                   // what the file is renamed to (empty with fromHost)
+    std::vector<ScriptRenameFile> files;  // the reached scripts with lines that run it
+    bool configChanges = false;           // the configuration's "Beginning Script File:" names it
     std::string configBefore;
     std::string configAfter;
     int lineCount() const;

@@ -765,7 +765,8 @@ void RenameOutside(ScriptSession& session, bool made) {
 
 // The map of everything the configuration reaches, the open levels read
 // as they stand (`open` keeps their lines while the map is used).
-ScriptMap MapOfSession(const ScriptSession& session, std::vector<std::pair<std::string, std::vector<ScriptLine>>>& open) {
+ScriptMap MapOfSession(const ScriptSession& session,
+                       std::vector<std::pair<std::string, std::vector<ScriptLine>>>& open) {
     MapSources sources;
     sources.programDir = session.settings.programDir;
     for (int n = 1; n <= session.level; ++n) {
@@ -777,10 +778,9 @@ ScriptMap MapOfSession(const ScriptSession& session, std::vector<std::pair<std::
             if (h == host) return &lines;
         return nullptr;
     };
-    return session.settings.config
-               ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
-               : MapScript(session.levels[1].fileName, session.settings.scriptPath,
-                           session.settings.searchLabelsFromStart, sources);
+    return session.settings.config ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
+                                   : MapScript(session.levels[1].fileName, session.settings.scriptPath,
+                                               session.settings.searchLabelsFromStart, sources);
 }
 
 void RenameLabel(const ScriptSession& session, EditLevel& level, int labelLine) {
@@ -792,7 +792,8 @@ void RenameLabel(const ScriptSession& session, EditLevel& level, int labelLine) 
         return;
     name = TrimRightBlanksNuls(name);
     if (name.empty() || name == asItIs) return;
-    const LabelRenamePlan plan = PlanLabelRename(level.buffer.lines, labelLine, name, session.settings.searchLabelsFromStart);
+    const LabelRenamePlan plan = PlanLabelRename(level.buffer.lines, labelLine, name,
+                                                 session.settings.searchLabelsFromStart);
     if (!plan.refusal.empty()) {
         MessageBox(" The label " + old + " is not renamed:", " " + plan.refusal);
         return;
@@ -807,15 +808,16 @@ void RenameLabel(const ScriptSession& session, EditLevel& level, int labelLine) 
     level.cursorAfterDraw = level.cursor;
     level.displayed = -1;
     const size_t jumps = plan.lines.size() - 1;
-    ShowNotice(FitName("Label ", old + " is now " + name,
-                       ", with " + std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps") +
-                           ": F5 lists them, Alt-Z undoes it.",
-                       NoticeWidth));
+    ShowNotice(FitName(
+        "Label ", old + " is now " + name,
+        ", with " + std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps") + ": F5 lists them, Alt-Z undoes it.",
+        NoticeWidth));
 }
 
 void RenameScript(ScriptSession& session, EditLevel& level, const std::string& value, const FieldView& view) {
     if (const PendingRename& waiting = LiveRename(session); waiting.made && !waiting.takenBack) {
-        const std::string what = " The rename of " + waiting.plan.oldName + " to " + waiting.plan.newName + " is not saved yet.";
+        const std::string what = " The rename of " + waiting.plan.oldName + " to " + waiting.plan.newName +
+                                 " is not saved yet.";
         MessageBox(what, waiting.level == session.level
                              ? " Save it first (Esc, Y) or take it back (Alt-Z); then rename again."
                              : " Save it at level " + std::to_string(waiting.level) +
@@ -844,8 +846,7 @@ void RenameScript(ScriptSession& session, EditLevel& level, const std::string& v
     std::vector<ReachedScript> scripts = ReachedScripts(map);
     // A line may name the configuration as a script: its place in the
     // rename is its beginning script, never its lines.
-    const std::string configHost =
-        session.settings.configName.empty() ? "" : SameFileKey(session.settings.configName);
+    const std::string configHost = session.settings.configName.empty() ? "" : SameFileKey(session.settings.configName);
     std::erase_if(scripts, [&configHost](const ReachedScript& s) { return s.host == configHost; });
     for (int n = 1; n <= session.level; ++n) {
         const std::string host = HostPath(session.levels[static_cast<size_t>(n)].fileName);
@@ -958,7 +959,8 @@ std::vector<std::string> RenameChangeRows(ScriptSession& session) {
     if (plan.fromHost.empty())
         rows.push_back("= no file is called " + plan.oldName + " yet: only the names change");
     else if (!r.fileRenamed)
-        rows.push_back(FitName("= the save renames ", Shown(DosPathOf(plan.fromHost)), " to " + plan.newName, ListRowWidth));
+        rows.push_back(
+            FitName("= the save renames ", Shown(DosPathOf(plan.fromHost)), " to " + plan.newName, ListRowWidth));
     for (const ScriptRenameFile& f : plan.files) {
         const int n = LevelHolding(session, f.host);
         if (n == r.level || Holds(r.writtenHosts, f.host)) continue;
@@ -1018,7 +1020,8 @@ bool SaveRename(ScriptSession& session, EditLevel& level) {
         ScriptBuffer file = other.buffer;
         file.lines = RenameScriptValuesIn(other.linesAsRead, r.plan.values);
         // Lines added in this session alone: nothing of the file changes.
-        if (file.lines == other.linesAsRead || !note(other.fileName, write(other.fileName, other.stamp, file))) continue;
+        if (file.lines == other.linesAsRead || !note(other.fileName, write(other.fileName, other.stamp, file)))
+            continue;
         other.stamp = StampOf(other.fileName);
         other.linesAsRead = file.lines;
         other.changes.valid = false;
