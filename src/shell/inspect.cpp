@@ -13,6 +13,7 @@
 #include "platform/dosfs.h"
 #include "model/field_rules.h"
 #include "model/labels.h"
+#include "model/line_fields.h"
 #include "model/line_record.h"
 #include "model/script_file.h"
 #include "model/paths.h"
@@ -41,110 +42,8 @@ std::string WithoutTrailingNuls(std::string text) {
     return text;
 }
 
-// A stored label as one plain phrase: blank runs made single, no blanks
-// before or after it, and no ":" or "=" at its end (the dump puts its own
-// ": "). The screen pads labels to where their fields stand.
-std::string CleanLabel(std::string_view label) {
-    std::string out;
-    for (char c : label) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out.push_back(c);
-    }
-    while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '=')) out.pop_back();
-    return out;
-}
-
 bool EndsWithCnf(std::string_view name) {
     return name.size() >= 4 && UpperAscii(name.substr(name.size() - 4)) == ".CNF";
-}
-
-// ---------------------------------------------------------------------------
-// One script line read into its form, as the form drawing walks it.
-
-struct FormValue {
-    FieldView view;
-    std::string label;     // the record's label with the label records of its row laid over it
-    std::string value;     // the slot's bytes without trailing NULs; a choice as Yes/No/...
-    std::string raw;       // the slot's bytes without trailing blanks and NULs (what F2 reads)
-    std::string display;   // the value display's text, when one describes this value
-    bool described = true; // false when a value display finds no entry for the value
-    int position = 0;      // 1-based place among the values the line stores
-    bool hidden = false;   // not drawn (row 0), yet part of the line
-    std::string whole;     // a stored value longer than its field: all of it as stored
-};
-
-struct LineForm {
-    int typeIndex = 0;
-    int formIndex = 0;
-    int flags = 0;
-    FormDef form;
-    LineRecord edit;               // the line opened as the editor opens it
-    std::vector<FormValue> values;
-};
-
-// A label record on the row of a field's label continues that label on the
-// screen ("Script to run if" + "if Test is True ..."); laid over it column
-// for column, the two read as the screen shows them.
-void LayOver(FormValue& target, const FieldView& view, std::string_view label) {
-    if (view.row != target.view.row || view.col < target.view.col) {
-        target.label += " " + std::string(label);
-        return;
-    }
-    const size_t at = static_cast<size_t>(view.col - target.view.col);
-    if (target.label.size() < at + label.size()) target.label.resize(at + label.size(), ' ');
-    target.label.replace(at, label.size(), label);
-}
-
-// The range the script editor gives a coded field of the line.
-FieldRules CodedRules(const FormValue& v, const LineForm& f) {
-    return RulesOfRecord(v.view.record, v.view, f.form, f.flags);
-}
-
-bool InCodedRange(const FormValue& v, const LineForm& f) {
-    return !IsCodedField(v.view.flags) || InFieldRange(v.raw, CodedRules(v, f));
-}
-
-LineForm ReadLineForm(const ScriptLine& line) {
-    LineForm f;
-    f.typeIndex = LineTypeIndex(line.first);
-    f.edit = OpenLine(line);
-    f.formIndex = f.edit.form;
-    f.form = GetForm(f.formIndex);
-    f.flags = FormFlags(f.formIndex);
-    int position = 0;
-    // The same walk of the form as the screen's.
-    for (const FormPlace& p : FormPlaces(f.formIndex)) {
-        const FieldView& view = p.view;
-        if (p.kind == PlaceKind::Static) continue;
-        if (p.kind == PlaceKind::Display) {
-            // A value display describes the form's first, coded value, as
-            // the screen shows it.
-            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, ShownValue(f.edit, f.form.first)));
-            const std::string lead = view.help > 0 ? "=" : "";
-            for (FormValue& v : f.values) {
-                if (v.view.record != f.form.first) continue;
-                v.described = text != lead;
-                v.display = v.described && InCodedRange(v, f) ? text : "";
-            }
-            continue;
-        }
-        if (p.kind == PlaceKind::Label) {
-            if (view.row > 0 && !p.label.empty() && !f.values.empty()) LayOver(f.values.back(), view, p.label);
-            continue;
-        }
-        FormValue v;
-        v.view = view;
-        v.label = p.label;
-        v.position = ++position;
-        v.hidden = !p.shown;
-        const std::string text = ShownValue(f.edit, p.record);
-        v.raw = TrimRightBlanksNuls(text);
-        v.value = p.value == ValueKind::Choice ? v.raw : WithoutTrailingNuls(text);
-        // A stored value longer than its field: the whole of it.
-        if (ValueOverflows(f.edit, p.record)) v.whole = FiledBytes(f.edit, p.record);
-        f.values.push_back(std::move(v));
-    }
-    return f;
 }
 
 // ---------------------------------------------------------------------------
@@ -366,9 +265,7 @@ void DumpScriptLine(std::ostream& out, int number, const ScriptLine& line) {
         DumpLineValue(out, "As stored", Utf8(line.first));
         return;
     }
-    std::string name = GetHelpEntry(f.typeIndex).text;
-    if (f.form.question) name += GetHelpEntry(f.form.entry).text;
-    out << Utf8(name) << '\n';
+    out << Utf8(LineTypeName(f, line)) << '\n';
 
     const std::string freeText = FreeTextOf(line);
     if (f.flags & LineFlag::FreeText) DumpLineValue(out, f.form.question ? "Question" : "Text", Utf8(freeText));
@@ -394,45 +291,6 @@ struct ConfigPageRange {
     int last;
 };
 constexpr ConfigPageRange ConfigPageRanges[] = {{1, 5}, {6, 20}, {21, 58}};
-
-// A configuration field without a value place and without a choice: a
-// heading over the fields below it.
-bool IsHeadingField(const ConfigFieldDef& d) { return d.col == 0 && d.width == 0 && !IsChoiceFlags(d.flags); }
-
-struct HeadingPart {
-    int row;
-    int col;
-    std::string text;
-};
-
-// The parts of a heading that stand over the columns of the fields below
-// it ("Caller ID Search Text:" and "Hex Format:"), split at blank runs.
-std::vector<HeadingPart> HeadingParts(int field) {
-    const LabelInfo label = GetConfigLabel(field);
-    std::vector<HeadingPart> parts;
-    const std::string& t = label.text;
-    size_t pos = 0;
-    while (pos < t.size()) {
-        while (pos < t.size() && t[pos] == ' ') ++pos;
-        if (pos >= t.size()) break;
-        size_t end = t.find("  ", pos);
-        if (end == std::string::npos) end = t.size();
-        parts.push_back({label.row, label.col + static_cast<int>(pos), t.substr(pos, end - pos)});
-        pos = end;
-    }
-    return parts;
-}
-
-// The label of a field as the dump shows it: its own label, led by the
-// heading part over its column when it stands below a heading ("1:" under
-// "Caller ID Search Text:" reads "Caller ID Search Text 1").
-std::string ConfigLabelText(int field, const std::vector<HeadingPart>& headings) {
-    const LabelInfo label = GetConfigLabel(field);
-    std::string text = CleanLabel(label.text);
-    for (const HeadingPart& h : headings)
-        if (h.col == label.col && label.row > h.row) return CleanLabel(h.text) + " " + text;
-    return text;
-}
 
 void DumpNumberedLines(std::ostream& out, const std::vector<std::string>& lines, size_t from) {
     for (size_t i = from; i < lines.size(); ++i) DumpLineValue(out, "Line " + std::to_string(i + 1), Utf8(lines[i]));
@@ -572,12 +430,7 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
     DumpLineValue(out, "Line 2", Utf8(config.reserved[1]));
     DumpLineValue(out, "Line 3 (before the tag)", Utf8(config.reserved[2]));
 
-    std::vector<HeadingPart> headings;
-    for (int f = 1; f <= ConfigFieldCount; ++f)
-        if (IsHeadingField(ConfigFieldTable[f])) {
-            const std::vector<HeadingPart> parts = HeadingParts(f);
-            headings.insert(headings.end(), parts.begin(), parts.end());
-        }
+    const std::vector<HeadingPart> headings = ConfigHeadingParts();
 
     int pageNumber = 0;
     for (const ConfigPageRange& page : ConfigPageRanges) {
