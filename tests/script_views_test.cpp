@@ -70,7 +70,8 @@ TEST(ScriptViews, WhatASaveWouldChange) {
     const std::vector<ScriptLine> now = {{"#A", ""}, {">new", ""}, {"#c", ""}};
     const LineOrigins origins = {1, 0, 3};
     EXPECT_EQ(ScriptChanges(read, now, origins),
-              (std::vector<std::string>{"~ line 1 changed", "    was: #a", "    now: #A", "+ line 2 added: >new",
+              (std::vector<std::string>{"~ line 1 changed", "    Text: \"a\" \x1A \"A\"", "    was: #a", "    now: #A",
+                                        "+ line 2 added: >new",
                                         "- line 2 removed: #b"}));
     EXPECT_TRUE(ScriptChanges(read, read, OriginsAsRead(3)).empty());
 }

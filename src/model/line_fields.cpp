@@ -61,6 +61,7 @@ struct NamedValue {
     std::string label;
     std::string words;
     bool inputType = false;   // a question's input type: its form names it too
+    bool blank = false;       // empty, or a choice left at No: nothing to say of a field only one type has
 };
 
 std::vector<NamedValue> NamedValues(const LineForm& f, const ScriptLine& line) {
@@ -68,19 +69,21 @@ std::vector<NamedValue> NamedValues(const LineForm& f, const ScriptLine& line) {
     if (line.first.empty()) return out;
     if (f.typeIndex == 0) {
         // Nothing of such a line is a value; all of it is what it holds.
-        out.push_back({"As stored", Quoted(line.first)});
+        out.push_back({"As stored", Quoted(line.first), false, false});
         return out;
     }
     if (f.flags & LineFlag::FreeText) {
         const std::string text = FreeTextOf(line);
-        out.push_back({f.form.question ? "Question" : "Text",
-                       TrimRightBlanksNuls(text).empty() ? std::string(Empty) : Quoted(text)});
+        const bool blank = TrimRightBlanksNuls(text).empty();
+        out.push_back({f.form.question ? "Question" : "Text", blank ? std::string(Empty) : Quoted(text), false, blank});
     }
     for (const FormValue& v : f.values) {
         std::string label = ShortLabel(v.label);
         if (label.empty()) label = "value " + std::to_string(v.position);
         if (v.hidden) label = "(hidden) " + label;
-        out.push_back({label, ValueWords(v), f.form.question && v.view.record == f.form.first});
+        const std::string words = ValueWords(v);
+        const bool blank = words == Empty || (v.choice && ChoiceValue(f.edit, v.view.record) == 0);
+        out.push_back({label, words, f.form.question && v.view.record == f.form.first, blank});
     }
     return out;
 }
@@ -222,14 +225,14 @@ std::vector<std::string> DescribeLineChange(const ScriptLine& was, const ScriptL
         // A new input type is the new type's name already.
         const bool skip = typeChanged && n.inputType;
         if (at == old.size()) {
-            if (!skip && n.words != Empty) rows.push_back(Row(n.label, NoSuchField, n.words));
+            if (!skip && !n.blank) rows.push_back(Row(n.label, NoSuchField, n.words));
             continue;
         }
         matched[at] = true;
         if (!skip && old[at].words != n.words) rows.push_back(Row(n.label, old[at].words, n.words));
     }
     for (size_t i = 0; i < old.size(); ++i)
-        if (!matched[i] && !(typeChanged && old[i].inputType) && old[i].words != Empty)
+        if (!matched[i] && !(typeChanged && old[i].inputType) && !old[i].blank)
             rows.push_back(Row(old[i].label, old[i].words, NoSuchField));
     if (rows.empty()) rows.push_back("The values are the same; only how the line is stored differs.");
     return rows;

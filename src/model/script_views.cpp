@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "model/line_fields.h"
 #include "model/line_record.h"
 #include "model/tables.h"
 #include "model/text.h"
@@ -158,6 +159,8 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
         const ScriptLine& old = asRead[static_cast<size_t>(from - 1)];
         rows.push_back("~ line " + number + (from != static_cast<int>(i) + 1 ? " (was " + std::to_string(from) + ")" : "") +
                        " changed");
+        // What changed by the fields' names first, the lines as stored below.
+        for (const std::string& field : DescribeLineChange(old, now[i])) rows.push_back("    " + field);
         rows.push_back("    was: " + text(old));
         rows.push_back("    now: " + text(now[i]));
     }

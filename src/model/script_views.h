@@ -65,7 +65,8 @@ char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptL
                 const LineOrigins& origins, size_t n);
 
 // What a save would change, one text row per line added, removed or changed
-// (a changed line gives its old and its new text).
+// (a changed line gives what differs by the fields' labels, DescribeLineChange,
+// then its old and its new text).
 std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
                                        const LineOrigins& origins);
 
