@@ -67,6 +67,16 @@ bool LineHolds(const ScriptLine& line, std::string_view text) {
            UpperAscii(Plain(line.second)).find(want) != std::string::npos;
 }
 
+void FindInScript(const std::vector<ScriptLine>& lines, std::string_view text, const std::string& script,
+                  const std::string& host, std::vector<FoundLine>& found) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (LineHolds(lines[i], text)) found.push_back({script, host, static_cast<int>(i) + 1, StoredLineText(lines[i])});
+}
+
+std::string StoredLineText(const ScriptLine& line) {
+    return IsQuestionLine(line.first) ? line.first + " / " + line.second : line.first;
+}
+
 int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view text, bool& wrapped) {
     wrapped = false;
     const int count = static_cast<int>(lines.size());
@@ -142,9 +152,7 @@ char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptL
 std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
                                        const LineOrigins& origins) {
     std::vector<std::string> rows;
-    auto text = [](const ScriptLine& l) {
-        return IsQuestionLine(l.first) ? l.first + " / " + l.second : l.first;
-    };
+    const auto text = StoredLineText;
     std::vector<bool> kept(asRead.size() + 1, false);
     for (size_t i = 0; i < now.size() && i < origins.size(); ++i) {
         const char mark = ChangeMark(asRead, now, origins, i + 1);
