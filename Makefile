@@ -78,14 +78,16 @@ monkey: prereq $(BUILD)/CMakeCache.txt
 	QS_MONKEY_SEEDS=$(MONKEY_SEEDS) ASAN_OPTIONS=detect_leaks=1 $(BUILD)/unit_tests_san --gtest_filter='MonkeyTest.*'
 	QS_MONKEY_KEYS=$(MONKEY_KEYS) bash tests/e2e/sanitized.sh tests/e2e/monkey_e2e.sh $(BUILD)/qsedit_san
 
-# Start-up, bytes per key, idle CPU and memory of build/qsedit beside nano
-# and vim, printed as one table (tools/bench.py). nano is installed when it
-# is missing and we may; a peer that cannot be had is left out with a note.
+# What a user waits for (start-up, every key, saves, scrolling, memory,
+# --check and --dump) of build/qsedit beside nano, vim and mawk, with the
+# targets, printed as one table (tools/bench.py); exits non-zero when a
+# target is missed. nano and strace are installed when they are missing and
+# we may; a peer that cannot be had is left out with a note.
 bench: prereq-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target qsedit
-	@command -v nano >/dev/null 2>&1 || { test "$$(id -u)" = 0 && \
-		{ export DEBIAN_FRONTEND=noninteractive; apt-get install -y -qq nano >/dev/null 2>&1 || { apt-get update -qq >/dev/null 2>&1 && apt-get install -y -qq nano >/dev/null 2>&1; }; }; } || \
-		echo "note: nano is missing and could not be installed" >&2
+	@for tool in nano strace; do command -v $$tool >/dev/null 2>&1 || { test "$$(id -u)" = 0 && \
+		{ export DEBIAN_FRONTEND=noninteractive; apt-get install -y -qq $$tool >/dev/null 2>&1 || { apt-get update -qq >/dev/null 2>&1 && apt-get install -y -qq $$tool >/dev/null 2>&1; }; }; } || \
+		echo "note: $$tool is missing and could not be installed" >&2; done
 	python3 tools/bench.py --qsedit $(BUILD)/qsedit --examples examples $(BENCH_ARGS)
 
 # Where `make install` puts the binary (PREFIX/bin), the manual page
@@ -105,9 +107,10 @@ uninstall:
 
 # A .deb (below /usr) and a .tar.gz of what `make install` installs, in
 # $(BUILD): qsedit_VERSION_ARCH.deb and qsedit-VERSION-Linux.tar.gz.
+# cpack builds the program alone first (cmake/cpack_options.cmake), with
+# JOBS jobs.
 package: prereq-build $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target qsedit
-	cd $(BUILD) && cpack
+	cd $(BUILD) && CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cpack
 
 clean:
 	rm -rf $(BUILD)

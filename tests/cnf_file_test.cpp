@@ -49,7 +49,7 @@ void SetText(ConfigRecord& config, int n, std::string_view text) {
 void SetChoice(ConfigRecord& config, int n, int value) {
     StoreFieldValue(FieldTableKind::Config, n, value, config.bytes, "");
 }
-bool IsChoiceField(int n) { return (ConfigFieldTable[n].flags & 0x03) != 0; }
+bool IsChoiceField(int n) { return IsChoiceFlags(ConfigFieldTable[n].flags); }
 
 // As "Create NEW .CNF File" starts: all empty and No, the two three-state
 // fields not set.

@@ -14,6 +14,7 @@
 #include "model/text.h"
 
 using namespace qs;
+using namespace std::string_literals;
 
 namespace {
 
@@ -355,6 +356,34 @@ TEST_F(ConfigEditorTest, ABeginningScriptNoDosPathCanHoldIsRefusedWithTheReason)
     EXPECT_NE(ScreenText(4, 2, 77).find("\"A|WONE.DAT\" cannot be opened: a DOS name cannot hold \"|\"."),
               std::string::npos)
         << ScreenText(4, 2, 77);
+}
+
+// A configuration that does not look like text opens only after a question
+// that says what it looks like ("N", the preset, opens nothing).
+TEST_F(ConfigEditorTest, AFileThatIsNoTextOpensOnlyAfterAQuestion) {
+    const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\0\0\0\r\n"s;
+    dir.Put("BIN.CNF", file);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        std::string cnf = "BIN.CNF";
+        CnfState state = CnfState::Loaded;
+        ScriptKeys(yes ? std::vector<KeyCode>{'Y', Key::Enter} : std::vector<KeyCode>{Key::Enter});
+        if (yes)
+            EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // editing
+        else
+            ConfigEditor(session, cnf, state);
+        EXPECT_EQ(session.open, yes);
+        EXPECT_EQ(qstest::Slurp(dir / "BIN.CNF"), file);
+    }
+    ScriptKeys({});
+    EXPECT_THROW({
+        std::string cnf = "BIN.CNF";
+        CnfState state = CnfState::Loaded;
+        ConfigEditor(session, cnf, state);
+    }, KeysExhausted);
+    const std::string screen = ScreenText(1, 1, ScreenCells);
+    EXPECT_NE(screen.find("BIN.CNF does not look like text: it holds 3 NUL bytes"), std::string::npos);
+    EXPECT_NE(screen.find("Open it as a configuration all the same"), std::string::npos);
 }
 
 TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {

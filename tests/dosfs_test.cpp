@@ -744,20 +744,27 @@ int FailOrKillAt(qs::SaveStep step) {
 
 // A save that fails, or is killed, at any of its steps leaves the file whole
 // (or, written in place, a whole backup beside it that the next start can
-// find); the next start removes its temporaries, and the next save succeeds.
+// find), and the backup of the version it replaced once the new one is in
+// place; the next start removes its temporaries, and the next save succeeds.
+// A renamed file gets its backup as a second name before the rename, over
+// the previous backup or as the first one; a file with other hard links is
+// written in place with copies.
 TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
     MapC();
     const std::string old = std::string(300, 'o'), fresh = std::string(100, 'n');
-    struct Kind { const char* what; bool linked; };
-    for (const Kind kind : {Kind{"renamed", false}, Kind{"in place", true}}) {
+    struct Kind { const char* what; bool linked, earlier; };
+    const Kind kinds[] = {{"renamed", false, false}, {"renamed over a backup", false, true}, {"in place", true, true}};
+    for (const Kind kind : kinds) {
         for (int step = 0; step <= static_cast<int>(qs::SaveStep::SyncDirectory); ++step) {
             for (const bool kill : {false, true}) {
                 const std::string where = std::string(kind.what) + " step " + std::to_string(step) + (kill ? " killed" : " failed");
                 std::filesystem::remove_all(tmp / "CNF");
                 const std::string file = tmp.Put("CNF/F.CNF", old);
+                const std::string backup = tmp / "CNF/F.CNF~";
                 if (kind.linked) {
                     ASSERT_EQ(link(file.c_str(), (tmp / "CNF/TWIN").c_str()), 0);
                 }
+                if (kind.earlier) tmp.Put("CNF/F.CNF~", "older");
                 tmp.Put("CNF/.F.CNF.qsbak", "an earlier backup");
                 g_faultStep = static_cast<qs::SaveStep>(step);
                 g_faultKills = kill;
@@ -776,9 +783,22 @@ TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
                 }
                 qs::SetSaveFaultHook(nullptr);
                 const std::string now = qstest::Slurp(file);
-                EXPECT_TRUE(now == old || now == fresh || kill) << where;
+                EXPECT_TRUE(now == old || now == fresh || (kill && kind.linked)) << where;
                 if (saved) {
                     EXPECT_EQ(now, fresh) << where;
+                }
+                // The new version in place: the old one is its backup. The
+                // old one still there: the backup, if any, is a whole one.
+                const bool hasBackup = std::filesystem::exists(backup);
+                if (now == fresh) {
+                    EXPECT_EQ(qstest::Slurp(backup), old) << where;
+                } else if (hasBackup) {
+                    const std::string b = qstest::Slurp(backup);
+                    EXPECT_TRUE(b == "older" || b == old) << where << ": " << b.substr(0, 10);
+                }
+                // A failed save leaves the file with the names it had.
+                if (!kill) {
+                    EXPECT_EQ(StatOf(file).st_nlink, kind.linked ? 2u : 1u) << where;
                 }
                 // The earlier backup is somewhere, whole.
                 const std::vector<std::string> left = qs::LeftBackupsOf("F.CNF");
@@ -801,11 +821,47 @@ TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
                 const qs::WriteResult again = qs::WriteFileSafely("F.CNF", fresh);
                 EXPECT_TRUE(again.ok) << where << " " << again.reason;
                 EXPECT_EQ(qstest::Slurp(file), fresh) << where;
+                EXPECT_EQ(StatOf(file).st_nlink, kind.linked ? 2u : 1u) << where;
                 if (kind.linked) {
                     EXPECT_EQ(qstest::Slurp(tmp / "CNF/TWIN"), fresh) << where;
                 }
+                if (now == old || now == fresh) {
+                    EXPECT_EQ(qstest::Slurp(backup), now) << where;
+                }
             }
         }
+    }
+}
+
+namespace {
+
+int RefuseLinks(qs::SaveStep step) { return step == qs::SaveStep::LinkBackup ? EPERM : 0; }
+
+}  // namespace
+
+// The backup of a renamed file is the old file itself under a second name,
+// made before the rename; where the file system refuses a hard link it is a
+// copy, the same to look at.
+TEST_F(DosFs, ABackupIsTheOldFileItselfOrACopyWhereNoLinkCanBeMade) {
+    MapC();
+    for (const bool refused : {false, true}) {
+        const std::string file = tmp.Put("CNF/F.CNF", "v1");
+        std::filesystem::remove(tmp / "CNF/F.CNF~");
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        qs::SetSaveFaultHook(refused ? RefuseLinks : nullptr);
+        for (const char* version : {"v2", "v3"}) {
+            const ino_t was = StatOf(file).st_ino;
+            const qs::WriteResult r = qs::WriteFileSafely("F.CNF", version);
+            ASSERT_TRUE(r.ok) << refused << " " << r.reason;
+            const struct stat backup = StatOf(tmp / "CNF/F.CNF~");
+            EXPECT_EQ(qstest::Slurp(tmp / "CNF/F.CNF~"), version == std::string("v2") ? "v1" : "v2") << refused;
+            EXPECT_EQ(backup.st_ino == was, !refused) << refused << " " << version;
+            EXPECT_EQ(backup.st_mode & 07777, 0640u) << refused;
+            EXPECT_EQ(backup.st_nlink, 1u) << refused;
+            EXPECT_EQ(StatOf(file).st_nlink, 1u) << refused;
+        }
+        qs::SetSaveFaultHook(nullptr);
+        EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"F.CNF", "F.CNF~"})) << refused;
     }
 }
 
@@ -929,22 +985,30 @@ TEST_F(DosFs, ABackupNeverReplacesAnythingButABackupFile) {
     EXPECT_EQ(qstest::Slurp(tmp / ("CNF/" + longest)), "new");
 }
 
+// A file written in place needs a copy of its old bytes for a backup; one
+// that cannot be written stops the save before the file is touched. A file
+// that is renamed over keeps its old version under a second name, which
+// needs no room at all.
 TEST_F(DosFs, ABackupThatCannotBeWrittenStopsTheSaveFirst) {
     MapC();
     const std::string old(1000, 'o');
     for (const bool linked : {false, true}) {
+        std::filesystem::remove_all(tmp / "CNF");
         tmp.Put("CNF/BIG.CNF", old);
         if (linked) {
             ASSERT_EQ(link((tmp / "CNF/BIG.CNF").c_str(), (tmp / "CNF/TWIN").c_str()), 0);
         }
         // The new bytes fit under the limit, a copy of the old ones not.
         const qs::WriteResult r = WriteUnderSizeLimit("BIG.CNF", "new", 500);
-        EXPECT_FALSE(r.ok) << linked;
-        EXPECT_EQ(r.reason, "no backup could be made: the file would be too large") << linked;
-        EXPECT_EQ(qstest::Slurp(tmp / "CNF/BIG.CNF"), old) << linked;
+        EXPECT_EQ(r.ok, !linked) << linked;
+        EXPECT_EQ(r.reason, linked ? "no backup could be made: the file would be too large" : "") << linked;
+        EXPECT_EQ(qstest::Slurp(tmp / "CNF/BIG.CNF"), linked ? old : "new") << linked;
         const std::vector<std::string> want = linked ? std::vector<std::string>{"BIG.CNF", "TWIN"}
-                                                     : std::vector<std::string>{"BIG.CNF"};
+                                                     : std::vector<std::string>{"BIG.CNF", "BIG.CNF~"};
         EXPECT_EQ(DirListing(tmp / "CNF"), want) << linked;
+        if (!linked) {
+            EXPECT_EQ(qstest::Slurp(tmp / "CNF/BIG.CNF~"), old);
+        }
     }
 }
 
@@ -1301,19 +1365,23 @@ TEST_F(DosFs, TemporariesOfKilledSavesAreRemovedAndNoOthers) {
     tmp.Put("CNF/.OTHER.CNF.qs" + d + "-0");                               // another file's
     tmp.Put("CNF/.T.CNF.qs.qs" + d + "-1");                                // a stem ending in ".qs"
 
-    // A save removes its own file's dead temporaries only.
-    ASSERT_TRUE(qs::WriteFileSafely("t.cnf", "new").ok);
+    // A save reads no directory (its name as the disk has it): what killed
+    // saves left waits for the sweep.
+    const std::uint64_t reads = qs::DirectoryReads();
+    ASSERT_TRUE(qs::WriteFileSafely("T.CNF", "new").ok);
+    EXPECT_EQ(qs::DirectoryReads(), reads);
     EXPECT_EQ(qstest::Slurp(tmp / "CNF/T.CNF"), "new");
     std::vector<std::string> want = kept;
     for (const auto& n : {".T.CNF.qs" + d + "-5", ".T.CNF.qs" + d + "-6", ".OTHER.CNF.qs" + d + "-0",
-                          ".T.CNF.qs.qs" + d + "-1", std::string("T.CNF"), std::string("T.CNF~")})
+                          ".T.CNF.qs.qs" + d + "-1", left, ".T.CNF.qs" + d + "-99", std::string("T.CNF"),
+                          std::string("T.CNF~")})
         want.push_back(n);
     EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(want));
 
-    // The whole directory: the other files' too, still none of a live process.
-    EXPECT_EQ(qs::RemoveStaleTemporaries("C:\\CNF"), 2);
-    std::erase(want, ".OTHER.CNF.qs" + d + "-0");
-    std::erase(want, ".T.CNF.qs.qs" + d + "-1");
+    // The sweep: every file's, still none of a live process.
+    EXPECT_EQ(qs::RemoveStaleTemporaries("C:\\CNF"), 4);
+    for (const auto& n : {".OTHER.CNF.qs" + d + "-0", ".T.CNF.qs.qs" + d + "-1", left, ".T.CNF.qs" + d + "-99"})
+        std::erase(want, n);
     EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(want));
     EXPECT_EQ(qs::RemoveStaleTemporaries("C:\\CNF"), 0);
     for (const std::string& dir : {"C:\\NOPE"s, ""s, TooLong}) EXPECT_EQ(qs::RemoveStaleTemporaries(dir), 0) << dir;

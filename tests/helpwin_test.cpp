@@ -449,7 +449,7 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
     EXPECT_EQ(TextIn(g_shots[0], 4, 5, 42), "                              GENERAL HELP");
     EXPECT_EQ(TextIn(g_shots[0], 10, 5, 9), "Help Key.");
     // Under it, the keys that work on a whole script.
-    EXPECT_EQ(TextIn(g_shots[0], 15, 5, 13), "Alt-L  the li");
+    EXPECT_EQ(TextIn(g_shots[0], 15, 5, 13), "Alt-L list of");
 }
 
 TEST_F(HelpWin, HelpWindowWithoutFramesIsBlankAtItsEdges) {

@@ -138,7 +138,6 @@ TEST_F(Check, OneLineReports) {
         {"", ""},
         {"*", ""},
         {" #text", "warning: \" \" is not a line type; the line is undefined"},
-        {"\0x"s, "warning: \"\u2400\" is not a line type; the line is undefined"},
         {"r;5", "warning: \"r\" is not a line type; the line is undefined"},
         // Script fields: names F2 would not follow, and bracketed values.
         {"B;0;;;BAD*.DAT;", "warning: \"BAD*.DAT\" is not a valid file name; it is not looked up"},
@@ -263,7 +262,9 @@ TEST_F(Check, NamesThatHoldNoFileSayWhatTheyHold) {
     ASSERT_EQ(symlink("LOOP.DAT", (dir / "LOOP.DAT").c_str()), 0);
     ASSERT_EQ(symlink("/dev/null", (dir / "NULL.DAT").c_str()), 0);
     ASSERT_EQ(mkfifo((dir / "FIFO.DAT").c_str(), 0644), 0);
+    dir.Dir("DIR.DAT");
     struct Case { const char* script; const char* reason; } cases[] = {
+        {"DIR.DAT", "the name is a directory"},
         {"LOOP.DAT", "the symbolic links form a loop"},
         {"NULL.DAT", "the name is not a plain file"},
         {"FIFO.DAT", "the name is not a plain file"},
@@ -295,6 +296,19 @@ TEST_F(Check, BackupsOfSavesThatDidNotFinishAreReported) {
               "S.DAT:0: warning: a save that did not finish left its backup \".S.DAT.qsbak\" beside it; the file may "
               "not be whole (open it in the editor to restore it)\n"
               "S.DAT:0: warning: an earlier backup \".S.DAT.qsbak.~1~\" of an interrupted save is still beside it\n");
+    // A script named through a link: a save writes where the link points,
+    // and leaves its backup there, not beside the link.
+    dir.Put("REAL/T.DAT", "#\r\n");
+    dir.Put("REAL/.T.DAT.qsbak", "#whole\r\n");
+    dir.Put(".L.DAT.qsbak", "not the link's: links are followed");
+    ASSERT_EQ(symlink("REAL/T.DAT", (dir / "L.DAT").c_str()), 0);
+    std::filesystem::remove(dir / ".S.DAT.qsbak");
+    std::filesystem::remove(dir / ".S.DAT.qsbak.~1~");
+    std::filesystem::remove(dir / ".X.CNF.qsbak");
+    EXPECT_EQ(Run("B;0;;;L.DAT;\r\n", report), 0);
+    EXPECT_EQ(report,
+              "L.DAT:0: warning: a save that did not finish left its backup \".T.DAT.qsbak\" beside it; the file may "
+              "not be whole (open it in the editor to restore it)\n");
 }
 
 // A host path or ".." as the script path would lead outside the drives:
@@ -310,6 +324,56 @@ TEST_F(Check, AScriptPathThatIsNoDosPathIsNotLookedIn) {
                               "X.CNF:13: error: script \"S.DAT\" does not exist\n")
             << path;
     }
+}
+
+// A script named on its own is checked with every script it reaches; the
+// scripts it names are looked for beside it, then as the editor would.
+TEST_F(Check, AScriptIsCheckedWithWhatItReaches) {
+    dir.Put("MAIN.DAT", Lines({"B;0;;;SUB.DAT;[NOWHERE]", "B;0;;;GONE.DAT;"}));
+    dir.Put("SUB.DAT", Lines({"-odd", "B;0;;;MAIN.DAT;"}));
+    dir.Put("SCRIPTS/TOP.DAT", Lines({"B;0;;;NEXT.DAT;"}));
+    dir.Put("SCRIPTS/NEXT.DAT", Lines({"-odd"}));
+    dir.Put("CFG.TXT", ConfigBytes("GONE.DAT"));
+    struct Case {
+        std::string name;
+        int rc;
+        std::string report;
+    } cases[] = {
+        {"MAIN.DAT", 1,
+         "MAIN.DAT:1: error: label \"NOWHERE\" not found below this line\n"
+         "MAIN.DAT:2: error: script \"GONE.DAT\" does not exist\n"
+         "SUB.DAT:1: warning: \"-\" is not a line type; the line is undefined\n"},
+        {"sub.dat", 1,
+         "SUB.DAT:1: warning: \"-\" is not a line type; the line is undefined\n"
+         "MAIN.DAT:1: error: label \"NOWHERE\" not found below this line\n"
+         "MAIN.DAT:2: error: script \"GONE.DAT\" does not exist\n"},
+        {"SCRIPTS/TOP.DAT", 0, "SCRIPTS/NEXT.DAT:1: warning: \"-\" is not a line type; the line is undefined\n"},
+        {dir / "SCRIPTS/TOP.DAT", 0,
+         dir.path + "/SCRIPTS/NEXT.DAT:1: warning: \"-\" is not a line type; the line is undefined\n"},
+        // A configuration under another extension is one by its content.
+        {"CFG.TXT", 1, "CFG.TXT:13: error: script \"GONE.DAT\" does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string report;
+        EXPECT_EQ(RunOn(c.name, report), c.rc);
+        EXPECT_EQ(report, c.report);
+    }
+}
+
+// A file that does not look like text is named so, where the editor would
+// ask before opening it.
+TEST_F(Check, AFileThatIsNoTextIsReported) {
+    dir.Put("BIN.DAT", "\0x\r\n#\0\0\r\n"s);
+    dir.Put("X.CNF", ConfigBytes("BIN.DAT") + "\0\0"s);
+    // Its lines are checked all the same: a NUL shows as its glyph.
+    const std::string script = "BIN.DAT:0: warning: the file does not look like text: it holds 3 NUL bytes\n"
+                               "BIN.DAT:1: warning: \"\u2400\" is not a line type; the line is undefined\n";
+    std::string report;
+    EXPECT_EQ(RunOn("BIN.DAT", report), 0);
+    EXPECT_EQ(report, script);
+    EXPECT_EQ(RunOn("X", report), 0);
+    EXPECT_EQ(report, "X.CNF:0: warning: the file does not look like text: it holds 2 NUL bytes\n" + script);
 }
 
 TEST_F(Check, ALongScriptIsCheckedAsFarAsTheEditorHoldsIt) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/cnf_file.h"
 #include "model/line_fields.h"
 #include "model/tables.h"
 

@@ -52,19 +52,25 @@ TEST_F(ListWin, EveryListScrollsAndItsFooterShowsTheRange) {
         bool pick;
         int count;
         std::vector<KeyCode> keys;
-        std::vector<std::string> first;   // the top row before each key and after the last
+        std::vector<std::string> first;  // the top row before each key and after the last
         std::vector<std::string> range;
     } cases[] = {
         // A list that is only read moves by whole rows and pages.
-        {false, 22, {Key::Down, Key::PgDn, Key::Up, Key::End, Key::Home, Key::PgDn, Key::PgUp, Key::Esc},
+        {false,
+         22,
+         {Key::Down, Key::PgDn, Key::Up, Key::End, Key::Home, Key::PgDn, Key::PgUp, Key::Esc},
          {"row 1", "row 2", "row 5", "row 4", "row 5", "row 1", "row 5", "row 1"},
          {"1-18 of 22", "2-19 of 22", "5-22 of 22", "4-21 of 22", "5-22 of 22", "1-18 of 22", "5-22 of 22",
           "1-18 of 22"}},
-        {false, 136, {Key::PgDn, Key::PgDn, Key::Down, Key::End, Key::Up, Key::Esc},
+        {false,
+         136,
+         {Key::PgDn, Key::PgDn, Key::Down, Key::End, Key::Up, Key::Esc},
          {"row 1", "row 19", "row 37", "row 38", "row 119", "row 118"},
          {"1-18 of 136", "19-36 of 136", "37-54 of 136", "38-55 of 136", "119-136 of 136", "118-135 of 136"}},
         // A pick list follows its bar.
-        {true, 22, {Key::End, Key::Home, Key::PgDn, Key::PgDn, Key::Up, Key::Esc},
+        {true,
+         22,
+         {Key::End, Key::Home, Key::PgDn, Key::PgDn, Key::Up, Key::Esc},
          {"row 1", "row 5", "row 1", "row 2", "row 5", "row 5"},
          {"1-18 of 22", "5-22 of 22", "1-18 of 22", "2-19 of 22", "5-22 of 22", "5-22 of 22"}},
     };

@@ -14,6 +14,7 @@
 #include "ui/fieldedit.h"
 #include "ui/screen.h"
 #include "ui/state.h"
+#include "support/ui_fixture.h"
 
 namespace qs {
 namespace {
@@ -80,18 +81,7 @@ TEST(PasteText, LinesOfCodePage437WithoutControls) {
     EXPECT_EQ(PastedLinesOf(""), (std::vector<std::string>{""}));
 }
 
-class PasteField : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetVideo();
-        ResetUiState();
-        ClearScriptedKeys();
-        SetScriptMode(true);
-        SetInstantWaits(true);
-        Speaker() = {};
-    }
-    void TearDown() override { ClearScriptedKeys(); }
-};
+class PasteField : public qs::testing::UiTest {};
 
 TEST_F(PasteField, TheFieldTakesWhatFitsAndSaysWhatItLeftOut) {
     constexpr uint32_t FreeText = 0x834, Digits = 0xC34, AutoEndText = 0x1834;

@@ -9,332 +9,17 @@
 #include "platform/cp437.h"
 #include "platform/screen_paint.h"
 #include "platform/video.h"
+#include "support/term_model.h"
 
 namespace {
 
 using qs::Pen;
 using qs::TermCaps;
-
-// The capabilities of a few terminfo entries, as infocmp shows them.
-TermCaps Xterm(bool utf8 = true) {
-    TermCaps c;
-    c.cup = "\x1b[%i%p1%d;%p2%dH";
-    c.hpa = "\x1b[%i%p1%dG";
-    c.vpa = "\x1b[%i%p1%dd";
-    c.cr = "\r";
-    c.cub1 = "\b";
-    c.cub = "\x1b[%p1%dD";
-    c.cuf = "\x1b[%p1%dC";
-    c.clear = "\x1b[H\x1b[2J";
-    c.ech = "\x1b[%p1%dX";
-    c.el = "\x1b[K";
-    c.sgr0 = "\x1b(B\x1b[m";
-    c.op = "\x1b[39;49m";
-    c.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-    c.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-    c.bold = "\x1b[1m";
-    c.dim = "\x1b[2m";
-    c.rev = "\x1b[7m";
-    c.smul = "\x1b[4m";
-    c.invis = "\x1b[8m";
-    c.smacs = "\x1b(0";
-    c.rmacs = "\x1b(B";
-    c.acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-    c.civis = "\x1b[?25l";
-    c.cnorm = "\x1b[?12l\x1b[?25h";
-    c.cvvis = "\x1b[?12;25h";
-    c.ss = "\x1b[%p1%d q";
-    c.se = "\x1b[2 q";
-    c.smcup = "\x1b[?1049h\x1b[22;0;0t";
-    c.rmam = "\x1b[?7l";
-    c.smam = "\x1b[?7h";
-    c.autoMargin = true;
-    c.eatNewline = true;
-    c.backColourErase = true;
-    c.utf8 = utf8;
-    c.colours = 16;
-    return c;
-}
-
-// screen: eight colours, the line-drawing set behind SO/SI, no cursor shape.
-TermCaps Screen(bool utf8 = true) {
-    TermCaps c = Xterm(utf8);
-    c.clear = "\x1b[H\x1b[J";
-    c.ech.clear();
-    c.backColourErase = false;
-    c.sgr0 = "\x1b[m\x0f";
-    c.setaf = "\x1b[3%p1%dm";
-    c.setab = "\x1b[4%p1%dm";
-    c.smacs = "\x0e";
-    c.rmacs = "\x0f";
-    c.enacs = "\x1b(B\x1b)0";
-    c.acsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-    c.cnorm = "\x1b[34h\x1b[?25h";
-    c.cvvis = "\x1b[34l";
-    c.ss.clear();
-    c.se.clear();
-    c.colours = 8;
-    return c;
-}
-
-// vt100: no colours, no hpa or vpa, padding in its strings (as the painter
-// gets them: the parameterless ones already without).
-TermCaps Vt100(bool utf8 = true) {
-    TermCaps c;
-    c.cup = "\x1b[%i%p1%d;%p2%dH$<5>";
-    c.cr = "\r";
-    c.cub1 = "\b";
-    c.cub = "\x1b[%p1%dD";
-    c.cuf = "\x1b[%p1%dC";
-    c.clear = qs::WithoutPadding("\x1b[H\x1b[J$<50>");
-    c.el = qs::WithoutPadding("\x1b[K$<3>");
-    c.sgr0 = qs::WithoutPadding("\x1b[m\x0f$<2>");
-    c.bold = qs::WithoutPadding("\x1b[1m$<2>");
-    c.rev = qs::WithoutPadding("\x1b[7m$<2>");
-    c.smul = qs::WithoutPadding("\x1b[4m$<2>");
-    c.smacs = "\x0e";
-    c.rmacs = "\x0f";
-    c.enacs = "\x1b(B\x1b)0";
-    c.acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-    c.rmam = "\x1b[?7l";
-    c.smam = "\x1b[?7h";
-    c.autoMargin = true;
-    c.eatNewline = true;
-    c.utf8 = utf8;
-    return c;
-}
-
-// The DEC line-drawing set as a VT100 shows it.
-char32_t DecGraphic(char c) {
-    static const struct {
-        char letter;
-        char32_t glyph;
-    } table[] = {
-        {'l', 0x250C}, {'k', 0x2510}, {'m', 0x2514}, {'j', 0x2518}, {'t', 0x251C}, {'u', 0x2524},
-        {'v', 0x2534}, {'w', 0x252C}, {'q', 0x2500}, {'x', 0x2502}, {'n', 0x253C}, {'a', 0x2592},
-        {'0', 0x2588}, {'~', 0x00B7}, {'f', 0x00B0}, {'g', 0x00B1}, {'`', 0x25C6}, {'y', 0x2264},
-        {'z', 0x2265}, {'{', 0x03C0}, {'}', 0x00A3}, {',', 0x2190}, {'+', 0x2192}, {'-', 0x2191},
-        {'.', 0x2193},
-    };
-    for (const auto& e : table)
-        if (e.letter == c) return e.glyph;
-    return static_cast<unsigned char>(c);
-}
-
-// A small terminal: enough of ECMA-48 and the VT100 to show what the
-// painter's bytes do, and to complain about anything it does not know, a
-// scroll, or a write outside the screen.
-struct Emulator {
-    struct Cell {
-        char32_t glyph = ' ';
-        Pen pen;
-    };
-    int rows, cols;
-    bool utf8;
-    std::vector<Cell> cells;
-    int row = 0, col = 0;
-    bool pendingWrap = false;
-    bool autoWrap = true;
-    bool eatNewline = true;
-    bool backColourErase = true;
-    bool g0Graphics = false, g1Graphics = false, shifted = false;
-    Pen pen;
-    bool cursorVisible = true;
-    std::vector<std::string> faults;
-
-    Emulator(int r, int c, bool u) : rows(r), cols(c), utf8(u), cells(static_cast<size_t>(r * c)) {}
-
-    Cell& At(int r, int c) { return cells[static_cast<size_t>(r * cols + c)]; }
-
-    void Sgr(const std::vector<int>& ps) {
-        for (int p : ps) {
-            if (p == 0) pen = Pen{};
-            else if (p == 1) pen.flags |= qs::PenBold;
-            else if (p == 2) pen.flags |= qs::PenDim;
-            else if (p == 4) pen.flags |= qs::PenUnderline;
-            else if (p == 7) pen.flags |= qs::PenReverse;
-            else if (p == 8) pen.flags |= qs::PenInvisible;
-            else if (p >= 30 && p <= 37) pen.fg = static_cast<int16_t>(p - 30);
-            else if (p == 39) pen.fg = -1;
-            else if (p >= 40 && p <= 47) pen.bg = static_cast<int16_t>(p - 40);
-            else if (p == 49) pen.bg = -1;
-            else if (p >= 90 && p <= 97) pen.fg = static_cast<int16_t>(p - 90 + 8);
-            else if (p >= 100 && p <= 107) pen.bg = static_cast<int16_t>(p - 100 + 8);
-            else faults.push_back("SGR " + std::to_string(p));
-        }
-    }
-
-    void Put(char32_t g) {
-        if (pendingWrap && autoWrap) {
-            col = 0;
-            ++row;
-            pendingWrap = false;
-        }
-        if (row >= rows) {
-            faults.push_back("scrolled");
-            row = rows - 1;
-        }
-        At(row, col) = Cell{g, pen};
-        if (col + 1 < cols) {
-            ++col;
-        } else if (!autoWrap) {
-        } else if (eatNewline) {
-            pendingWrap = true;
-        } else {
-            col = 0;
-            if (++row >= rows) {
-                faults.push_back("scrolled at the corner");
-                row = rows - 1;
-            }
-        }
-    }
-
-    void MoveTo(int r, int c) {
-        if (r < 0 || r >= rows || c < 0 || c >= cols) faults.push_back("moved outside the screen");
-        row = std::clamp(r, 0, rows - 1);
-        col = std::clamp(c, 0, cols - 1);
-        pendingWrap = false;
-    }
-
-    void Feed(const std::string& bytes) {
-        size_t i = 0;
-        auto fault = [&](const std::string& what) { faults.push_back(what + " at byte " + std::to_string(i)); };
-        while (i < bytes.size()) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b) {
-                if (i + 1 >= bytes.size()) return fault("cut escape");
-                const char k = bytes[i + 1];
-                if (k == '(' || k == ')') {
-                    if (i + 2 >= bytes.size()) return fault("cut designation");
-                    (k == '(' ? g0Graphics : g1Graphics) = bytes[i + 2] == '0';
-                    i += 3;
-                    continue;
-                }
-                if (k != '[') return fault("unknown escape");
-                size_t j = i + 2;
-                bool priv = j < bytes.size() && bytes[j] == '?';
-                if (priv) ++j;
-                std::vector<int> ps;
-                std::string cur;
-                while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
-                    if (bytes[j] == ';') {
-                        ps.push_back(cur.empty() ? 0 : std::stoi(cur));
-                        cur.clear();
-                    } else {
-                        cur.push_back(bytes[j]);
-                    }
-                    ++j;
-                }
-                ps.push_back(cur.empty() ? 0 : std::stoi(cur));
-                std::string inter;
-                while (j < bytes.size() && bytes[j] == ' ') inter.push_back(bytes[j++]);
-                if (j >= bytes.size()) return fault("cut sequence");
-                const char f = bytes[j];
-                i = j + 1;
-                const int p1 = ps[0];
-                const int n = p1 ? p1 : 1;
-                if (priv && (f == 'h' || f == 'l')) {
-                    for (int p : ps) {
-                        if (p == 25) cursorVisible = f == 'h';
-                        else if (p == 7) autoWrap = f == 'h';
-                        else if (p != 12 && p != 1049) fault("private mode " + std::to_string(p));
-                    }
-                } else if (inter == " " && f == 'q') {
-                } else if (f == 'H') {
-                    MoveTo((ps[0] ? ps[0] : 1) - 1, (ps.size() > 1 && ps[1] ? ps[1] : 1) - 1);
-                } else if (f == 'G') {
-                    MoveTo(row, n - 1);
-                } else if (f == 'd') {
-                    MoveTo(n - 1, col);
-                } else if (f == 'C') {
-                    MoveTo(row, col + n);
-                } else if (f == 'D') {
-                    MoveTo(row, col - n);
-                } else if (f == 'J') {
-                    for (int c = (p1 ? 0 : row * cols + col); c < rows * cols; ++c) cells[static_cast<size_t>(c)] = Cell{' ', pen};
-                } else if (f == 'X' || f == 'K') {
-                    // Erased cells: blank, in the background only where the terminal erases in it.
-                    const Pen erased{backColourErase ? pen.fg : int16_t(-1), backColourErase ? pen.bg : int16_t(-1), 0};
-                    const int end = f == 'X' ? std::min(cols, col + n) : cols;
-                    for (int c = col; c < end; ++c) At(row, c) = Cell{' ', erased};
-                    pendingWrap = false;
-                } else if (f == 'm') {
-                    Sgr(ps);
-                } else if (f == 't' || (f == 'h' && p1 == 34) || (f == 'l' && p1 == 34)) {
-                } else {
-                    fault(std::string("unknown sequence ") + f);
-                }
-                continue;
-            }
-            if (b == '\b') {
-                MoveTo(row, col - 1);
-                ++i;
-                continue;
-            }
-            if (b == '\r') {
-                MoveTo(row, 0);
-                ++i;
-                continue;
-            }
-            if (b == 0x0e || b == 0x0f) {
-                shifted = b == 0x0e;
-                ++i;
-                continue;
-            }
-            if (b < 0x20 || b == 0x7f) {
-                fault("control byte " + std::to_string(b));
-                ++i;
-                continue;
-            }
-            if (!utf8 || b < 0x80) {
-                if (b >= 0x80) fault("8-bit byte without UTF-8");
-                const bool graphics = shifted ? g1Graphics : g0Graphics;
-                Put(graphics ? DecGraphic(static_cast<char>(b)) : b);
-                ++i;
-                continue;
-            }
-            const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-            char32_t cp = b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0x3F);
-            Put(cp);
-            i += static_cast<size_t>(len);
-        }
-    }
-};
-
-// What a cell should look like without UTF-8: a line-drawing glyph where
-// the terminal has one, else the ASCII stand-in.
-char32_t PlainGlyph(const TermCaps& caps, uint8_t ch) {
-    static const char letters[] = " lkmjtuvwqxna0~fg`,+-.yz{}";
-    const auto acs = static_cast<size_t>(qs::Cp437ToAcs(ch));
-    if (acs != 0 && caps.acsc.find(letters[acs]) != std::string::npos && caps.acsc.find(letters[acs]) % 2 == 0)
-        return DecGraphic(letters[acs]);
-    return static_cast<unsigned char>(qs::Cp437ToAscii(ch));
-}
-
-void ExpectShows(Emulator& emu, const TermCaps& caps, const qs::VideoState& v, const std::string& what) {
-    ASSERT_TRUE(emu.faults.empty()) << what << ": " << emu.faults.front();
-    for (int i = 0; i < qs::ScreenCells; ++i) {
-        const int r = i / qs::ScreenCols, c = i % qs::ScreenCols;
-        const char32_t want = caps.utf8 ? qs::Cp437ToUnicode(v.cells[i].ch) : PlainGlyph(caps, v.cells[i].ch);
-        ASSERT_EQ(emu.At(r, c).glyph, want) << what << " row " << r << " col " << c;
-        Pen shown = emu.At(r, c).pen, wanted = qs::PenFor(caps, v.cells[i].attr);
-        if (want == U' ') {
-            // Of a blank only the background, reverse video and underline show.
-            constexpr uint8_t seen = qs::PenReverse | qs::PenUnderline;
-            shown = Pen{-1, shown.bg, static_cast<uint8_t>(shown.flags & seen)};
-            wanted = Pen{-1, wanted.bg, static_cast<uint8_t>(wanted.flags & seen)};
-        }
-        ASSERT_EQ(shown, wanted) << what << " row " << r << " col " << c;
-    }
-    if (v.cursor.visible) {
-        EXPECT_EQ(emu.row, v.cursor.row - 1) << what;
-        EXPECT_EQ(emu.col, v.cursor.col - 1) << what;
-    }
-    if (!caps.civis.empty()) {
-        EXPECT_EQ(emu.cursorVisible, v.cursor.visible) << what;
-    }
-}
+using qstest::ExpectShows;
+using qstest::Screen;
+using qstest::TermModel;
+using qstest::Vt100;
+using qstest::Xterm;
 
 // A screen drawn once, for the byte-exact cases to change.
 struct Painted {
@@ -370,9 +55,7 @@ TEST(ScreenPaint, EveryUpdateShowsTheCellBufferExactly) {
     for (const auto& t : terminals) {
         std::mt19937 rng(7);
         auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-        Emulator emu(qs::ScreenRows, qs::ScreenCols, t.caps.utf8);
-        emu.backColourErase = t.caps.backColourErase;
-        emu.Feed(t.caps.enacs);   // as curses sends it when it takes the terminal over
+        TermModel emu(qs::ScreenRows, qs::ScreenCols, t.caps);
         qs::PaintState s;
         qs::VideoState v;
         // Mostly the few colours of a form, sometimes anything at all.
@@ -496,7 +179,7 @@ TEST(ScreenPaint, TheCornerCellNeverScrollsTheScreen) {
         TermCaps caps = Xterm();
         caps.eatNewline = false;
         if (!canStopWrapping) caps.rmam = caps.smam = "";
-        Emulator emu(qs::ScreenRows, qs::ScreenCols, true);
+        TermModel emu(qs::ScreenRows, qs::ScreenCols, true);
         emu.eatNewline = false;
         qs::PaintState s;
         qs::VideoState v;
@@ -531,7 +214,7 @@ TEST(ScreenPaint, TheSmallTerminalNoticeFitsAnySize) {
     for (const auto& c : cases) {
         TermCaps caps = Xterm();
         caps.eatNewline = c.eatNewline;
-        Emulator emu(c.rows, c.cols, true);
+        TermModel emu(c.rows, c.cols, true);
         emu.eatNewline = c.eatNewline;
         qs::PaintState s;
         s.rows = c.rows;
@@ -562,7 +245,7 @@ TEST(ScreenPaint, LeavingAndComingBack) {
     EXPECT_EQ(out, "\x1b[2 q\x1b(B\x1b[m\x1b[39;49m\x1b[?12l\x1b[?25h");
     const std::string back = p.Paint();
     EXPECT_EQ(back.rfind("\x1b[?1049h\x1b[22;0;0t\x1b(B\x1b[m\x1b[H\x1b[2J", 0), 0u) << "the program's screen again, cleared";
-    Emulator emu(qs::ScreenRows, qs::ScreenCols, true);
+    TermModel emu(qs::ScreenRows, qs::ScreenCols, true);
     emu.Feed(back);
     ExpectShows(emu, p.caps, p.v, "after coming back");
 
@@ -573,4 +256,213 @@ TEST(ScreenPaint, LeavingAndComingBack) {
     out.clear();
     qs::PaintLeave(vt.s, vt.caps, out);
     EXPECT_EQ(out, "\x1b[m\x0f\x1b[H\x1b[J");
+}
+
+namespace {
+
+// The capabilities without any way of moving lines.
+TermCaps WithoutScrolling(TermCaps c) {
+    c.csr = c.ind = c.ri = c.indn = c.rin = c.il1 = c.dl1 = c.il = c.dl = "";
+    return c;
+}
+
+// A screen as the editor draws one: a frame, a list window in it with a
+// bar, a status line; `marks` puts a different character in each row just
+// left of the window, so that moving whole rows also moves what should stay.
+struct ListScreen {
+    int top, bottom, left, right;   // the window, 1-based
+    bool marks;
+};
+
+void ListRow(qs::VideoState& v, const ListScreen& w, int row, std::mt19937& rng) {
+    const int len = static_cast<int>(rng() % static_cast<unsigned>(w.right - w.left + 2));
+    const uint8_t attr = rng() % 4 == 0 ? 0x1A : 0x1E;
+    for (int c = w.left; c <= w.right; ++c) {
+        const bool text = c - w.left < len;
+        const uint8_t ch = !text ? ' ' : rng() % 9 == 0 ? static_cast<uint8_t>(0xB0 + rng() % 48) : static_cast<uint8_t>('a' + rng() % 26);
+        v.cells[qs::CellIndex(row, c)] = {ch, attr};
+    }
+}
+
+void DrawListScreen(qs::VideoState& v, const ListScreen& w, std::mt19937& rng) {
+    for (int r = 1; r <= qs::ScreenRows; ++r)
+        for (int c = 1; c <= qs::ScreenCols; ++c) {
+            uint8_t ch = ' ', attr = 0x17;
+            if (r == 25) ch = static_cast<uint8_t>('A' + (c % 26)), attr = 0x30;
+            else if (r == 1 || r == 24) ch = 0xCD, attr = 0x1F;
+            else if (c == 1 || c == 80) ch = 0xBA, attr = 0x1F;
+            v.cells[qs::CellIndex(r, c)] = {ch, attr};
+        }
+    for (int r = w.top; r <= w.bottom; ++r) {
+        ListRow(v, w, r, rng);
+        if (w.marks && w.left > 2) v.cells[qs::CellIndex(r, w.left - 1)] = {static_cast<uint8_t>('0' + r % 10), 0x17};
+    }
+}
+
+// The window's rows moved by `by` (up for a positive count), the rows that
+// come in new, the bar on another row, the status line changed.
+void ScrollListScreen(qs::VideoState& v, const ListScreen& w, int by, std::mt19937& rng) {
+    const qs::VideoState was = v;
+    for (int r = w.top; r <= w.bottom; ++r) {
+        const int from = r + by;
+        if (from < w.top || from > w.bottom) {
+            ListRow(v, w, r, rng);
+            continue;
+        }
+        for (int c = w.left; c <= w.right; ++c) {
+            qs::VideoCell cell = was.cells[qs::CellIndex(from, c)];
+            if (cell.attr == 0x4F) cell.attr = 0x1E;   // the bar stays behind
+            v.cells[qs::CellIndex(r, c)] = cell;
+        }
+    }
+    const int bar = w.top + static_cast<int>(rng() % static_cast<unsigned>(w.bottom - w.top + 1));
+    for (int c = w.left; c <= w.right; ++c) v.cells[qs::CellIndex(bar, c)].attr = 0x4F;
+    for (int c = 70; c <= 78; ++c) v.cells[qs::CellIndex(25, c)].ch = static_cast<uint8_t>('0' + rng() % 10);
+}
+
+}  // namespace
+
+// Random list screens whose windows move by a few rows, on terminals with
+// and without each way of moving lines: every update shows the cell buffer
+// exactly, leaves the scroll region whole, and never takes more bytes than
+// drawing the cells alone would.
+TEST(ScreenPaint, MovedRowsShowTheCellBufferExactly) {
+    struct Terminal {
+        const char* name;
+        TermCaps caps;
+        int rows = qs::ScreenRows, cols = qs::ScreenCols;
+        bool csrHomes = true;
+        double saves = 0.6;   // at most this part of the bytes of drawing every cell
+    };
+    std::vector<Terminal> terminals;
+    terminals.push_back({"xterm", Xterm()});
+    terminals.push_back({"xterm without UTF-8", Xterm(false)});
+    {
+        TermCaps c = Xterm();
+        c.csr.clear();
+        terminals.push_back({"line insert and delete alone", c});
+        c.il.clear();
+        c.dl.clear();
+        terminals.push_back({"one line inserted or deleted at a time", c});
+    }
+    {
+        TermCaps c = Xterm();
+        c.il1 = c.dl1 = c.il = c.dl = "";
+        terminals.push_back({"a scroll region, no line insert or delete", c, qs::ScreenRows, qs::ScreenCols, false});
+        c.indn = c.rin = "";
+        terminals.push_back({"a scroll region, index and reverse index one line at a time", c});
+    }
+    {
+        TermCaps c = WithoutScrolling(Xterm());
+        c.ind = "\n";
+        c.ri = "\x1bM";
+        terminals.push_back({"the whole screen alone scrolls", c, qs::ScreenRows, qs::ScreenCols, true, 0.8});
+    }
+    {
+        TermCaps c = Xterm();
+        c.eatNewline = false;
+        c.rmam = c.smam = "";
+        terminals.push_back({"the corner cell never drawn", c});
+    }
+    {
+        TermCaps c = Xterm();
+        c.ech = c.el = "";
+        terminals.push_back({"blanks only written, never erased", c});
+    }
+    {
+        TermCaps c = Xterm();
+        c.colours = 0;   // the colours turned off: reverse video for the bar
+        terminals.push_back({"xterm in monochrome", c});
+    }
+    terminals.push_back({"tmux", qstest::Tmux()});
+    terminals.push_back({"screen without UTF-8", Screen(false)});
+    terminals.push_back({"vt100", Vt100()});
+    terminals.push_back({"xterm, larger than the screen", Xterm(), 30, 100});
+    terminals.push_back({"tmux, larger than the screen", qstest::Tmux(), 27, 90});
+    const ListScreen windows[] = {
+        {4, 21, 4, 77, false},   // a list inside a frame
+        {4, 21, 4, 77, true},    // ... with marks beside it that stay
+        {2, 23, 2, 79, false},   // the whole inside of the frame
+        {1, 25, 1, 80, false},   // the whole screen
+        {18, 24, 10, 60, false}, // a window down to the frame's bottom row
+        {5, 9, 30, 50, false},   // a small one
+    };
+    for (const Terminal& t : terminals) {
+        std::mt19937 rng(11);
+        TermModel term(t.rows, t.cols, t.caps);
+        term.csrHomes = t.csrHomes;
+        const TermCaps plainCaps = WithoutScrolling(t.caps);
+        qs::PaintState s;
+        s.rows = t.rows;
+        s.cols = t.cols;
+        qs::VideoState v;
+        size_t moved = 0, drawn = 0;
+        for (int step = 0; step < 400; ++step) {
+            const ListScreen& w = windows[(step / 25) % std::size(windows)];
+            if (step % 25 == 0) {
+                DrawListScreen(v, w, rng);
+            } else {
+                const int height = w.bottom - w.top + 1;
+                const int n = rng() % 4 == 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(height)) : 1 + static_cast<int>(rng() % 3);
+                ScrollListScreen(v, w, rng() % 2 ? n : -n, rng);
+            }
+            if (rng() % 8 == 0) v.cells[rng() % qs::ScreenCells] = {static_cast<uint8_t>(rng() % 256), static_cast<uint8_t>(rng() % 256)};
+            v.cursor = {1 + static_cast<int>(rng() % 25), 1 + static_cast<int>(rng() % 80), rng() % 3 != 0, 6, 7};
+            qs::PaintState plain = s;
+            std::string out, plainOut;
+            qs::PaintUpdate(plain, plainCaps, v, plainOut);
+            qs::PaintUpdate(s, t.caps, v, out);
+            term.Feed(out);
+            const std::string what = std::string(t.name) + " step " + std::to_string(step);
+            ExpectShows(term, t.caps, v, what);
+            ASSERT_LE(out.size(), plainOut.size()) << what;
+            moved += out.size();
+            drawn += plainOut.size();
+        }
+        EXPECT_LT(static_cast<double>(moved), t.saves * static_cast<double>(drawn)) << t.name << ": " << moved << " bytes, " << drawn << " drawing every cell";
+    }
+}
+
+// A list above the frame's bottom row and the status line: its rows move,
+// and neither the frame nor the status line is touched.
+TEST(ScreenPaint, ScrollingLeavesTheFrameAndTheStatusLineAlone) {
+    const ListScreen windows[] = {{4, 21, 4, 77, false}, {18, 23, 2, 79, false}, {2, 23, 2, 79, false}};
+    TermCaps cornerScrolls = Xterm();
+    cornerScrolls.eatNewline = false;
+    cornerScrolls.rmam = cornerScrolls.smam = "";
+    TermCaps regionOnly = Xterm();
+    regionOnly.il1 = regionOnly.dl1 = regionOnly.il = regionOnly.dl = "";
+    const struct {
+        const char* name;
+        TermCaps caps;
+    } terminals[] = {{"xterm", Xterm()}, {"tmux", qstest::Tmux()}, {"vt100", Vt100()},
+                     {"a scroll region alone", regionOnly}, {"the corner cell never drawn", cornerScrolls}};
+    for (const auto& t : terminals) {
+        for (const ListScreen& w : windows) {
+            for (const int by : {1, -1, 3}) {
+                std::mt19937 rng(5);
+                TermModel term(qs::ScreenRows, qs::ScreenCols, t.caps);
+                qs::PaintState s;
+                qs::VideoState v;
+                DrawListScreen(v, w, rng);
+                std::string out;
+                qs::PaintUpdate(s, t.caps, v, out);
+                term.Feed(out);
+                std::fill(term.touched.begin(), term.touched.end(), 0);
+                ScrollListScreen(v, w, by, rng);
+                for (int c = 70; c <= 78; ++c) v.cells[qs::CellIndex(25, c)].ch = static_cast<uint8_t>('A' + c % 26);   // the status line as it was
+                out.clear();
+                qs::PaintUpdate(s, t.caps, v, out);
+                term.Feed(out);
+                const std::string what = std::string(t.name) + ", rows " + std::to_string(w.top) + "-" +
+                                         std::to_string(w.bottom) + " by " + std::to_string(by);
+                ExpectShows(term, t.caps, v, what);
+                for (int r = 1; r <= qs::ScreenRows; ++r) {
+                    const bool outside = r < w.top || r > w.bottom;
+                    EXPECT_TRUE(!outside || term.touched[static_cast<size_t>(r - 1)] == 0) << what << ": row " << r;
+                }
+                EXPECT_LT(out.size(), 700u) << what << ": the rows were moved, not drawn";
+            }
+        }
+    }
 }

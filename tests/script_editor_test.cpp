@@ -248,6 +248,15 @@ TEST_F(ScriptEditorTest, ChangesOfTypeAndOfInputType) {
     EXPECT_TRUE(Highlighted(8, 15));
 }
 
+TEST_F(ScriptEditorTest, LinesLeftAloneKeepTheirLineEnds) {
+    // Only the changed line and a new one are written with CR LF.
+    dir.Put("ENDS.DAT", "#one\r>two\r$\r");
+    EXPECT_TRUE(Run("ENDS.DAT", Cat({{Key::PgDn, Key::Enter}, Text("TWO"), {Key::Tab, Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("ENDS.DAT"), "#one\r>TWO\r\n$\r");
+    EXPECT_TRUE(Run("ENDS.DAT", {Key::AltR, Key::Esc, Key::Enter}));
+    EXPECT_EQ(File("ENDS.DAT"), "#one\r#one\r\n>TWO\r\n$\r");
+}
+
 TEST_F(ScriptEditorTest, PassingOverFieldsNeverRewritesALine) {
     // A line that starts with a blank, a free text longer than its field, a
     // line with more values than its form, a lower-case input type.
@@ -319,11 +328,12 @@ TEST_F(ScriptEditorTest, HostileBytesShowAsGlyphsAndStayInTheFile) {
     const std::string hostile = std::string("#\x1B[2J\x1B]0;title\x07\0zero\r\n", 21) +
                                 "R;\x9B\xFF\xFE;" + std::string(100000, 'A') + "\r\n?q\nrun on\r\n";
     dir.Put("HOSTILE.DAT", hostile);
-    EXPECT_FALSE(Run("HOSTILE.DAT", {}));
+    // The NUL makes it no text: opened after a "Y".
+    EXPECT_FALSE(Run("HOSTILE.DAT", {'Y', Key::Enter}));
     EXPECT_NE(ScreenText(20, 6, 70).find("LF alone"), std::string::npos);
-    EXPECT_FALSE(Run("HOSTILE.DAT", {Key::Space}));
+    EXPECT_FALSE(Run("HOSTILE.DAT", {'Y', Key::Enter, Key::Space}));
     EXPECT_EQ(ScreenText(6, 3, 5), std::string("\x1B[2J\x1B", 5));   // in the cell buffer as CP437 glyphs
-    std::vector<KeyCode> keys{Key::Space};
+    std::vector<KeyCode> keys{'Y', Key::Enter, Key::Space};
     for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < 15; ++k) keys.push_back(Key::Tab);
         keys.push_back(Key::PgDn);
@@ -450,6 +460,23 @@ TEST_F(ScriptEditorTest, ABackupLeftByASaveThatDidNotFinishIsOffered) {
     EXPECT_FALSE(Run("U.DAT", {}));
     EXPECT_EQ(ScreenText(2, 3, 8), "Level: 1");
     EXPECT_EQ(Level().buffer.lines[0].first, "#u");
+}
+
+// A file that does not look like text opens as a script only after a
+// question that says what it looks like ("N", the preset, opens nothing).
+TEST_F(ScriptEditorTest, AFileThatIsNoTextOpensOnlyAfterAQuestion) {
+    const std::string elf = std::string("\x7F" "ELF\x02\x01\x01", 7) + std::string(9, '\0') + std::string("\x02\0>\0\r\n", 6);
+    dir.Put("BIN.DAT", elf);
+    EXPECT_FALSE(Run("BIN.DAT", {}));
+    const std::string screen = ScreenText(1, 1, ScreenCells);
+    EXPECT_NE(screen.find("BIN.DAT does not look like text: it holds 11 NUL bytes"), std::string::npos);
+    EXPECT_NE(screen.find("Open it as a script all the same"), std::string::npos);
+    EXPECT_TRUE(Run("BIN.DAT", {Key::Enter}));
+    EXPECT_EQ(Scripts().level, 0);
+    EXPECT_FALSE(Run("BIN.DAT", {'Y', Key::Enter}));
+    EXPECT_EQ(Scripts().level, 1);
+    EXPECT_TRUE(Run("BIN.DAT", {'y', Key::Enter, Key::Esc}));
+    EXPECT_EQ(File("BIN.DAT"), elf);
 }
 
 TEST_F(ScriptEditorTest, AFileThatCannotBeReadWholeIsNotOpened) {

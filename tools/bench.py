@@ -1,22 +1,28 @@
 #!/usr/bin/env python3
-"""make bench: how fast qsedit starts, how much it writes to the terminal,
-how idle it is and how much memory it takes, beside nano and vim doing the
-nearest thing, all measured in the same run on the same machine.
+"""make bench: what a user waits for in qsedit, beside nano and vim doing
+the nearest thing, all measured in the same run on the same machine, each
+row with its target; ends with "all targets met" (exit 0) or the rows that
+missed (exit 1).
 
     python3 tools/bench.py --qsedit build/qsedit --examples examples
 
 Start-up (also in an empty directory and among 50,000 and 100,000 files),
-idle CPU and wake-ups, memory at the title screen, the file listing and the
-time from a key to the first byte of its update (beside cat in raw mode) run
-the programs under a pseudo-terminal of 80x25 (TERM=xterm-256color) and read
-/proc/PID. --check over chains of 1,000 and 5,000 scripts and --dump of
-scripts of three sizes (beside cat) run without a terminal. The bytes per key and the sessions that need to see the screen
-(five script levels, the random sessions, opening a 51.2 MB script) run in tmux, whose pipe-pane
+idle CPU and wake-ups, memory at the title screen, the file listing, every
+key from the key to the last byte of its update (beside a raw cat echo),
+the bytes of a one-line scroll, saves (beside vim's :w and nano's ^O, also
+among 100,000 files, with their system calls under strace), the undo
+history's bound and opening a 51.2 MB script run the programs under a
+pseudo-terminal of 80x25 (TERM=xterm-256color) and read /proc/PID. --check
+over chains of 1,000 and 5,000 scripts, --dump of scripts of three sizes
+(beside cat) and both beside mawk running tools/dump.awk run without a
+terminal. The bytes per key and the sessions that need to see the screen
+(five script levels, the random sessions) run in tmux, whose pipe-pane
 records every byte the program writes and whose capture-pane shows what the
 screen then holds (TERM=tmux-256color). Prints one Markdown table.
 
-Only the Python standard library, tmux (for the rows that need a screen)
-and, as peers, nano and vim; a peer that is missing is left out with a note.
+Only the Python standard library, tmux (for the rows that need a screen),
+strace (for the system calls) and, as peers, nano, vim and mawk; one that is
+missing is left out with a note.
 """
 
 import argparse
@@ -59,6 +65,7 @@ class PtyProgram:
                 os._exit(127)
         self.output = bytearray()
         self.ended = False
+        self.last_read = self.started     # when the last bytes came
 
     def pump(self, timeout):
         """Reads what is there, waiting at most timeout for the first bytes."""
@@ -73,6 +80,7 @@ class PtyProgram:
             self.ended = True
             return False
         self.output += data
+        self.last_read = time.perf_counter()
         return True
 
     def wait_for(self, markers, timeout=10.0, start=0):
@@ -243,77 +251,217 @@ def syscalls_written(pid):
     return None
 
 
-def key_latency(argv, cwd, env, key, markers, samples=40):
-    """Seconds from a key written to the pseudo-terminal to the first byte
-    the program writes back, and the write() calls each key's update took;
-    medians. The program is left quiet between keys."""
-    p = PtyProgram(argv, cwd, env)
-    try:
-        if markers and p.wait_for(markers) is None:
-            return None, None
-        p.drain(0.3)
-        times, writes = [], []
-        for i in range(samples):
-            p.drain(0.03)
-            w0 = syscalls_written(p.pid)
-            k = key(i) if callable(key) else key
+# --- from a key to the last byte of its update -------------------------------
+
+CAT_ARGV = ["sh", "-c", "stty raw -echo; echo READY; exec cat"]
+GAP = 0.02        # quiet before every key, the same for the program and for cat
+QUIET = 0.02      # an update has ended once nothing more came for this long
+
+
+def until_quiet(p, t0, quiet=QUIET, limit=3.0):
+    """Seconds from t0 to the last bytes read before the program was quiet
+    for `quiet` seconds (the end of the update the key caused); None when
+    nothing came."""
+    last = None
+    deadline = time.perf_counter() + limit
+    while time.perf_counter() < deadline and not p.ended:
+        if p.pump(quiet):
+            last = time.perf_counter()
+        elif last is not None:
+            break
+    return None if last is None else last - t0
+
+
+class Timed:
+    """What the presses of one key gave: seconds to the last byte, bytes
+    and write() calls of each update, and cat's echo taken between them."""
+
+    def __init__(self):
+        self.times, self.bytes, self.writes, self.cat = [], [], [], []
+
+    def ratio(self):
+        if not self.times or not self.cat:
+            return None
+        return statistics.median(self.times) / statistics.median(self.cat)
+
+
+def press(prog, cat, key, samples, between=None, timed=None):
+    """The key pressed `samples` times (key may be a function of the press's
+    number), each press after GAP of quiet, and cat's echo of one byte after
+    the same quiet right before or after it (in turn, so that neither comes
+    always first). `between`, sent after each press and not timed, brings the
+    program back to where the key started (Esc for a window)."""
+    timed = timed or Timed()
+    for i in range(samples):
+        def echo():
+            if cat is None:
+                return
+            cat.drain(GAP)
             t0 = time.perf_counter()
-            p.send(k)
-            if not p.pump(2.0):
-                continue
-            times.append(time.perf_counter() - t0)
-            p.drain(0.05)
-            w1 = syscalls_written(p.pid)
+            cat.send(b"x")
+            t = until_quiet(cat, t0, 0.005)
+            if t is not None:
+                timed.cat.append(t)
+        if i % 2:
+            echo()
+        prog.drain(GAP)
+        w0 = syscalls_written(prog.pid)
+        b0 = len(prog.output)
+        k = key(i) if callable(key) else key
+        t0 = time.perf_counter()
+        prog.send(k)
+        t = until_quiet(prog, t0)
+        if t is not None:
+            timed.times.append(t)
+            timed.bytes.append(len(prog.output) - b0)
+            w1 = syscalls_written(prog.pid)
             if w0 is not None and w1 is not None:
-                writes.append(w1 - w0)
-        return times, writes
-    finally:
-        p.kill()
+                timed.writes.append(w1 - w0)
+        if i % 2 == 0:
+            echo()
+        if between:
+            prog.send(between)
+            until_quiet(prog, time.perf_counter(), 0.03, 1.0)
+    return timed
 
 
-def line_list_latency(qsedit, work, samples=20):
-    """Key to the first byte of the line list (Alt-L) in a script of 99
-    lines, the window closed with Esc between presses."""
+def settle_pty(prog, quiet=0.1, limit=5.0):
+    """Until the program has written nothing for `quiet` seconds."""
+    deadline = time.perf_counter() + limit
+    while time.perf_counter() < deadline and not prog.ended and prog.pump(quiet):
+        pass
+
+
+def list_script(work, name="LIST"):
+    """NAME.CNF and its beginning script NAME.DAT of 99 lines of several
+    types, the last one the label the B lines jump to."""
     os.makedirs(work, exist_ok=True)
-    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "LIST.DAT\r\n"
-    with open(os.path.join(work, "LIST.CNF"), "w", newline="") as f:
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + f"{name}.DAT\r\n"
+    with open(os.path.join(work, f"{name}.CNF"), "w", newline="") as f:
         f.write(cnf)
     kinds = ["#a comment line", "?What is your name?\r\nT;1;25;;;;;", "B;0;;;[END];", "M;3;;1;10;", "$"]
-    with open(os.path.join(work, "LIST.DAT"), "w", newline="") as f:
+    with open(os.path.join(work, f"{name}.DAT"), "w", newline="") as f:
         f.write("\r\n".join(kinds[i % len(kinds)] for i in range(98)) + "\r\n:END\r\n")
+
+
+UP, DOWN, PGUP, PGDN, HOME, ESC, F1, F2, F5 = (b"\x1b[A", b"\x1b[B", b"\x1b[5~", b"\x1b[6~", b"\x1b[H", b"\x1b",
+                                               b"\x1bOP", b"\x1bOQ", b"\x1b[15~")
+
+
+def back_and_forth(prog, cat, a, b, samples):
+    """Presses of a and b in turn (a page down and up, say), ending where
+    they began."""
+    timed = press(prog, cat, lambda i: a if i % 2 == 0 else b, samples)
+    if samples % 2:
+        prog.send(b)
+        settle_pty(prog, 0.05)
+    return timed
+
+
+def qsedit_latencies(qsedit, work, samples):
+    """Every key measured in qsedit, each beside cat: the menu bar, a field,
+    the configuration's pages and help, and in a script of 99 lines the
+    line change, the line list (opened, its bar moved, scrolled a line), what
+    a save would change and the uses of a label. Also the bytes of each
+    update under xterm-256color."""
+    list_script(work)
     env = base_env("xterm-256color")
-    env.update(BOX="N", QSEDIT_HOME=work)
-    p = PtyProgram([qsedit, "LIST"], work, env)
+    env.update(BOX="N", QSEDIT_HOME=work)   # no clock: every byte after a key is the key's
+    cat = PtyProgram(CAT_ARGV, work, base_env("xterm-256color"))
+    got = {}
     try:
-        if p.wait_for([b"Page 1 of 3"]) is None:
-            return None
-        p.drain(0.2)
-        mark = len(p.output)
-        p.send(b"\r\r\x1bOQ")         # Enter, Enter, F2
-        if p.wait_for([b"Level: 1"], start=mark) is None:
-            return None
-        p.drain(0.3)
-        times = []
-        for _ in range(samples):
-            t0 = time.perf_counter()
-            p.send(b"\x1bl")
-            if not p.pump(2.0):
-                continue
-            times.append(time.perf_counter() - t0)
-            p.drain(0.1)
-            p.send(b"\x1b")
-            p.drain(0.15)
-        return times
+        if cat.wait_for([b"READY"]) is None:
+            return got
+        p = PtyProgram([qsedit], work, env)
+        try:
+            if p.wait_for([b"Main Menu"]) is not None:
+                settle_pty(p)
+                got["menu"] = back_and_forth(p, cat, DOWN, UP, samples)
+        finally:
+            p.kill()
+        p = PtyProgram([qsedit, "LIST"], work, env)
+        try:
+            if p.wait_for([b"Page 1 of 3"]) is None:
+                return got
+            settle_pty(p)
+            got["type"] = back_and_forth(p, cat, b"y", b"\x7f", samples)
+            got["page"] = back_and_forth(p, cat, PGDN, PGUP, samples)
+            got["help"] = press(p, cat, F1, samples, between=ESC)
+        finally:
+            p.kill()
+        p = PtyProgram([qsedit, "LIST"], work, env)
+        try:
+            if p.wait_for([b"Page 1 of 3"]) is None:
+                return got
+            settle_pty(p)
+            mark = len(p.output)
+            p.send(b"\r\r" + F2)
+            if p.wait_for([b"Level: 1"], start=mark) is None:
+                return got
+            settle_pty(p)
+            got["line"] = back_and_forth(p, cat, PGDN, PGUP, samples)
+            got["list"] = press(p, cat, b"\x1bl", samples, between=ESC)
+            for _ in range(3):                         # three lines gone: something for F5 to show
+                p.send(b"\x1bd")
+                settle_pty(p, 0.05)
+            got["changes"] = press(p, cat, F5, samples, between=ESC)
+            p.send(PGUP)                               # round to the last line, the label
+            settle_pty(p, 0.05)
+            got["uses"] = press(p, cat, b"\x1bu", samples, between=ESC)
+            p.send(b"\x1bl")                           # the list, its bar on the last line
+            settle_pty(p, 0.05)
+            got["bar"] = back_and_forth(p, cat, UP, DOWN, samples)
+            p.send(HOME)
+            settle_pty(p, 0.05)
+            for _ in range(17):                        # to the list's last row
+                p.send(DOWN)
+                settle_pty(p, 0.03)
+            got["scroll"] = press(p, cat, DOWN, samples)
+        finally:
+            p.kill()
     finally:
-        p.kill()
+        cat.kill()
+    return got
 
 
-def cat_latency(cwd, samples=40):
-    """The same for cat on a terminal in raw mode: the floor any program
-    that answers a key has under this pseudo-terminal."""
+def peer_latencies(peer, work, samples):
+    """The same for nano or vim where they do the same thing: a typed
+    character, a page down and up, and a one-line scroll."""
+    path = os.path.join(work, f"{peer.name}-keys.txt")
+    with open(path, "w") as f:
+        f.write("".join(f"line {n} of a file long enough to page through\n" for n in range(1, 2001)))
+    argv = [a.replace("{file}", path) for a in peer.argv]
     env = base_env("xterm-256color")
-    return key_latency(["sh", "-c", "stty raw -echo; echo READY; exec cat"], cwd, env, b"x", [b"READY"],
-                       samples)[0]
+    cat = PtyProgram(CAT_ARGV, work, base_env("xterm-256color"))
+    got = {}
+    try:
+        if cat.wait_for([b"READY"]) is None:
+            return got
+        p = PtyProgram(argv, work, env)
+        try:
+            time.sleep(0.3)
+            settle_pty(p, 0.2)
+            got["page"] = back_and_forth(p, cat, PGDN, PGUP, samples)
+            if peer.name == "vim":
+                p.send(b"L")                           # the bottom row; each j then scrolls a line
+                settle_pty(p, 0.05)
+                got["scroll"] = press(p, cat, b"j", samples)
+                p.send(b"i")
+            else:
+                for _ in range(ROWS):                  # nano: down past the bottom row
+                    p.send(b"\x1bOB")
+                    settle_pty(p, 0.02)
+                got["scroll"] = press(p, cat, b"\x1bOB", samples)
+            settle_pty(p, 0.05)
+            got["type"] = back_and_forth(p, cat, b"y", b"\x7f", samples)
+        finally:
+            p.kill()
+    finally:
+        cat.kill()
+        for name in os.listdir(work):
+            if name.endswith(".swp"):
+                os.unlink(os.path.join(work, name))
+    return got
 
 
 def script_chain_for_check(directory, count):
@@ -371,24 +519,56 @@ def open_configuration(qsedit, work, name):
     return None
 
 
-def open_big_script(qsedit, work, size):
-    """VmHWM (KiB) at the first screen of a configuration, and once its
-    beginning script of size bytes is open."""
+def open_big_script(qsedit, work, size, peers=()):
+    """Opening a script of size bytes: seconds to the last byte of the
+    screen that shows it, and VmHWM (KiB) grown by it (beyond the first
+    screen of the same program with an empty file); for qsedit from F2 on
+    the configuration's beginning script, for the peers from their start."""
     big_script(os.path.join(work, "BIG.DAT"), size)
+    with open(os.path.join(work, "BIG.DAT"), "rb") as f:
+        lines = f.read().count(b"\n")
     cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "BIG.DAT\r\n"
     with open(os.path.join(work, "BIG.CNF"), "w", newline="") as f:
         f.write(cnf)
-    prog = open_configuration(qsedit, work, "BIG")
-    if prog is None:
-        return None
+    got = {}
+    env = base_env("xterm-256color")
+    env.update(BOX="N", QSEDIT_HOME=work)
+    p = PtyProgram([qsedit, "BIG"], work, env)
     try:
-        before = proc_status(prog.pid, "VmHWM")
-        prog.send("Enter", "Enter", "F2")
-        if not prog.wait_for("can be edited", 20):
-            return None
-        return before, proc_status(prog.pid, "VmHWM")
+        if p.wait_for([b"Page 1 of 3"]) is not None:
+            settle_pty(p)
+            before = proc_status(p.pid, "VmHWM")
+            t0 = time.perf_counter()
+            p.send(b"\r\r" + F2)
+            took = until_quiet(p, t0, 0.3, 30.0)
+            if took is not None and b"can be edited" in p.output:
+                got["qsedit"] = (took, proc_status(p.pid, "VmHWM") - before)
     finally:
-        prog.close()
+        p.kill()
+    for peer in peers:
+        empty = os.path.join(work, f"{peer.name}-empty.txt")
+        open(empty, "w").close()
+        hwm = {}
+        for path in (empty, os.path.join(work, "BIG.DAT")):
+            p = PtyProgram([a.replace("{file}", path) for a in peer.argv], work, base_env("xterm-256color"))
+            try:
+                # Both say how many lines they read once the file is in.
+                if path != empty and p.wait_for([str(lines).encode()], 60) is None:
+                    continue
+                settle_pty(p, 0.2)
+                hwm[path] = (p.last_read - p.started, proc_status(p.pid, "VmHWM"))
+            finally:
+                p.kill()
+        if len(hwm) < 2:
+            continue
+        took, big = hwm[os.path.join(work, "BIG.DAT")]
+        if took is not None and big is not None and hwm[empty][1] is not None:
+            got[peer.name] = (took, big - hwm[empty][1])
+        for name in os.listdir(work):
+            if name.endswith(".swp") or name.startswith(".BIG.DAT.sw"):
+                os.unlink(os.path.join(work, name))
+    os.unlink(os.path.join(work, "BIG.DAT"))
+    return got
 
 
 # --- tmux: the bytes a key costs and what the screen then shows ---------------
@@ -914,6 +1094,21 @@ def qsedit_key_costs(qsedit, work):
                 rows["findnext"] = key_costs(prog, ["M-n"], 4, tick=True)
     finally:
         prog.close()
+    # A one-line scroll of the line list of a 99-line script: the list from
+    # its top, the bar down to its last row, and then each Down scrolls.
+    list_script(work, "SCROLL")
+    prog = TmuxProgram([qsedit, "SCROLL"], work, env, work)
+    try:
+        if prog.wait_for("Page 1 of 3"):
+            prog.send("Enter", "Enter", "F2")
+            if prog.wait_for("Level: 1", 5):
+                prog.send("M-l")
+                time.sleep(0.1)
+                for _ in range(17):
+                    prog.send("Down")
+                rows["scroll"] = key_costs(prog, ["Down"], 4, tick=True)
+    finally:
+        prog.close()
     return rows
 
 
@@ -933,6 +1128,188 @@ def peer_typing_cost(peer, work):
         for name in os.listdir(work):
             if name.endswith(".swp"):
                 os.unlink(os.path.join(work, name))
+
+
+# --- saves ---------------------------------------------------------------------
+
+def save_script(work, name="SAVE"):
+    """NAME.CNF and its beginning script NAME.DAT of 98 lines: room for the
+    line a save round adds and takes away again."""
+    os.makedirs(work, exist_ok=True)
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + f"{name}.DAT\r\n"
+    with open(os.path.join(work, f"{name}.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    kinds = ["#a comment line", "?What is your name?\r\nT;1;25;;;;;", "B;0;;;[END];", "M;3;;1;10;", "$"]
+    with open(os.path.join(work, f"{name}.DAT"), "w", newline="") as f:
+        f.write("\r\n".join(kinds[i % len(kinds)] for i in range(97)) + "\r\n:END\r\n")
+
+
+def traced(pid):
+    """strace attached to a running program, for the calls of one key."""
+    out = tempfile.NamedTemporaryFile(prefix="qsbench-strace-", delete=False)
+    out.close()
+    tracer = subprocess.Popen(["strace", "-qq", "-p", str(pid), "-o", out.name], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    deadline = time.perf_counter() + 5
+    while time.perf_counter() < deadline and proc_status(pid, "TracerPid") in (0, None):
+        time.sleep(0.01)
+    return tracer, out.name
+
+
+def untraced(handle):
+    """The system calls the traced program made, counted by name
+    ("meminfo" for an open of /proc/meminfo)."""
+    tracer, path = handle
+    tracer.send_signal(signal.SIGINT)
+    tracer.wait()
+    calls = {}
+    with open(path, errors="replace") as f:
+        for line in f:
+            m = re.match(r"(?:\d+ +)?(\w+)\(", line)
+            if m and "resumed>" not in line:
+                name = m.group(1)
+                if "/proc/meminfo" in line:
+                    name = "meminfo"
+                calls[name] = calls.get(name, 0) + 1
+    os.unlink(path)
+    return calls
+
+
+class Saver:
+    """One program that saves the same script again and again: `ready`
+    brings it to where one key saves, `save` presses that key and times it
+    to the last byte of its update."""
+
+    def __init__(self, name, prog, ready):
+        self.name, self.prog, self.ready = name, prog, ready
+        self.times, self.calls, self.round = [], None, 0
+
+    def save(self, trace=False):
+        if not self.prog or not self.ready(self.prog, self.round):
+            self.prog = None
+            return
+        self.round += 1
+        handle = traced(self.prog.pid) if trace else None
+        self.prog.drain(GAP)
+        t0 = time.perf_counter()
+        self.prog.send(b"\r")
+        t = until_quiet(self.prog, t0, 0.05)
+        if handle:
+            self.calls = untraced(handle)
+        elif t is not None:
+            self.times.append(t)
+
+
+def qsedit_saver(qsedit, work):
+    """qsedit saving its script level: F2 opens the script, Alt-R or Alt-D
+    changes it, Esc asks whether to save; Enter on the answer Y saves."""
+    save_script(work)
+    env = base_env("xterm-256color")
+    env.update(BOX="N", QSEDIT_HOME=work)
+    p = PtyProgram([qsedit, "SAVE"], work, env)
+    if p.wait_for([b"Page 1 of 3"]) is None:
+        p.kill()
+        return Saver("qsedit", None, None)
+    settle_pty(p, 0.3)
+    p.send(b"\r\r")                  # to the beginning script's field
+    settle_pty(p, 0.05)
+
+    def ready(p, i):
+        mark = len(p.output)
+        p.send(F2)
+        if p.wait_for([b"Level: 1"], start=mark) is None:
+            return False
+        settle_pty(p, 0.03)
+        p.send(b"\x1br" if i % 2 == 0 else b"\x1bd")
+        settle_pty(p, 0.03)
+        mark = len(p.output)
+        p.send(ESC)
+        if p.wait_for([b"Save"], start=mark) is None:
+            return False
+        p.send(b"Y")
+        settle_pty(p, 0.03)
+        return True
+    return Saver("qsedit", p, ready)
+
+
+def peer_saver(peer, work):
+    """vim's :w and nano's ^O of the same script."""
+    # A file of its own in the same directory.
+    name = peer.name.upper()
+    save_script(work, name)
+    path = os.path.join(work, f"{name}.DAT")
+    p = PtyProgram([a.replace("{file}", path) for a in peer.argv], work, base_env("xterm-256color"))
+    time.sleep(0.3)
+    settle_pty(p, 0.2)
+
+    def ready(p, i):
+        p.send(b":w" if peer.name == "vim" else b"\x0f")
+        settle_pty(p, 0.03)
+        return True
+    return Saver(peer.name, p, ready)
+
+
+def measure_saves(savers, samples):
+    """Saves of every saver in turn, so that all share the disk's moods: a
+    first one that is not timed, `samples` timed ones, a last one traced."""
+    try:
+        for s in savers:
+            s.save()
+            s.times.clear()
+        for i in range(samples):
+            for s in savers[i % len(savers):] + savers[:i % len(savers)]:
+                s.save()
+        if shutil.which("strace"):
+            for s in savers:
+                s.save(trace=True)
+    finally:
+        for s in savers:
+            if s.prog:
+                s.prog.kill()
+    return savers
+
+
+# --- the undo history ----------------------------------------------------------
+
+UNDO_LINE = 1 << 20
+
+
+def undo_growth(qsedit, work, rounds):
+    """RSS (KiB) of a script level whose first line is 1 MiB of text, after
+    each round of Alt-R, Alt-D and PgUp back to it: each Alt-D keeps the line
+    it took away for undo, so the history would grow by a MiB a round
+    without its bound. The RSS once the level is open, after each round,
+    and whether the notice of the first dropped steps was shown."""
+    os.makedirs(work, exist_ok=True)
+    cnf = "\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "UNDO.DAT\r\n"
+    with open(os.path.join(work, "UNDO.CNF"), "w", newline="") as f:
+        f.write(cnf)
+    with open(os.path.join(work, "UNDO.DAT"), "w", newline="") as f:
+        f.write("#" + "a" * UNDO_LINE + "\r\n#the end\r\n")
+    env = base_env("xterm-256color")
+    env.update(BOX="N", QSEDIT_HOME=work)
+    p = PtyProgram([qsedit, "UNDO"], work, env)
+    try:
+        if p.wait_for([b"Page 1 of 3"]) is None:
+            return None
+        settle_pty(p)
+        mark = len(p.output)
+        p.send(b"\r\r" + F2)
+        if p.wait_for([b"Level: 1"], start=mark) is None:
+            return None
+        settle_pty(p)
+        base = proc_status(p.pid, "VmRSS")
+        mark = len(p.output)
+        after = []
+        for i in range(rounds):
+            for key in (b"\x1br", b"\x1bd", PGUP):
+                p.send(key)
+                settle_pty(p, 0.02)
+            after.append(proc_status(p.pid, "VmRSS"))
+        told = b"can no longer be undone" in p.output[mark:]
+        return base, after, told
+    finally:
+        p.kill()
 
 
 # --- the report ---------------------------------------------------------------
@@ -1003,11 +1380,16 @@ def main():
     ap.add_argument("--examples", default="examples")
     ap.add_argument("--runs", type=int, default=31, help="start-ups of each program")
     ap.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU")
-    ap.add_argument("--keys", type=int, default=10000, help="keys of the random session")
+    ap.add_argument("--keys", type=int, default=3000, help="keys of each random session")
+    ap.add_argument("--presses", type=int, default=16, help="timed presses of each key, and timed saves")
     args = ap.parse_args()
     qsedit = os.path.abspath(args.qsedit)
     examples = os.path.abspath(args.examples)
     notes = []
+    began = time.perf_counter()
+
+    def stage(what):
+        print(f"[{time.perf_counter() - began:4.0f} s] {what} ...", file=sys.stderr)
 
     title_markers = [b"Main Menu", b"ESC to exit", b"ins: OFF"]
     peers = [Peer("qsedit", [qsedit], title_markers)]
@@ -1023,12 +1405,21 @@ def main():
     have_tmux = shutil.which("tmux") is not None
     if not have_tmux:
         notes.append("tmux is missing: the bytes per key and the tmux sessions are not measured.")
+    have_strace = shutil.which("strace") is not None
+    if not have_strace:
+        notes.append("strace is missing (apt-get install strace): the system calls are not counted.")
+    dump_awk = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dump.awk")
+    mawk = shutil.which("mawk")
+    if not os.path.exists(dump_awk):
+        notes.append("tools/dump.awk is missing: --dump and --check are not held against mawk.")
+    elif not mawk:
+        notes.append("mawk is missing (apt-get install mawk): --dump and --check are not held against it.")
 
     work = tempfile.mkdtemp(prefix="qsbench-")
     try:
         plain = os.path.join(work, "plain")
         shutil.copytree(examples, plain)
-        print("start-up ...", file=sys.stderr)
+        stage("start-up")
         start = measure_startups(peers, plain, args.runs)
         big = {}
         for n in (10000, 50000, 100000):
@@ -1044,21 +1435,24 @@ def main():
             t = time.perf_counter()
             os.listdir(big[100000])
             read100.append(time.perf_counter() - t)
-        print("start-up in an empty directory and among 50,000 and 100,000 files ...", file=sys.stderr)
+        stage("start-up in an empty directory and among 50,000 and 100,000 files")
         crowd_runs = max(5, args.runs // 2)
         start_in = {0: measure_startups(peers, empty, crowd_runs)}
         for n in (50000, 100000):
             start_in[n] = measure_startups(peers, big[n], crowd_runs)
-        print("file listing ...", file=sys.stderr)
+        stage("file listing")
         listing = {n: measure_file_list(qsedit, title_markers, big[n], 5) for n in (10000, 50000)}
-        print("key latency ...", file=sys.stderr)
-        latency_env = base_env("xterm-256color")
-        latency_env["BOX"] = "N"     # no clock: every byte after the key is the key's
-        latency, writes = key_latency([qsedit], plain, latency_env, lambda i: b"\x1b[B" if i % 2 == 0 else b"\x1b[A",
-                                      [b"Main Menu"])
-        cat_times = cat_latency(plain)
-        list_latency = line_list_latency(qsedit, os.path.join(work, "list99"))
-        print("--check and --dump ...", file=sys.stderr)
+        stage("every key, beside cat")
+        keys = {"qsedit": qsedit_latencies(qsedit, os.path.join(work, "keys"), args.presses)}
+        for p in peers[1:]:
+            keys[p.name] = peer_latencies(p, plain, args.presses)
+        stage("saves, in a directory of their own and among 100,000 files")
+        alone = os.path.join(work, "saves")
+        savers = {}
+        for where, d in (("alone", alone), ("crowd", big[100000])):
+            savers[where] = [qsedit_saver(qsedit, d)] + [peer_saver(p, d) for p in peers[1:]]
+        measure_saves(savers["alone"] + savers["crowd"], args.presses)
+        stage("--check and --dump")
         check = {}
         for n in (1000, 5000):
             d = os.path.join(work, f"check{n}")
@@ -1066,38 +1460,51 @@ def main():
             check[n] = timed_runs([qsedit, "--check", "CHECK"], d, 5)
         lookups = path_lookups([qsedit, "--check", "CHECK"], os.path.join(work, "check1000"),
                                r"S\d+\.DAT")
-        dump, cat_dump = {}, {}
-        for size in (800_000, 6_400_000, 51_200_000):
+        dump, cat_dump, against_awk = {}, {}, {}
+        for size, runs in ((800_000, 3), (6_400_000, 3), (51_200_000, 1)):
             path = os.path.join(work, f"dump{size}.DAT")
             big_script(path, size)
-            dump[size] = timed_runs([qsedit, "--dump", path], work, 3)
-            cat_dump[size] = timed_runs(["cat", path], work, 3)
+            dump[size] = timed_runs([qsedit, "--dump", path], work, runs)
+            cat_dump[size] = timed_runs(["cat", path], work, runs)
+            if size == 6_400_000 and mawk and os.path.exists(dump_awk):
+                d = os.path.join(work, "checkbig")
+                os.makedirs(d)
+                os.rename(path, os.path.join(d, "BIG.DAT"))
+                path = os.path.join(d, "BIG.DAT")
+                with open(os.path.join(d, "BIG.CNF"), "w", newline="") as f:
+                    f.write("\r\n\r\n;QUERIOSCAN\r\n" + "\r\n" * 9 + "BIG.DAT\r\n")
+                against_awk = {"dump": dump[size],
+                               "check": timed_runs([qsedit, "--check", "BIG"], d, 3),
+                               "mawk": timed_runs([mawk, "-f", dump_awk, path], d, 3)}
             os.unlink(path)
-        print("idle ...", file=sys.stderr)
+        stage("idle")
         idle = measure_idle(peers, plain, args.idle)
+        stage("the undo history")
+        undo = undo_growth(qsedit, os.path.join(work, "undo"), UNDO_ROUNDS)
+        stage("a 51.2 MB script")
+        bigopen = os.path.join(work, "bigopen")
+        os.makedirs(bigopen)
+        opened = open_big_script(qsedit, bigopen, 51_200_000, peers[1:])
 
-        costs, peer_costs, levels, session, script_run, opened = {}, {}, None, None, None, None
+        costs, peer_costs, levels, session, script_run = {}, {}, None, None, None
         if have_tmux:
-            print("bytes per key ...", file=sys.stderr)
+            stage("bytes per key")
             costs = qsedit_key_costs(qsedit, plain)
             for p in peers[1:]:
                 peer_costs[p.name] = peer_typing_cost(p, plain)
-            print("five script levels ...", file=sys.stderr)
+            stage("five script levels")
             chain = os.path.join(work, "chain")
             os.makedirs(chain)
             levels = five_levels(qsedit, chain)
-            print(f"{args.keys} random keys ...", file=sys.stderr)
+            stage(f"{args.keys} random keys")
             scratch = os.path.join(work, "random")
             shutil.copytree(examples, scratch)
             session = random_session(qsedit, scratch, args.keys, seed=1)
-            print(f"{args.keys} random keys in script levels ...", file=sys.stderr)
+            stage(f"{args.keys} random keys in script levels")
             scripted = os.path.join(work, "scripts")
             os.makedirs(scripted)
             script_run = script_session(qsedit, scripted, args.keys, seed=2)
-            print("a 50 MB script ...", file=sys.stderr)
-            bigopen = os.path.join(work, "bigopen")
-            os.makedirs(bigopen)
-            opened = open_big_script(qsedit, bigopen, 51_200_000)
+        stage("done")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -1130,15 +1537,41 @@ def main():
                     values[name] += f", {statistics.median(v) / statistics.median(start_in[n]['nano']):.2f} × nano"
         row(f"Start-up among {n:,} files", values,
             "≤ 1.2 × empty" + (f" (one read of 100,000 names alone: {ms(read100)})" if n == 100000 else ""), met)
-    if latency and cat_times:
-        ratio = statistics.median(latency) / statistics.median(cat_times)
-        row("Key to the first byte of the update (menu bar move), median of 40",
-            {"qsedit": f"{statistics.median(latency) * 1e6:.0f} µs, {ratio:.2f} × cat in raw mode "
-                       f"({statistics.median(cat_times) * 1e6:.0f} µs)"},
-            "≤ 1.5 × cat", "yes" if ratio <= 1.5 else "no")
+
+    # Every key, from the key to the last byte of its update, beside a raw cat
+    # echo taken right before or after each press.
+    def latency(t):
+        return (f"{statistics.median(t.times) * 1e6:.0f} µs, {t.ratio():.2f} × cat "
+                f"({statistics.median(t.cat) * 1e6:.0f} µs)")
+    worst = None
+    for key, what in KEY_ROWS:
+        t = keys["qsedit"].get(key)
+        if not t or t.ratio() is None:
+            notes.append(f"the key of \"{what}\" could not be measured.")
+            continue
+        values = {"qsedit": latency(t)}
+        for n in names[1:]:
+            peer = keys.get(n, {}).get(key)
+            if peer and peer.ratio() is not None:
+                values[n] = latency(peer)
+        if worst is None or t.ratio() > worst[0]:
+            worst = (t.ratio(), what)
+        row(f"Key to the last byte of its update: {what}, median of {len(t.times)}", values, "≤ 1.5 × cat",
+            "yes" if t.ratio() <= 1.5 else "no")
+    if worst:
+        row("Every key above: the slowest against cat", {"qsedit": f"{worst[0]:.2f} × cat ({worst[1]})"},
+            "≤ 1.5 × cat", "yes" if worst[0] <= 1.5 else "no")
+    writes = [w for t in keys["qsedit"].values() for w in t.writes]
     if writes:
-        row("write() calls per update (menu bar move)",
+        row("write() calls per update (every key above)",
             {"qsedit": f"{statistics.median(writes):.0f} (max {max(writes)})"}, "1", "yes" if max(writes) <= 1 else "no")
+    scroll = {n: keys.get(n, {}).get("scroll") for n in names}
+    if scroll["qsedit"] and scroll["qsedit"].bytes:
+        got = statistics.median(scroll["qsedit"].bytes)
+        row("Bytes written under xterm-256color: the line list of a 99-line script scrolled by one line "
+            "(vim: j on the last row; nano: Down there)",
+            {n: f"{statistics.median(t.bytes):.0f} B" for n, t in scroll.items() if t and t.bytes},
+            "≤ 250 B", "yes" if got <= 250 else "no")
 
     def bytes_row(what, key, peer_key=False):
         if key not in costs:
@@ -1158,13 +1591,48 @@ def main():
     bytes_row("Bytes written: the line list of DEMO.DAT (Alt-L)", "list")
     bytes_row("Bytes written: what a save would change (F5)", "changes")
     bytes_row("Bytes written: find the next line holding a text (Alt-N)", "findnext")
-    if list_latency:
-        row("Key to the first byte of the line list of a 99-line script (Alt-L), median of 20",
-            {"qsedit": f"{statistics.median(list_latency) * 1e6:.0f} µs"
-                       + (f", {statistics.median(list_latency) / statistics.median(cat_times):.2f} × cat"
-                          if cat_times else "")},
-            "≤ 3 × cat", "yes" if cat_times and statistics.median(list_latency) <= 3 * statistics.median(cat_times)
-            else "no")
+    bytes_row("Bytes written: the line list of a 99-line script scrolled by one line (Down past its last row)",
+              "scroll")
+
+    # Saves: the key that saves to the last byte of its update.
+    def save_ms(s):
+        return f"{statistics.median(s.times) * 1000:.1f} ms" if s.times else "—"
+    alone = {s.name: s for s in savers["alone"]}
+    crowd = {s.name: s for s in savers["crowd"]}
+    if alone["qsedit"].times:
+        values = {n: save_ms(s) for n, s in alone.items()}
+        met = ""
+        if "vim" in alone and alone["vim"].times:
+            ratio = statistics.median(alone["qsedit"].times) / statistics.median(alone["vim"].times)
+            values["qsedit"] += f", {ratio:.2f} × vim"
+            if "nano" in alone and alone["nano"].times:
+                to_nano = statistics.median(alone["qsedit"].times) / statistics.median(alone["nano"].times)
+                values["qsedit"] += f", {to_nano:.2f} × nano"
+            met = "yes" if ratio <= 1 else "no"
+        row(f"A save of a 99-line script, from the key to the last byte of its update, median of "
+            f"{len(alone['qsedit'].times)} (vim: :w; nano: ^O)", values, "no longer than vim's :w", met)
+
+    def calls(s):
+        c = s.calls
+        return (f"{sum(c.values())} calls: {c.get('fsync', 0) + c.get('fdatasync', 0)} fsync, "
+                f"{c.get('rename', 0) + c.get('renameat', 0) + c.get('renameat2', 0)} rename, "
+                f"{c.get('meminfo', 0)} read of /proc/meminfo")
+    if have_strace and alone["qsedit"].calls is not None:
+        row("System calls of one such save (strace, from the key to the end of its update)",
+            {n: calls(s) for n, s in alone.items() if s.calls is not None})
+    if alone["qsedit"].times and crowd["qsedit"].times:
+        values, met = {}, ""
+        for n, s in crowd.items():
+            if not s.times or not alone[n].times:
+                continue
+            ratio = statistics.median(s.times) / statistics.median(alone[n].times)
+            values[n] = f"{save_ms(s)}, {ratio:.2f} × alone"
+            if s.calls is not None:
+                values[n] += f", {s.calls.get('getdents64', 0)} getdents64"
+            if n == "qsedit":
+                met = "yes" if ratio <= 1.2 and not (s.calls or {}).get("getdents64") else "no"
+        row("The same save among 100,000 files", values,
+            "≤ 1.2 × the same save in a directory of its own, no getdents64", met)
 
     idle_values, met = {}, ""
     for n, (ticks, ns, _, _) in idle.items():
@@ -1214,12 +1682,28 @@ def main():
                                        if last[1] <= half[1] else "no (+%d KiB)" % growth))
     elif have_tmux:
         notes.append("the random session in the script editor ended early; its memory is not reported.")
-    if opened:
-        before, after = opened
-        grown = after - before
-        row("Memory for opening a 51.2 MB script (VmHWM once open − at the first screen)",
-            {"qsedit": f"{grown / 1024:.1f} MiB ({grown / (51_200_000 / 1024):.2f} × the file)"},
-            "≤ the file + 1 MiB", "yes" if grown <= 51_200_000 / 1024 + 1024 else "no")
+    if "qsedit" in opened:
+        values = {n: f"{took:.2f} s, {grown / 1024:.1f} MiB ({grown / (51_200_000 / 1024):.2f} × the file)"
+                  for n, (took, grown) in opened.items()}
+        grown = opened["qsedit"][1]
+        row("Opening a 51.2 MB script: time to the screen that shows it (qsedit: from F2; nano, vim: from their "
+            "start) and VmHWM grown by it", values,
+            "memory ≤ the file + 1 MiB", "yes" if grown <= 51_200_000 / 1024 + 1024 else "no")
+    else:
+        notes.append("the 51.2 MB script could not be opened.")
+    if undo:
+        base, after, told = undo
+        grown, late = after[-1] - base, after[-1] - after[15]
+        # Without the bound each round would add a MiB to the end.
+        row(f"Undo history over {UNDO_ROUNDS} rounds that each keep a line of 1 MiB for undo "
+            f"(RSS grown after 8 / 16 / {UNDO_ROUNDS} rounds)",
+            {"qsedit": f"{(after[7] - base) / 1024:.1f} / {(after[15] - base) / 1024:.1f} / {grown / 1024:.1f} MiB, "
+                       + ("the notice shown" if told else "no notice")},
+            "8 MiB of history (≤ 12 MiB in all with the line's own copies), no growth after 16 rounds, "
+            "a notice when steps first go",
+            "yes" if grown <= 12 * 1024 and late <= 1024 and told else "no")
+    else:
+        notes.append("the undo history could not be measured.")
     for n, d in sorted(listing.items()):
         row(f"File listing of a directory of {n:,} .CNF files (key to drawn list)", {"qsedit": ms(d)})
     c1, c5 = statistics.median(check[1000]), statistics.median(check[5000])
@@ -1237,26 +1721,58 @@ def main():
         {"qsedit": " / ".join(f"{m:.2f} s" for m in meds) + " (" + ", ".join(f"{r:.1f} ×" for r in steps) +
                    " for 8 ×; cat " + " / ".join(f"{c * 1000:.0f} ms" for c in cats) + ")"},
         "linear: ≤ 10 × for 8 ×", "yes" if max(steps) <= 10 else "no")
-    worst = max(m / c for m, c in zip(meds, cats))
-    row("--dump against cat at the same sizes (worst ratio)", {"qsedit": f"{worst:.0f} × cat"}, "≤ 20 × cat",
-        "yes" if worst <= 20 else "no")
+    if against_awk:
+        awk = statistics.median(against_awk["mawk"])
+        for mode, what in (("dump", "--dump of the 6.4 MB script"),
+                           ("check", "--check of a configuration whose script is that file")):
+            took = statistics.median(against_awk[mode])
+            row(f"{what}, against mawk -f tools/dump.awk on the same file ({len(against_awk[mode])} runs)",
+                {"qsedit": f"{took:.2f} s, {took / awk:.2f} × mawk ({awk:.2f} s)"}, "≤ 0.5 × mawk",
+                "yes" if took <= 0.5 * awk else "no")
 
     print(f"Measured {datetime.date.today().isoformat()} on {machine()}; "
-          f"qsedit built {build_type(qsedit)}.")
+          f"qsedit built {build_type(qsedit)}; {time.perf_counter() - began:.0f} s.")
     print()
     print("| " + " | ".join(cols) + " |")
     print("|" + "---|" * len(cols))
     for r in rows:
         print("| " + " | ".join(r) + " |")
     print()
-    print("Start-up and idle CPU under a pseudo-terminal (TERM=xterm-256color); bytes in tmux 80x25 "
+    print("Start-up and idle CPU under a pseudo-terminal (TERM=xterm-256color); each key under one too, with "
+          "the clock off (BOX=N), timed from the key to the last byte of its update beside cat in raw mode "
+          "echoing a byte after the same quiet, in turn with the key; bytes in tmux 80x25 "
           "(TERM=tmux-256color), the median of several presses, each right after a clock tick; "
           "\"fewest\" is the least any program could write for the cells that changed, setting "
           "the colours afresh at the first of them (a program that knows the colours the terminal "
           "already has can go a few bytes below it).")
     for n in notes:
         print("Note: " + n)
+    missed = [r[0] for r in rows if r[-1].startswith("no")]
+    print()
+    if missed:
+        print("Targets missed:")
+        for what in missed:
+            print("- " + what)
+        return 1
+    print("all targets met")
+    return 0
+
+
+KEY_ROWS = [
+    ("menu", "menu bar move (Down, Up)"),
+    ("type", "a character typed into a field, and Backspace"),
+    ("page", "page change (PgDn, PgUp; nano and vim: a page of a 2,000-line file)"),
+    ("help", "help window (F1)"),
+    ("line", "script line change (PgDn, PgUp in a 99-line script)"),
+    ("list", "the line list of a 99-line script (Alt-L)"),
+    ("bar", "the line list's bar (Up, Down)"),
+    ("scroll", "the line list scrolled by one line (Down past its last row; vim: j on the last row)"),
+    ("changes", "what a save would change (F5)"),
+    ("uses", "the uses of a label (Alt-U)"),
+]
+
+UNDO_ROUNDS = 32
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -238,6 +238,10 @@ bool OpenConfiguration(ConfigSession& s, std::string& name, CnfState& state) {
     OfferLeftBackup(name, s.programDir, EnsureTrailing(s.programDir, "\\"));
     const CnfReadOutcome outcome = ReadCnf(name, s.programDir, state, s.config, &s.source);
     if (!ReportRead(outcome, name) || state != CnfState::Loaded) return false;
+    if (!s.source.notText.empty() && !ConfirmOpenNoText(name, s.source.notText, "configuration")) {
+        state = CnfState::None;
+        return false;
+    }
     s.snapshot = s.config;
     s.stamp = StampOf(name);
     s.name = name;

@@ -4,6 +4,7 @@
 
 #include "model/paths.h"
 #include "model/text.h"
+#include "model/text_look.h"
 
 namespace qs {
 namespace {
@@ -121,6 +122,7 @@ bool ReadCnfLines(std::string_view name, std::vector<std::string>& lines, CnfSou
     std::string reason;
     if (!ReadWholeFile(name, bytes, reason)) return false;
     lines = SplitCnfText(bytes, source);
+    if (source) source->notText = NotTextReason(bytes);
     return true;
 }
 

@@ -55,6 +55,7 @@ struct CnfSource {
     std::string after;                    // the lines after the 16th
     std::string tail;                     // from a Ctrl-Z (1Ah) on
     bool overflows[ConfigFieldCount + 1] = {};   // a value longer than its field
+    std::string notText;                  // what the file looks like when it does not look like text
 };
 
 // Fills the record from the lines of a file (missing lines read as empty,

@@ -40,6 +40,9 @@ struct FieldRules {
     // The value is stored between ";" separators: a ";" typed into it would
     // split it in two in the file, so it is refused.
     bool refuseSeparator = false;
+    // A paste ends the input instead of going into the field (the type
+    // field of an empty line, where pasted lines become lines of their own).
+    bool pasteEnds = false;
 };
 
 // The rules of the configuration's text fields: its ranged ones (the user

@@ -728,11 +728,11 @@ const HelpEntry HelpTable[HelpEntryCount] = {
 const std::string_view GeneralHelpKeyLines[GeneralHelpKeyLineCount] = {
     "",
     "                 Working on the Whole Script and Saving",
-    "Alt-L  the list of every line, Enter goes to one; Alt-B  back from it",
-    "Alt-F  find a text in the lines;  Alt-N  find it again (round the end)",
-    "Alt-U  on a label line, the lines that jump to it; on a script name,",
-    "       the lines that run it.     Alt-Z / Alt-Y  undo / redo a change",
-    "F5     what a save would change (in the save prompt and pages too)",
+    "Alt-L list of the lines  Alt-F/Alt-N find (again)  Alt-U uses  Alt-B back",
+    "Alt-Z/Alt-Y undo/redo    F5 what a save changes    F6 map of the scripts",
+    "Alt-E rename a label or a script everywhere  Alt-Up/Alt-Down move a line",
+    "Alt-X/Alt-C cut/copy a line   Alt-V put it after the line, in any level",
+    "A paste goes into a field as typed; on an empty line it gives new lines.",
     "A key that does nothing says why on the row below the header.",
 };
 

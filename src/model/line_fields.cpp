@@ -1,6 +1,7 @@
 #include "model/line_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 
@@ -23,16 +24,42 @@ std::string WithoutNote(std::string text) {
 }
 
 // A label record on the row of a field's label continues that label on the
-// screen ("Script to run if" + "if Test is True ..."); laid over it column
-// for column, the two read as the screen shows them.
-void LayOver(FormValue& target, const FieldView& view, std::string_view label) {
-    if (view.row != target.view.row || view.col < target.view.col) {
-        target.label += " " + std::string(label);
+// screen; laid over it column for column, the two read as the screen shows
+// them.
+void LayOver(std::string& target, const FieldView& targetView, const FieldView& view, std::string_view label) {
+    if (view.row != targetView.row || view.col < targetView.col) {
+        target += " " + std::string(label);
         return;
     }
-    const size_t at = static_cast<size_t>(view.col - target.view.col);
-    if (target.label.size() < at + label.size()) target.label.resize(at + label.size(), ' ');
-    target.label.replace(at, label.size(), label);
+    const size_t at = static_cast<size_t>(view.col - targetView.col);
+    if (target.size() < at + label.size()) target.resize(at + label.size(), ' ');
+    target.replace(at, label.size(), label);
+}
+
+std::array<FormReading, 35> MakeFormReadings() {
+    std::array<FormReading, 35> readings;
+    for (int form = 0; form <= 34; ++form) {
+        FormReading& r = readings[static_cast<size_t>(form)];
+        const FormPlace* last = nullptr;
+        for (const FormPlace& p : FormPlaces(form)) {
+            if (p.kind == PlaceKind::Display) r.display = &p;
+            if (p.kind == PlaceKind::Label && p.view.row > 0 && !p.label.empty() && last)
+                LayOver(r.labels.back(), last->view, p.view, p.label);
+            if (p.kind != PlaceKind::Value) continue;
+            r.labels.push_back(p.label);
+            last = &p;
+        }
+        for (size_t i = 0; i < r.labels.size(); ++i) {
+            const bool hidden = !ValuePlaces(form)[i]->shown;
+            auto named = [&](std::string label) {
+                if (label.empty()) label = "value " + std::to_string(i + 1);
+                return hidden ? "(hidden) " + label : label;
+            };
+            r.dumpLabels.push_back(named(CleanLabel(r.labels[i])));
+            r.names.push_back(named(ShortLabel(r.labels[i])));
+        }
+    }
+    return readings;
 }
 
 // ---------------------------------------------------------------------------
@@ -43,20 +70,6 @@ constexpr std::string_view NoSuchField = "(no such field)";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// A value as a row of the changes names it.
-std::string ValueWords(const FormValue& v) {
-    const std::string& stored = v.whole.empty() ? v.value : v.whole;
-    if (TrimRightBlanksNuls(stored).empty()) return std::string(Empty);
-    if (v.choice) return v.raw;
-    if (v.text) return Quoted(stored);
-    std::string s = v.raw;
-    if (!v.display.empty()) {
-        const std::string display = WithoutNote(v.display);
-        s += display[0] == '=' ? " " + display : " = " + display;
-    }
-    return s;
-}
-
 struct NamedValue {
     std::string label;
     std::string words;
@@ -64,28 +77,64 @@ struct NamedValue {
     bool blank = false;       // empty, or a choice left at No: nothing to say of a field only one type has
 };
 
-std::vector<NamedValue> NamedValues(const LineForm& f, const ScriptLine& line) {
+// A line's values under their names, each as a row of the changes says it.
+std::vector<NamedValue> NamedValues(const ScriptLine& line) {
     std::vector<NamedValue> out;
     if (line.first.empty()) return out;
-    if (f.typeIndex == 0) {
+    if (LineTypeIndex(line.first) == 0) {
         // Nothing of such a line is a value; all of it is what it holds.
         out.push_back({"As stored", Quoted(line.first), false, false});
         return out;
     }
-    if (f.flags & LineFlag::FreeText) {
-        const std::string text = FreeTextOf(line);
-        const bool blank = TrimRightBlanksNuls(text).empty();
-        out.push_back({f.form.question ? "Question" : "Text", blank ? std::string(Empty) : Quoted(text), false, blank});
+    const LineRecord edit = OpenLine(line);
+    const FormDef form = FormOf(edit);
+    if (FormFlags(edit.form) & LineFlag::FreeText) {
+        const bool blank = TrimRightBlanksNuls(edit.freeText).empty();
+        out.push_back({form.question ? "Question" : "Text", blank ? std::string(Empty) : Quoted(edit.freeText), false,
+                       blank});
     }
-    for (const FormValue& v : f.values) {
-        std::string label = ShortLabel(v.label);
-        if (label.empty()) label = "value " + std::to_string(v.position);
-        if (v.hidden) label = "(hidden) " + label;
-        const std::string words = ValueWords(v);
-        const bool blank = words == Empty || (v.choice && ChoiceValue(f.edit, v.view.record) == 0);
-        out.push_back({label, words, f.form.question && v.view.record == f.form.first, blank});
+    const FormReading& reading = ReadingOf(edit.form);
+    const auto places = ValuePlaces(edit.form);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const FormPlace& p = *places[i];
+        const std::string text = ShownValue(edit, p.record);
+        const std::string trimmed = TrimRightBlanksNuls(text);
+        // A stored value longer than its field: the whole of it.
+        const std::string stored =
+            ValueOverflows(edit, p.record) ? std::string(FiledBytes(edit, p.record)) : WithoutTrailingNuls(text);
+        NamedValue n;
+        n.label = reading.names[i];
+        n.inputType = form.question && p.record == form.first;
+        if (TrimRightBlanksNuls(stored).empty()) {
+            n.words = Empty;
+            n.blank = true;
+        } else if (p.value == ValueKind::Choice) {
+            n.words = trimmed;
+            n.blank = ChoiceValue(edit, p.record) == 0;
+        } else if (p.value == ValueKind::Text || p.value == ValueKind::RestOfLine) {
+            n.words = Quoted(stored);
+        } else {
+            n.words = TrimRightBlanksNuls(stored);
+            if (i == 0 && reading.display) {
+                const Described d = Describe(edit, reading);
+                if (d.names && InCodedRange(trimmed, p) && !d.text.empty()) {
+                    const std::string display = WithoutNote(d.text);
+                    n.words += display[0] == '=' ? " " + display : " = " + display;
+                }
+            }
+        }
+        out.push_back(std::move(n));
     }
     return out;
+}
+
+std::string LineTypeName(const ScriptLine& line) {
+    if (line.first.empty()) return "(empty line)";
+    const int typeIndex = LineTypeIndex(line.first);
+    if (typeIndex == 0) return "Undefined";
+    std::string name = GetHelpEntry(typeIndex).text;
+    if (const FormDef form = FormOf(OpenLine(line)); form.question) name += GetHelpEntry(form.entry).text;
+    return WithoutNote(name);
 }
 
 std::string Row(const std::string& label, std::string_view was, std::string_view now) {
@@ -94,65 +143,21 @@ std::string Row(const std::string& label, std::string_view was, std::string_view
 
 }  // namespace
 
-LineForm ReadLineForm(const ScriptLine& line) {
-    LineForm f;
-    f.typeIndex = LineTypeIndex(line.first);
-    f.edit = OpenLine(line);
-    f.formIndex = f.edit.form;
-    f.form = GetForm(f.formIndex);
-    f.flags = FormFlags(f.formIndex);
-    int position = 0;
-    // The same walk of the form as the screen's.
-    for (const FormPlace& p : FormPlaces(f.formIndex)) {
-        const FieldView& view = p.view;
-        if (p.kind == PlaceKind::Static) continue;
-        if (p.kind == PlaceKind::Display) {
-            // A value display describes the form's first, coded value, as
-            // the screen shows it.
-            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, ShownValue(f.edit, f.form.first)));
-            const std::string lead = view.help > 0 ? "=" : "";
-            for (FormValue& v : f.values) {
-                if (v.view.record != f.form.first) continue;
-                v.described = text != lead;
-                v.display = v.described && InCodedRange(v, f) ? text : "";
-            }
-            continue;
-        }
-        if (p.kind == PlaceKind::Label) {
-            if (view.row > 0 && !p.label.empty() && !f.values.empty()) LayOver(f.values.back(), view, p.label);
-            continue;
-        }
-        FormValue v;
-        v.view = view;
-        v.label = p.label;
-        v.position = ++position;
-        v.hidden = !p.shown;
-        v.choice = p.value == ValueKind::Choice;
-        v.text = p.value == ValueKind::Text || p.value == ValueKind::RestOfLine;
-        const std::string text = ShownValue(f.edit, p.record);
-        v.raw = TrimRightBlanksNuls(text);
-        v.value = v.choice ? v.raw : WithoutTrailingNuls(text);
-        // A stored value longer than its field: the whole of it.
-        if (ValueOverflows(f.edit, p.record)) v.whole = FiledBytes(f.edit, p.record);
-        f.values.push_back(std::move(v));
-    }
-    return f;
+const FormReading& ReadingOf(int form) {
+    static const std::array<FormReading, 35> readings = MakeFormReadings();
+    return readings[static_cast<size_t>(form < 0 || form > 34 ? 0 : form)];
 }
 
-FieldRules CodedRules(const FormValue& v, const LineForm& f) {
-    return RulesOfRecord(v.view.record, v.view, f.form, f.flags);
+bool InCodedRange(std::string_view raw, const FormPlace& p) {
+    return !IsCodedField(p.view.flags) || InFieldRange(raw, p.rules);
 }
 
-bool InCodedRange(const FormValue& v, const LineForm& f) {
-    return !IsCodedField(v.view.flags) || InFieldRange(v.raw, CodedRules(v, f));
-}
-
-std::string LineTypeName(const LineForm& f, const ScriptLine& line) {
-    if (line.first.empty()) return "(empty line)";
-    if (f.typeIndex == 0) return "Undefined";
-    std::string name = GetHelpEntry(f.typeIndex).text;
-    if (f.form.question) name += GetHelpEntry(f.form.entry).text;
-    return name;
+Described Describe(const LineRecord& edit, const FormReading& reading) {
+    Described d;
+    if (!reading.display) return d;
+    d.text = TrimRightBlanksNuls(ValueDisplayText(reading.display->view, ShownValue(edit, FormOf(edit).first)));
+    d.names = d.text != (reading.display->view.help > 0 ? "=" : "");
+    return d;
 }
 
 std::string CleanLabel(std::string_view label) {
@@ -200,20 +205,18 @@ std::string ConfigLabelText(int field, const std::vector<HeadingPart>& headings)
 std::vector<std::string> DescribeLineChange(const ScriptLine& was, const ScriptLine& now) {
     std::vector<std::string> rows;
     if (was == now) return rows;
-    const LineForm before = ReadLineForm(was);
-    const LineForm after = ReadLineForm(now);
-    const std::string wasType = LineTypeName(before, was);
-    const std::string nowType = LineTypeName(after, now);
+    const std::string wasType = LineTypeName(was);
+    const std::string nowType = LineTypeName(now);
     const bool typeChanged = wasType != nowType;
-    if (typeChanged) rows.push_back(Row("Line Type", WithoutNote(wasType), WithoutNote(nowType)));
+    if (typeChanged) rows.push_back(Row("Line Type", wasType, nowType));
 
     // Values are matched by their labels, the second of a label with the
     // second: under the same type that is place by place, and under a new
     // type a value keeps its name where the new form has the same field.
-    const std::vector<NamedValue> old = NamedValues(before, was);
+    const std::vector<NamedValue> old = NamedValues(was);
     std::vector<bool> matched(old.size(), false);
     std::map<std::string, int> seen;
-    for (const NamedValue& n : NamedValues(after, now)) {
+    for (const NamedValue& n : NamedValues(now)) {
         const int nth = seen[n.label]++;
         int count = 0;
         size_t at = old.size();

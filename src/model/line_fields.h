@@ -7,48 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/cnf_file.h"
-#include "model/field_rules.h"
 #include "model/line_record.h"
 #include "model/script_file.h"
 #include "model/tables.h"
 
 namespace qs {
-
-// One value of a line read into its form, as the form drawing walks it.
-struct FormValue {
-    FieldView view;
-    std::string label;     // the record's label with the label records of its row laid over it
-    std::string value;     // the slot's bytes without trailing NULs; a choice as Yes/No/...
-    std::string raw;       // the slot's bytes without trailing blanks and NULs (what F2 reads)
-    std::string display;   // the value display's text, when one describes this value
-    bool described = true; // false when a value display finds no entry for the value
-    int position = 0;      // 1-based place among the values the line stores
-    bool hidden = false;   // not drawn (row 0), yet part of the line
-    bool choice = false;   // a yes/no (or Continue/Pause) place
-    bool text = false;     // a place that takes any text (not a number, a code or a choice)
-    std::string whole;     // a stored value longer than its field: all of it as stored
-};
-
-struct LineForm {
-    int typeIndex = 0;
-    int formIndex = 0;
-    int flags = 0;
-    FormDef form;
-    LineRecord edit;               // the line opened as the editor opens it
-    std::vector<FormValue> values;
-};
-
-LineForm ReadLineForm(const ScriptLine& line);
-
-// The range the script editor gives a coded field of the line, and whether
-// the value lies in it.
-FieldRules CodedRules(const FormValue& v, const LineForm& f);
-bool InCodedRange(const FormValue& v, const LineForm& f);
-
-// What the line is: "C = CALL another .PPE", "? = Question - Text",
-// "Undefined", "(empty line)".
-std::string LineTypeName(const LineForm& f, const ScriptLine& line);
 
 // A stored label as one plain phrase: blank runs made single, no blanks
 // before or after it, and no ":" or "=" at its end. The screen pads labels
@@ -59,12 +22,36 @@ std::string CleanLabel(std::string_view label);
 // field "Script to run if Test is True").
 std::string ShortLabel(std::string_view label);
 
+// What the walk of a form gives every line of that form: each value's label
+// as the screen reads it (a label record on the row of a field's label
+// continues that label: "Script to run if" + "if Test is True ..."), as the
+// dump names it, as the changes name it, and the value display that
+// describes the form's first value. Made once for every form.
+struct FormReading {
+    std::vector<std::string> labels;       // by value place
+    std::vector<std::string> dumpLabels;   // cleaned; "value N" for none; "(hidden) " before a hidden one
+    std::vector<std::string> names;        // the same with ShortLabel
+    const FormPlace* display = nullptr;
+};
+const FormReading& ReadingOf(int form);
+
+// The description the form's value display gives its first value, and
+// whether it names the value at all.
+struct Described {
+    std::string text;
+    bool names = true;
+};
+// The value display's text for the form's first value, as the screen shows it.
+Described Describe(const LineRecord& edit, const FormReading& reading);
+bool InCodedRange(std::string_view raw, const FormPlace& p);
+
 // A configuration field without a value place and without a choice: a
 // heading over the fields below it.
 bool IsHeadingField(const ConfigFieldDef& d);
 
 // The parts of the configuration's headings that stand over the columns of
-// the fields below them ("Caller ID Search Text:" and "Hex Format:").
+// the fields below them ("Caller ID Search Text:" and "Hex Format:"),
+// split at blank runs.
 struct HeadingPart {
     int row;
     int col;

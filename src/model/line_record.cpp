@@ -290,7 +290,11 @@ LineRecord OpenLine(const ScriptLine& stored) {
         v.rawAt = static_cast<uint32_t>(pos);
         v.rawSize = static_cast<uint32_t>(end - pos);
         size_t start = pos;
-        if (p.value != ValueKind::RestOfLine)
+        // A question's input type is the first byte of its second line, as
+        // the form of the line is told by it: a blank there is no blank
+        // before a value, but the input type itself (an invalid one).
+        const bool inputType = question && pos == 0;
+        if (p.value != ValueKind::RestOfLine && !inputType)
             while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
         v.at = static_cast<uint32_t>(start);
         v.size = static_cast<uint32_t>(end - start);

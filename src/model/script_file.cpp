@@ -4,6 +4,7 @@
 
 #include "model/paths.h"
 #include "model/text.h"
+#include "model/text_look.h"
 
 namespace qs {
 namespace {
@@ -150,7 +151,8 @@ ScriptReadResult ReadFoundScript(std::string_view path, ScriptBuffer& buffer) {
     }
     size_t restStart = 0;
     size_t end = 0;
-    const ScriptReadResult read = ParseScriptParts(bytes, buffer, restStart, end);
+    ScriptReadResult read = ParseScriptParts(bytes, buffer, restStart, end);
+    read.notText = NotTextReason(bytes);
     if (read.outcome == ScriptReadOutcome::TooLong) {
         // The file's own bytes become the rest, moved in place rather than
         // copied: a long file is held once, not twice.

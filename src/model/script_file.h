@@ -80,6 +80,7 @@ struct ScriptReadResult {
     std::string reason;     // Unreadable: plain words for the user
     bool bareLf = false;    // some line holds an LF that follows no CR
     int fileLines = 0;      // script lines in the file (question pairs count once)
+    std::string notText;    // what the file looks like when it does not look like text
 };
 
 // The pure halves, over the bytes of a file.

@@ -8,6 +8,11 @@
 // passed through unchanged to the host). A name longer than MaxNameLength is
 // refused rather than cut, and a name holding a NUL byte names nothing.
 // Names are not held to the DOS length: a BBS tree on a Linux host runs deep.
+//
+// The layer is built in four parts, along the sections below: drives and
+// paths (with the program's directories), directory reads and the wildcard
+// search, reading, and writing (dosfs_drives, dosfs_listing, dosfs_reading,
+// dosfs_saving.cpp), sharing only what dosfs_internal.h declares.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -235,8 +240,11 @@ struct WriteResult {
 //
 // Usually the bytes go to a temporary file in the same directory, which is
 // given the old file's owner, group and mode (setuid, setgid and sticky bits
-// included) and then renamed over the target, so a failure at any point
-// leaves the old file as it was. A rename cannot keep a hard link, nor an
+// included), flushed to the disk (the save's one flush of a file) and then
+// renamed over the target, so a failure at any point leaves the old file as
+// it was; a flush of the directory after the rename makes it, and the
+// backup's name, last. A save reads no directory: every name it needs is
+// looked up or made as it is. A rename cannot keep a hard link, nor an
 // owner or group this process may not give away; for such a file (more than
 // one link, or the owner or group cannot be set) the file is written in
 // place instead: its old bytes are first copied to ".NAME.qsbak" beside it
@@ -271,12 +279,16 @@ struct WriteResult {
 // only the owner may set them); the result's notice then says so.
 //
 // A save killed before its rename (SIGKILL, a power cut) leaves its
-// temporary ".NAME.qs<pid>-<n>" behind. Each save first removes those of its
-// own file whose process is gone; see RemoveStaleTemporaries.
+// temporary ".NAME.qs<pid>-<n>" behind, for the sweep at the next start in
+// that directory (see RemoveStaleTemporaries).
 //
 // Before the old file is replaced, its bytes are kept beside it as the
 // backup kind below asks (see KeepBackups): "NAME~" or "NAME.~N~", next to
-// the file a link names. The backup is a copy with the old file's read and
+// the file a link names. For a file the rename replaces, the backup is the
+// old file itself, given the backup's name by a hard link just before the
+// rename (its owner, group and mode with it; the previous "NAME~" is
+// replaced in one rename). For a file written in place, or where the file
+// system refuses a hard link, it is a copy with the old file's read and
 // write permission bits, and its owner and group where this process may give
 // them (else only the owner may read it). When such a name is taken by
 // anything but an earlier backup (a directory, a FIFO, a symbolic link, a
@@ -312,7 +324,7 @@ bool BackupKindFromText(const char* text, BackupKind& kind);
 // the error (an errno value) the step then fails with; it may also end the
 // process there, as a kill or a power cut would.
 enum class SaveStep {
-    CreateTemporary, WriteTemporary, SyncTemporary, Rename,
+    CreateTemporary, WriteTemporary, SyncTemporary, LinkBackup, Rename,
     KeepEarlierBackup, WriteBackup, SyncBackup, RenameBackup, WriteInPlace, Truncate, SyncFile, RemoveBackup,
     SyncDirectory,
 };

@@ -1,5 +1,6 @@
 #include "platform/screen_paint.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -263,9 +264,16 @@ bool EraseRun(PaintState& s, const TermCaps& caps, const VideoState& video, int 
     if (!ErasesAs(caps, pen)) return false;
     const int row = i / ScreenCols, col = i % ScreenCols;
     const int width = s.cols < ScreenCols ? s.cols : ScreenCols;
+    // The run goes on over blanks of other attributes that look the same:
+    // of a blank only its background shows.
+    auto sameLook = [&](uint8_t attr) {
+        if (attr == first.attr) return true;
+        const Pen p = PenFor(caps, attr);
+        return p.bg == pen.bg && ErasesAs(caps, p);
+    };
     int end = col + 1;   // one past the run
-    while (end < width && video.cells[row * ScreenCols + end].attr == first.attr &&
-           IsBlank(caps, video.cells[row * ScreenCols + end].ch))
+    while (end < width && IsBlank(caps, video.cells[row * ScreenCols + end].ch) &&
+           sameLook(video.cells[row * ScreenCols + end].attr))
         ++end;
     const int n = end - col;
     const bool toEnd = end == s.cols && !caps.el.empty();
@@ -307,6 +315,404 @@ void ClearAll(PaintState& s, const TermCaps& caps, std::string& out) {
     s.row = 0;
     s.col = 0;
     s.whereKnown = !caps.clear.empty();
+}
+
+// Draws every cell that differs from what the terminal shows (all of them
+// after a clear).
+void RepairCells(PaintState& s, const TermCaps& caps, const VideoState& video, bool all, std::string& out) {
+    const bool cornerScrolls = caps.autoMargin && !caps.eatNewline;
+    for (int i = 0; i < ScreenCells; ++i) {
+        const VideoCell& c = video.cells[i];
+        const int row = i / ScreenCols, col = i % ScreenCols;
+        if (!all && !s.unsure[row] && c.ch == s.shown[i].ch && c.attr == s.shown[i].attr) continue;
+        s.shown[i] = c;
+        if (row >= s.rows || col >= s.cols) continue;
+        const bool corner = cornerScrolls && row == s.rows - 1 && col == s.cols - 1;
+        if (corner && (caps.rmam.empty() || caps.smam.empty())) continue;   // it would scroll the screen
+        GoTo(s, caps, video, row, col, out);
+        int last = i;
+        if (!corner && EraseRun(s, caps, video, i, out, last)) {
+            i = last;
+            continue;
+        }
+        if (corner) out += caps.rmam;
+        Brush b = BrushOf(s);
+        DrawGlyph(b, caps, c, out);
+        KeepBrush(s, b);
+        if (corner) {
+            out += caps.smam;
+            s.whereKnown = false;
+        } else {
+            Advance(s, row, col);
+        }
+    }
+    for (bool& u : s.unsure) u = false;
+}
+
+// --- Rows moved by the terminal's scrolling ---
+//
+// A list that scrolls by a line shows most of its rows again one row up or
+// down. The terminal can move them itself: within a scroll region (csr) by
+// index at its bottom or reverse index at its top, or by deleting and
+// inserting lines (dl, il), which move every row below as well and so come
+// in pairs that bring those back. What is left to draw afterwards is only
+// what still differs. Whether that costs fewer bytes than drawing the rows is
+// found out by painting both ways and keeping the shorter; which rows to move
+// is searched for on an estimate of what each row costs to draw.
+
+// Rows top..bottom (0-based) move up by `by` rows, or down for a negative count.
+struct Shift {
+    int top = 0, bottom = 0, by = 0;
+};
+
+static_assert(sizeof(VideoCell) == 2, "rows are compared as bytes");
+
+// What a blank shows of its pen.
+constexpr uint8_t SeenOnBlank = PenReverse | PenUnderline;
+
+// No cell in the background, reverse video or underline erased cells show.
+constexpr int NoErasedLook = -2;
+
+bool Has(const std::string& one, const std::string& many) { return !one.empty() || !many.empty(); }
+
+// n times the one-line capability, or the counted one once: the shorter.
+std::string Times(const std::string& one, const std::string& many, int n) {
+    std::string best = many.empty() ? std::string() : CapWith(many, n);
+    if (!one.empty() && (best.empty() || one.size() * static_cast<std::size_t>(n) < best.size())) {
+        best.clear();
+        for (int i = 0; i < n; ++i) best += one;
+    }
+    return best;
+}
+
+const VideoCell* RowOf(const VideoCell* cells, int row) { return cells + row * ScreenCols; }
+
+bool SameRow(const VideoCell* a, const VideoCell* b) { return std::memcmp(a, b, sizeof(VideoCell) * ScreenCols) == 0; }
+
+bool Uniform(const VideoCell* row) {
+    for (int c = 1; c < ScreenCols; ++c)
+        if (row[c].ch != row[0].ch || row[c].attr != row[0].attr) return false;
+    return true;
+}
+
+// The last row lines may move in: not the bottom one where its corner cell
+// is never drawn, since what the terminal has there is not what `shown` says.
+int LastMovableRow(const TermCaps& caps) {
+    const bool cornerUndrawn = caps.autoMargin && !caps.eatNewline && (caps.rmam.empty() || caps.smam.empty());
+    return cornerUndrawn ? ScreenRows - 2 : ScreenRows - 1;
+}
+
+bool MovesLines(const PaintState& s, const TermCaps& caps) {
+    // On a smaller terminal the cells of `shown` beyond it were never drawn.
+    if (s.rows < ScreenRows || s.cols < ScreenCols || caps.cup.empty()) return false;
+    return !caps.csr.empty() || Has(caps.il1, caps.il) || Has(caps.dl1, caps.dl) || Has(caps.ind, caps.indn) ||
+           Has(caps.ri, caps.rin);
+}
+
+// Whether the terminal can make the shift (as ShiftSequence below would).
+bool CanShift(const PaintState& s, const TermCaps& caps, const Shift& sh) {
+    const bool toEnd = sh.bottom == s.rows - 1, whole = sh.top == 0 && toEnd;
+    const bool del = Has(caps.dl1, caps.dl), ins = Has(caps.il1, caps.il);
+    if (sh.by > 0) {
+        const bool fwd = Has(caps.ind, caps.indn);
+        return (!caps.csr.empty() && (fwd || del)) || (del && (toEnd || ins)) || (whole && fwd);
+    }
+    const bool back = Has(caps.ri, caps.rin);
+    return (!caps.csr.empty() && (back || ins)) || (ins && (toEnd || del)) || (whole && back);
+}
+
+// The bytes that make the shift, the fewest the terminal offers; empty when
+// it cannot. Ways that move no row outside the shifted ones come first: the
+// lines deleted and inserted in pairs move the rows below too, and bring them
+// back only at the end. The cursor is left where terminals disagree: setting
+// the scroll region homes it on most, not on all, and line insert and delete
+// move it to the left margin on some. The region is always set back to the
+// whole screen, which the rest of the painter counts on.
+std::string ShiftSequence(const PaintState& s, const TermCaps& caps, const Shift& sh) {
+    const int n = sh.by > 0 ? sh.by : -sh.by;
+    const bool toEnd = sh.bottom == s.rows - 1;
+    const std::string del = Times(caps.dl1, caps.dl, n), ins = Times(caps.il1, caps.il, n);
+    const std::string fwd = Times(caps.ind, caps.indn, n), back = Times(caps.ri, caps.rin, n);
+    auto at = [&](int row) { return CapWith(caps.cup, row, 0); };
+    std::string best;
+    auto consider = [&best](const std::string& seq) {
+        if (best.empty() || seq.size() < best.size()) best = seq;
+    };
+    const std::string region = CapWith(caps.csr, sh.top, sh.bottom), whole = CapWith(caps.csr, 0, s.rows - 1);
+    if (!region.empty() && !whole.empty()) {
+        if (sh.by > 0 && !fwd.empty()) consider(region + at(sh.bottom) + fwd + whole);
+        if (sh.by < 0 && !back.empty()) consider(region + at(sh.top) + back + whole);
+        // Inside a region, lines inserted or deleted at its top move its rows alone.
+        const std::string& lines = sh.by > 0 ? del : ins;
+        if (!lines.empty()) consider(region + at(sh.top) + lines + whole);
+    }
+    if (toEnd) {
+        // Down to the terminal's last row nothing lies below.
+        if (sh.by > 0 && !del.empty()) consider(at(sh.top) + del);
+        if (sh.by < 0 && !ins.empty()) consider(at(sh.top) + ins);
+        // The whole screen scrolls by index on its last row, reverse index on its first.
+        if (sh.top == 0 && sh.by > 0 && !fwd.empty()) consider(at(sh.bottom) + fwd);
+        if (sh.top == 0 && sh.by < 0 && !back.empty()) consider(at(0) + back);
+    }
+    if (!best.empty()) return best;
+    // What the delete pulls up from below the rows, the insert pushes back
+    // down, and the other way round.
+    if (sh.by > 0 && !del.empty() && !ins.empty()) consider(at(sh.top) + del + at(sh.bottom - n + 1) + ins);
+    if (sh.by < 0 && !ins.empty() && !del.empty()) consider(at(sh.bottom - n + 1) + del + at(sh.top) + ins);
+    return best;
+}
+
+// What the search and the erased rows need to know of every character and
+// attribute, looked up once for an update.
+struct Looks {
+    bool blank[256];         // the character shows as a blank
+    uint8_t bytes[256];      // what the character takes to send
+    int16_t bg[256];         // the attribute's background, or NoErasedLook where reverse or underline show on a blank
+    bool erases[256];        // a blank in the attribute can be erased
+};
+
+void LoadLooks(Looks& l, const TermCaps& caps) {
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<uint8_t>(i);
+        l.blank[i] = IsBlank(caps, v);
+        const char32_t u = caps.utf8 ? Cp437ToUnicode(v) : 0;
+        l.bytes[i] = static_cast<uint8_t>(u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4);
+        const Pen p = PenFor(caps, v);
+        l.bg[i] = (p.flags & SeenOnBlank) != 0 ? static_cast<int16_t>(NoErasedLook) : p.bg;
+        l.erases[i] = ErasesAs(caps, p);
+    }
+}
+
+// Whether the cell looks the same as an erased one, whose background is
+// erasedBg.
+bool LooksErased(const Looks& l, const VideoCell& cell, int erasedBg) {
+    return erasedBg != NoErasedLook && l.blank[cell.ch] && l.bg[cell.attr] == erasedBg;
+}
+
+// The background most of the blanks of the rows want, that an erase could
+// give them; NoErasedLook where none could. Sets `attr` to one such blank's.
+int CommonBackground(const Looks& l, const VideoCell* cells, int count, uint8_t& attr) {
+    int votes[18] = {};   // backgrounds -1..16
+    uint8_t example[18] = {};
+    for (int i = 0; i < count; ++i) {
+        const int bg = l.bg[cells[i].attr];
+        if (!l.blank[cells[i].ch] || bg < -1 || bg > 16) continue;
+        if (votes[bg + 1]++ == 0) example[bg + 1] = cells[i].attr;
+    }
+    int best = -1;
+    for (int b = 0; b < 18; ++b)
+        if (votes[b] > 0 && (best < 0 || votes[b] > votes[best])) best = b;
+    if (best < 0) return NoErasedLook;
+    attr = example[best];
+    return best - 1;
+}
+
+// The background the terminal erases in, for rows whose blanks would most
+// like `common`.
+int ErasedBackground(const PaintState& s, const TermCaps& caps, int common) {
+    // Beyond the program's columns the terminal's own background must stay.
+    if (!caps.backColourErase || s.cols > ScreenCols) return -1;
+    return common;
+}
+
+// About what drawing a row's cells that differ costs: the characters, a
+// colour wherever the attribute changes, a move to each run of them, an
+// erase for a long run of blanks. `same(col)` tells the cells that need
+// nothing.
+template <class Same>
+int RowCost(const TermCaps& caps, const Looks& l, const VideoCell* want, Same same) {
+    const bool canErase = !caps.ech.empty() || !caps.el.empty();
+    int cost = 0, lastCol = -1, attr = -1;
+    for (int c = 0; c < ScreenCols; ++c) {
+        if (same(c)) continue;
+        cost += lastCol < 0 ? 8 : std::min(c - lastCol - 1, 5);
+        if (want[c].attr != attr) {
+            cost += 8;
+            attr = want[c].attr;
+        }
+        int end = c + 1;
+        if (canErase && l.blank[want[c].ch]) {
+            while (end < ScreenCols && !same(end) && want[end].attr == attr && l.blank[want[end].ch]) ++end;
+            const bool erases = l.erases[attr] && (!caps.ech.empty() || (end == ScreenCols && !caps.el.empty()));
+            cost += erases ? std::min(end - c, 10) : end - c;
+        } else {
+            cost += l.bytes[want[c].ch];
+        }
+        lastCol = end - 1;
+        c = end - 1;
+    }
+    return cost;
+}
+
+// Finds the shift that saves the most, by the estimate; false when none
+// saves anything. The looks are loaded the first time they are needed.
+bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded, const VideoState& video,
+               Shift& found) {
+    const int last = LastMovableRow(caps);
+    const VideoCell* want = video.cells;
+    const VideoCell* have = s.shown;
+    bool changed[ScreenRows] = {};
+    bool any = false;
+    for (int r = 0; r <= last; ++r) {
+        changed[r] = s.unsure[r] || !SameRow(RowOf(have, r), RowOf(want, r));
+        any = any || changed[r];
+    }
+    if (!any) return false;
+    // Each row that changed into what another row showed votes for moving
+    // by the distance between them. A row of one cell over and over (a
+    // blank one) says nothing.
+    int votes[2 * ScreenRows] = {};
+    for (int r = 0; r <= last; ++r) {
+        if (!changed[r] || Uniform(RowOf(want, r))) continue;
+        for (int from = 0; from <= last; ++from)
+            if (from != r && !s.unsure[from] && SameRow(RowOf(have, from), RowOf(want, r))) ++votes[from - r + ScreenRows];
+    }
+    int candidates[3], count = 0;
+    for (int pick = 0; pick < 3; ++pick) {
+        int best = 0;
+        for (int k = 1; k < 2 * ScreenRows; ++k)
+            if (votes[k] > 0 && (best == 0 || votes[k] > votes[best])) best = k;
+        if (best == 0) break;
+        candidates[count++] = best - ScreenRows;
+        votes[best] = 0;
+    }
+    if (count == 0) return false;
+    if (!loaded) LoadLooks(l, caps);
+    loaded = true;
+
+    // What each row costs as it is, and erased.
+    int plain[ScreenRows] = {}, erased[ScreenRows] = {};
+    for (int r = 0; r <= last; ++r) {
+        const VideoCell* w = RowOf(want, r);
+        const VideoCell* h = RowOf(have, r);
+        if (changed[r]) {
+            plain[r] = s.unsure[r] ? RowCost(caps, l, w, [](int) { return false; })
+                                   : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
+        }
+        uint8_t attr = 0;
+        const int bg = ErasedBackground(s, caps, CommonBackground(l, w, ScreenCols, attr));
+        erased[r] = RowCost(caps, l, w, [&](int c) { return LooksErased(l, w[c], bg); });
+    }
+    // A guess at the bytes of the shift itself and the pen for the erased rows.
+    constexpr int ShiftCost = 24;
+    int bestGain = 0;
+    for (int i = 0; i < count; ++i) {
+        const int by = candidates[i], n = by > 0 ? by : -by;
+        // moved[r]: what row r costs when it shows the row `by` below it (above for a negative count).
+        int moved[ScreenRows] = {};
+        for (int r = 0; r <= last; ++r) {
+            const int from = r + by;
+            if (from < 0 || from > last) continue;
+            const VideoCell* w = RowOf(want, r);
+            const VideoCell* h = RowOf(have, from);
+            moved[r] = s.unsure[from] ? RowCost(caps, l, w, [](int) { return false; })
+                                      : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
+        }
+        // Sums from row 0 of what moving, and erasing, saves.
+        int keep[ScreenRows + 1] = {}, wipe[ScreenRows + 1] = {};
+        for (int r = 0; r <= last; ++r) {
+            keep[r + 1] = keep[r] + plain[r] - moved[r];
+            wipe[r + 1] = wipe[r] + plain[r] - erased[r];
+        }
+        for (int top = 0; top <= last; ++top) {
+            for (int bottom = top + n; bottom <= last; ++bottom) {
+                // Up: rows top..bottom-n get the rows n below, the last n are erased.
+                // Down: the first n are erased, the rest get the rows n above.
+                const int gain = by > 0 ? keep[bottom - n + 1] - keep[top] + wipe[bottom + 1] - wipe[bottom - n + 1]
+                                        : wipe[top + n] - wipe[top] + keep[bottom + 1] - keep[top + n];
+                const Shift sh{top, bottom, by};
+                if (gain - ShiftCost > bestGain && CanShift(s, caps, sh)) {
+                    bestGain = gain - ShiftCost;
+                    found = sh;
+                }
+            }
+        }
+    }
+    return bestGain > 0;
+}
+
+// Sends the shift and makes `shown` what the terminal then has: the rows
+// moved, the rows it left behind erased. On a terminal that erases in the
+// background colour the pen is first set to the one most of their blanks
+// want, so that those need no drawing.
+void ApplyShift(PaintState& s, const TermCaps& caps, const Looks& l, const VideoState& video, const Shift& sh,
+                const std::string& seq, std::string& out) {
+    const int n = sh.by > 0 ? sh.by : -sh.by;
+    const int erasedTop = sh.by > 0 ? sh.bottom - n + 1 : sh.top;
+    const VideoCell* want = RowOf(video.cells, erasedTop);
+    uint8_t attr = 0;
+    int bg = CommonBackground(l, want, n * ScreenCols, attr);
+    if (caps.backColourErase) {
+        Brush b = BrushOf(s);
+        const bool clean = b.penKnown && (b.pen.flags & SeenOnBlank) == 0;
+        if (s.cols > ScreenCols) {
+            if (!clean || b.pen.bg >= 0) SetPen(b, caps, Pen{}, b.acsOn && b.penKnown, out);
+            bg = -1;
+        } else if (bg != NoErasedLook) {
+            if (!clean || b.pen.bg != bg) SetPen(b, caps, PenFor(caps, attr), b.acsOn && b.penKnown, out);
+        } else {
+            bg = clean ? b.pen.bg : NoErasedLook;
+        }
+        KeepBrush(s, b);
+    } else {
+        bg = -1;
+    }
+    out += seq;
+    s.whereKnown = false;
+    auto moveRow = [&s](int to, int from) {
+        std::memcpy(s.shown + to * ScreenCols, s.shown + from * ScreenCols, sizeof(VideoCell) * ScreenCols);
+        s.unsure[to] = s.unsure[from];
+    };
+    if (sh.by > 0) {
+        for (int r = sh.top; r + n <= sh.bottom; ++r) moveRow(r, r + n);
+    } else {
+        for (int r = sh.bottom; r - n >= sh.top; --r) moveRow(r, r - n);
+    }
+    // A blank in the erased look stands for the cells that are not wanted so.
+    VideoCell stand{' ', 0};
+    bool haveStand = false;
+    for (int i = 0; i < n * ScreenCols && !haveStand; ++i)
+        if (LooksErased(l, want[i], bg)) {
+            stand = want[i];
+            haveStand = true;
+        }
+    for (int r = erasedTop; r < erasedTop + n; ++r) {
+        s.unsure[r] = !haveStand;
+        for (int c = 0; c < ScreenCols; ++c) {
+            const VideoCell& w = video.cells[r * ScreenCols + c];
+            s.shown[r * ScreenCols + c] = LooksErased(l, w, bg) ? w : stand;
+        }
+    }
+}
+
+// Moves what moved, where that and the repair cost fewer bytes than drawing
+// the cells alone.
+void MoveAndRepair(PaintState& s, const TermCaps& caps, const VideoState& video, std::string& out) {
+    Shift sh;
+    Looks looks;
+    bool loaded = false;
+    if (!FindShift(s, caps, looks, loaded, video, sh)) {
+        RepairCells(s, caps, video, false, out);
+        return;
+    }
+    PaintState moved = s;
+    std::string viaMoves;
+    // A few windows may have moved at once.
+    for (int i = 0; i < 3; ++i) {
+        const std::string seq = ShiftSequence(moved, caps, sh);
+        if (seq.empty()) break;
+        ApplyShift(moved, caps, looks, video, sh, seq, viaMoves);
+        if (!FindShift(moved, caps, looks, loaded, video, sh)) break;
+    }
+    RepairCells(moved, caps, video, false, viaMoves);
+    std::string direct;
+    RepairCells(s, caps, video, false, direct);
+    if (viaMoves.size() < direct.size()) {
+        s = moved;
+        out += viaMoves;
+    } else {
+        out += direct;
+    }
 }
 
 }  // namespace
@@ -371,31 +777,10 @@ void PaintUpdate(PaintState& s, const TermCaps& caps, const VideoState& video, s
     if (visible == 0) SetVisible(s, caps, 0, out);
     const bool all = !s.shownValid;
     if (all) ClearAll(s, caps, out);
-    const bool cornerScrolls = caps.autoMargin && !caps.eatNewline;
-    for (int i = 0; i < ScreenCells; ++i) {
-        const VideoCell& c = video.cells[i];
-        if (!all && c.ch == s.shown[i].ch && c.attr == s.shown[i].attr) continue;
-        s.shown[i] = c;
-        const int row = i / ScreenCols, col = i % ScreenCols;
-        if (row >= s.rows || col >= s.cols) continue;
-        const bool corner = cornerScrolls && row == s.rows - 1 && col == s.cols - 1;
-        if (corner && (caps.rmam.empty() || caps.smam.empty())) continue;   // it would scroll the screen
-        GoTo(s, caps, video, row, col, out);
-        int last = i;
-        if (!corner && EraseRun(s, caps, video, i, out, last)) {
-            i = last;
-            continue;
-        }
-        if (corner) out += caps.rmam;
-        Brush b = BrushOf(s);
-        DrawGlyph(b, caps, c, out);
-        KeepBrush(s, b);
-        if (corner) {
-            out += caps.smam;
-            s.whereKnown = false;
-        } else {
-            Advance(s, row, col);
-        }
+    if (!all && MovesLines(s, caps)) {
+        MoveAndRepair(s, caps, video, out);
+    } else {
+        RepairCells(s, caps, video, all, out);
     }
     s.shownValid = true;
     if (visible != 0) {

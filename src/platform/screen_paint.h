@@ -1,6 +1,8 @@
 // Turns the cell buffer into the bytes that bring a terminal up to date:
 // only the cells that changed, the shortest cursor move the terminal offers,
-// and only the attribute changes the next cell needs. The terminal's colours
+// and only the attribute changes the next cell needs. Rows that moved up or
+// down (a list scrolled) are moved by the terminal's own scrolling where that
+// and the repair of what still differs cost fewer bytes than drawing them. The terminal's colours
 // are left as the last cell wants them rather than reset after every update,
 // so an update that stays in one colour sends no colour at all.
 //
@@ -25,6 +27,9 @@ struct TermCaps {
     std::string smacs, rmacs, acsc, enacs;           // line drawing without UTF-8
     std::string civis, cnorm, cvvis, ss, se;         // cursor look
     std::string smcup, rmam, smam;
+    // Moving lines: the scroll region with index and reverse index, and
+    // line insert and delete (one line, or a count).
+    std::string csr, ind, ri, indn, rin, il1, dl1, il, dl;
     bool autoMargin = false;   // writing the last column wraps
     bool eatNewline = false;   // ... but only on the next character (no scroll at the corner)
     bool backColourErase = false;   // erased cells take the current background (bce)
@@ -57,6 +62,9 @@ struct PaintState {
     int visible = -1;          // cursor hidden (0), normal (1), very visible (2); -1 unknown
     int shape = -1;            // DECSCUSR code last sent
     bool onScreen = true;      // the program's screen is up (false after PaintLeave)
+    // Rows that lines moved by the terminal's scrolling left erased in a
+    // look no cell has: every cell of them is drawn in this update.
+    bool unsure[ScreenRows] = {};
 };
 
 // The look of a PC attribute on this terminal.

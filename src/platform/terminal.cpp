@@ -444,6 +444,15 @@ void LoadCaps(TermCaps& c, bool utf8, bool colours) {
     c.smcup = CapString("smcup");
     c.rmam = CapString("rmam");
     c.smam = CapString("smam");
+    c.csr = CapString("csr");
+    c.ind = CapString("ind");
+    c.ri = CapString("ri");
+    c.indn = CapString("indn");
+    c.rin = CapString("rin");
+    c.il1 = CapString("il1");
+    c.dl1 = CapString("dl1");
+    c.il = CapString("il");
+    c.dl = CapString("dl");
     c.autoMargin = tigetflag(const_cast<char*>("am")) > 0;
     c.eatNewline = tigetflag(const_cast<char*>("xenl")) > 0;
     c.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;

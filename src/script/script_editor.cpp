@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
+#include "platform/keyboard.h"
 #include "script/label_jump.h"
 #include "script/script_forms.h"
 #include "ui/fieldedit.h"
@@ -64,6 +65,9 @@ bool ReportOpening(const EditLevel& level) {
         MessageBox(" Cannot read " + level.fileName, " " + r.reason + " - it is not opened.");
         return false;
     }
+    // A binary would show as a few undefined lines, and a save would write
+    // them back as text.
+    if (!r.notText.empty() && !ConfirmOpenNoText(level.fileName, r.notText, "script")) return false;
     if (r.outcome == ScriptReadOutcome::TooLong)
         MessageBox(" " + std::to_string(r.fileLines) + " lines: only lines 1 to " +
                        std::to_string(MaxScriptLines) + " can be edited.",
@@ -148,6 +152,10 @@ void KeepHistoryBounded(EditLevel& level) {
     if (level.historyBytes <= MaxHistoryBytes) return;
     size_t drop = 0;
     while (drop + 1 < level.undo.size() && level.historyBytes > MaxHistoryBytes - MaxHistoryBytes / 8)
+        level.historyBytes -= HistoryBytesOf(level.undo[drop++]);
+    // Half a move or a put cannot be undone: its other steps go too.
+    while (drop > 0 && drop + 1 < level.undo.size() && level.undo[drop].group != 0 &&
+           level.undo[drop].group == level.undo[drop - 1].group)
         level.historyBytes -= HistoryBytesOf(level.undo[drop++]);
     if (drop == 0) return;
     level.undo.erase(level.undo.begin(), level.undo.begin() + static_cast<long>(drop));
@@ -302,6 +310,134 @@ void DeleteLine(EditLevel& level) {
     level.current = std::min(level.current, static_cast<int>(lines.size()));
 }
 
+// The bracketed jumps of the lines that find their label or "$" line.
+int JumpsFound(EditLevel& level, bool fromStart) {
+    const std::vector<ScriptLine>& lines = level.buffer.lines;
+    int found = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (const std::string& value : FactsOf(level.facts, lines[i]).names)
+            if (!value.empty() && value[0] == '[' &&
+                FindLabelTarget(lines, static_cast<int>(i) + 1, value, fromStart).kind == LabelJumpKind::Found)
+                ++found;
+    return found;
+}
+
+// Steps of one change, each remembered under the same group number so that
+// undo takes them back together.
+struct StepGroup {
+    EditLevel& level;
+    uint32_t number;
+    explicit StepGroup(EditLevel& l) : level(l), number(++l.lastGroup) {}
+    LineChange Do(LineChange step) {
+        LineChange inverse = Apply(level, std::move(step));
+        LineChange kept = inverse;
+        kept.group = number;
+        Remember(level, std::move(kept));
+        return inverse;
+    }
+};
+
+// Alt-Up and Alt-Down: the line changes places with the one above or below
+// it. A question moves whole, its second line with it; labels are found by
+// name, so a jump still leads to its label unless the move puts the label
+// above it, which the notice says.
+void MoveLine(const ScriptSession& session, EditLevel& level, int step) {
+    Store(level);
+    const int count = static_cast<int>(level.buffer.lines.size());
+    const int to = level.current + step;
+    if (to < 1 || to > count) {
+        Beep();
+        ShowNotice(step < 0 ? "This is the first line; it cannot move up." : "This is the last line; it cannot move down.");
+        return;
+    }
+    const bool fromStart = session.settings.searchLabelsFromStart;
+    const int jumpsBefore = JumpsFound(level, fromStart);
+    StepGroup g(level);
+    LineChange take;
+    take.kind = LineChange::Kind::Remove;
+    take.index = static_cast<size_t>(level.current - 1);
+    const LineChange taken = g.Do(std::move(take));
+    LineChange put;
+    put.kind = LineChange::Kind::Insert;
+    put.index = static_cast<size_t>(to - 1);
+    put.line = taken.line;
+    put.origin = taken.origin;
+    g.Do(std::move(put));
+    level.current = to;
+    level.displayed = -1;
+    const int lost = jumpsBefore - JumpsFound(level, fromStart);
+    if (lost > 0)
+        ShowNotice(std::to_string(lost) + (lost == 1 ? " jump no longer finds its label" : " jumps no longer find their labels") +
+                   " (a label is looked for below its jump): Alt-Z takes the move back.");
+}
+
+// Alt-C copies the line to the clipboard, Alt-X cuts it: the clipboard
+// belongs to the session, so its lines can be put in any level.
+void CopyLine(ScriptSession& session, EditLevel& level, bool cut) {
+    Store(level);
+    session.clipboard = {level.buffer.lines[static_cast<size_t>(level.current - 1)]};
+    if (!cut) {
+        ShowNotice("Line " + std::to_string(level.current) + " is on the clipboard; Alt-V puts it after a line.");
+        return;
+    }
+    if (level.buffer.lines.size() <= 1) {
+        ShowNotice("The line is on the clipboard; a script keeps at least one line, so it stays here too.");
+        return;
+    }
+    DeleteLine(level);
+}
+
+// Lines put after line `after` (0: before line 1), as one change; an empty
+// line `after` is replaced by the first of them. False when they do not fit.
+bool PutLines(EditLevel& level, int after, std::vector<ScriptLine> lines) {
+    Store(level);
+    auto& buffer = level.buffer.lines;
+    const bool intoEmpty = after >= 1 && buffer[static_cast<size_t>(after - 1)].first.empty() &&
+                           buffer[static_cast<size_t>(after - 1)].second.empty();
+    const size_t room = static_cast<size_t>(MaxScriptLines) - buffer.size() + (intoEmpty ? 1 : 0);
+    if (lines.empty() || lines.size() > room) {
+        Beep();
+        ShowNotice(lines.empty() ? "The clipboard is empty: Alt-C or Alt-X puts a line on it."
+                                 : "A script holds at most " + std::to_string(MaxScriptLines) + " lines: " +
+                                       std::to_string(lines.size()) + " do not fit here.");
+        return false;
+    }
+    StepGroup g(level);
+    int at = after;
+    if (intoEmpty) {
+        LineChange drop;
+        drop.kind = LineChange::Kind::Remove;
+        drop.index = static_cast<size_t>(after - 1);
+        g.Do(std::move(drop));
+        --at;
+    }
+    for (ScriptLine& line : lines) {
+        line.firstEnd = line.secondEnd = LineEnding::CrLf;   // new lines of this file
+        LineChange add;
+        add.kind = LineChange::Kind::Insert;
+        add.index = static_cast<size_t>(at++);
+        add.line = std::move(line);
+        g.Do(std::move(add));
+    }
+    level.current = at;
+    level.displayed = -1;
+    return true;
+}
+
+// Lines pasted from the desktop where no text field takes them (the line
+// list, the type field of an empty line): offered as comment lines, one a
+// pasted line, after line `after`.
+void OfferPastedLines(EditLevel& level, int after) {
+    const std::vector<std::string>& pasted = LastPastedText();
+    std::vector<ScriptLine> lines;
+    for (const std::string& text : pasted) lines.push_back({"#" + text.substr(0, FreeTextWidth), ""});
+    if (lines.empty() || (lines.size() == 1 && pasted[0].empty())) return;
+    const std::string title = std::to_string(lines.size()) + (lines.size() == 1 ? " line was pasted" : " lines were pasted");
+    const std::string question = "Insert as \"# = Comment Display\" lines, one a pasted line ";
+    if (PromptBox(17, 1, 23, 80, 3, title, 3, question, "Y") != "Y") return;
+    PutLines(level, after, std::move(lines));
+}
+
 // Undo and redo: the lines go back to what they were before the last change
 // (or forward again), the line that changed becomes the current one.
 void StepBack(EditLevel& level, bool redo) {
@@ -313,13 +449,21 @@ void StepBack(EditLevel& level, bool redo) {
         ShowNotice(redo ? "Nothing to redo." : "Nothing to undo: the lines are as the file has them.");
         return;
     }
-    LineChange step = std::move(from.back());
-    from.pop_back();
-    const size_t at = step.index;
-    const bool removed = step.kind == LineChange::Kind::Remove;
-    level.historyBytes -= HistoryBytesOf(step);
-    to.push_back(Apply(level, std::move(step)));
-    level.historyBytes += HistoryBytesOf(to.back());
+    size_t at = 0;
+    bool removed = false;
+    // The steps of one change go back together, the latest first.
+    const uint32_t group = from.back().group;
+    do {
+        LineChange step = std::move(from.back());
+        from.pop_back();
+        at = step.index;
+        removed = step.kind == LineChange::Kind::Remove;
+        level.historyBytes -= HistoryBytesOf(step);
+        LineChange inverse = Apply(level, std::move(step));
+        inverse.group = group;
+        to.push_back(std::move(inverse));
+        level.historyBytes += HistoryBytesOf(to.back());
+    } while (group != 0 && !from.empty() && from.back().group == group);
     KeepHistoryBounded(level);
     const int count = static_cast<int>(level.buffer.lines.size());
     // The line the change was on. A removal on undo takes back an insertion:
@@ -407,10 +551,15 @@ void LineList(const ScriptSession& session, EditLevel& level) {
                                            : FitName("Lines of ", Shown(level.fileName), "", ListTitleWidth);
         const std::string keys = session.findText.empty() ? "Enter=Go to the line  Esc=Back   * changed  + new"
                                                           : "Enter=Go  Esc=Back  Alt-F=Lines found/all  * changed + new";
-        const ListChoice c = ListWindow(title, rows, start, true, keys, {ScriptKey::Find, ScriptKey::List});
+        const ListChoice c = ListWindow(title, rows, start, true, keys, {ScriptKey::Find, ScriptKey::List, Key::Paste});
         if (c.key == ScriptKey::Find && !session.findText.empty()) {
             narrowed = !narrowed;
             continue;
+        }
+        if (c.key == Key::Paste) {
+            // Pasted lines go after the line the bar is on.
+            OfferPastedLines(level, c.bar >= 0 ? numbers[static_cast<size_t>(c.bar)] : level.current);
+            return;
         }
         if (c.index >= 0) JumpTo(level, numbers[static_cast<size_t>(c.index)]);
         return;
@@ -675,6 +824,8 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     FieldVisit visit;
     visit.field = view;
     visit.rules = RulesOfRecord(record, view, form, flags);
+    const ScriptLine& here = level.buffer.lines[static_cast<size_t>(level.current - 1)];
+    visit.rules.pasteEnds = record == LineTypeRecord && here.first.empty() && here.second.empty();
     const bool formRecord = record != LineTypeRecord && record != FreeTextRecord;
     if (record == LineTypeRecord) {
         visit.text = edit.typeChar;
@@ -767,6 +918,12 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case Key::AltR: InsertLine(level, true); break;
         case Key::AltI: InsertLine(level, false); break;
         case Key::AltD: DeleteLine(level); break;
+        case ScriptKey::MoveUp: MoveLine(session, level, -1); break;
+        case ScriptKey::MoveDown: MoveLine(session, level, 1); break;
+        case ScriptKey::Copy: CopyLine(session, level, false); break;
+        case ScriptKey::Cut: CopyLine(session, level, true); break;
+        case ScriptKey::Put: PutLines(level, level.current, session.clipboard); break;
+        case Key::Paste: OfferPastedLines(level, level.current); break;
         case ScriptKey::Undo: StepBack(level, false); break;
         case ScriptKey::Redo: StepBack(level, true); break;
         case ScriptKey::List: LineList(session, level); break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/line_record.h"
+#include "platform/keydecode.h"
 #include "model/script_file.h"
 #include "model/script_views.h"
 #include "ui/formfield.h"
@@ -40,6 +41,9 @@ struct LineChange {
     size_t index = 0;     // 0-based place of the line
     ScriptLine line;      // Replace: the line to put back; Insert: the line to insert
     int origin = 0;       // Insert: where that line came from
+    // Steps of one change that undo and redo together (a move, a put): the
+    // same number, not 0, on each of them.
+    uint32_t group = 0;
 };
 
 // Where a jump (to a label, from the line list, by a find) left from.
@@ -66,6 +70,7 @@ struct EditLevel {
     std::vector<LineChange> redo;     // what puts back what undo took back
     size_t historyBytes = 0;          // the memory undo and redo hold (HistoryBytesOf)
     bool historyCut = false;          // the oldest steps have been let go once
+    uint32_t lastGroup = 0;           // the group number the last change of several steps took
     std::vector<JumpOrigin> back;     // where the jumps of this level came from
     std::optional<int> cursorAfterDraw;   // the cursor the next drawing of the line restores
     ScriptReadResult read;
@@ -91,6 +96,7 @@ struct ScriptSession {
     std::string foundHost;            // the line the wider find went to last (its script's host path)
     int foundLine = 0;
     int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
+    std::vector<ScriptLine> clipboard;   // lines cut or copied, to be put in any level
 };
 
 // The keys that work on the whole script (none of them has a meaning in the
@@ -103,6 +109,11 @@ constexpr KeyCode Uses = Key::AltU;      // where this label is used, who runs t
 constexpr KeyCode Back = Key::AltB;      // back to where the last jump left from
 constexpr KeyCode Undo = Key::AltZ;
 constexpr KeyCode Redo = Key::AltY;
+constexpr KeyCode MoveUp = Key::AltUp;      // the line (a question with its second line) one up
+constexpr KeyCode MoveDown = Key::AltDown;  // ... one down
+constexpr KeyCode Cut = Key::AltX;          // the line to the clipboard, and out of the script
+constexpr KeyCode Copy = Key::AltC;         // the line to the clipboard
+constexpr KeyCode Put = Key::AltV;          // the clipboard's lines after this one
 }  // namespace ScriptKey
 
 // The memory one step of the history holds: its record and the texts of its

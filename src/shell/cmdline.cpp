@@ -83,7 +83,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "Usage: qsedit [NAME[.CNF]] [/MONO] [/COLOR]\n"
-           "       qsedit --check NAME[.CNF]\n"
+           "       qsedit --check NAME[.CNF] | SCRIPT\n"
            "       qsedit --dump FILE\n"
            "       qsedit --help | --version\n"
            "Edit a Querioscan configuration file and the scripts it names.\n"
@@ -95,9 +95,10 @@ std::string UsageText() {
            "  /MONO      use the monochrome colour set\n"
            "  /COLOR     use the colour set and the terminal's colours (wins over\n"
            "             /MONO and NO_COLOR)\n"
-           "  --check    check NAME.CNF and every script it reaches, one line per\n"
-           "             problem: FILE:LINE: error|warning: TEXT (exit status 0 when\n"
-           "             clean, 1 on errors, 2 when the configuration cannot be read)\n"
+           "  --check    check NAME.CNF, or the script SCRIPT, and every script it\n"
+           "             reaches, one line per problem: FILE:LINE: error|warning: TEXT\n"
+           "             (exit status 0 when clean, 1 on errors, 2 when the file\n"
+           "             named cannot be read)\n"
            "  --dump     print a .CNF or script file as text, one value to a line\n"
            "             (for reading, and for git diff as a textconv driver)\n"
            "  --help     show this text (also -h)\n"

@@ -23,7 +23,7 @@
 namespace qs {
 
 const char InspectUsage[] =
-    "Usage: qsedit --check NAME[.CNF]\n"
+    "Usage: qsedit --check NAME[.CNF] | SCRIPT\n"
     "       qsedit --dump FILE\n"
     "       qsedit --map[=dot] NAME[.CNF]\n";
 
@@ -133,32 +133,40 @@ void FollowScript(CheckRun& run, const std::string& value, const std::string& fi
     PendingScript next;
     next.name = value;
     if (!FindFile(next.name, IfNotFound::UnderProgramDir, run.programDir, run.scriptPath, &next.host)) {
-        run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
-        return;
+        // A directory where the new file would go: the editor refuses it.
+        if (!DirExists(next.name)) {
+            run.finding.Say(file, line, true, "script " + Quoted(value) + " does not exist");
+            return;
+        }
+        next.host = HostPath(next.name);
+        next.read.outcome = ScriptReadOutcome::Unreadable;
+        next.read.reason = "the name is a directory";
+    } else {
+        next.read = ReadFoundScript(next.host, next.buffer);
     }
     if (!run.seen.insert(next.host).second) return;
-    next.read = ReadFoundScript(next.host, next.buffer);
     run.queue.push_back(std::move(next));
 }
 
-void CheckCodedValue(CheckRun& run, const FormValue& v, const LineForm& f, const std::string& file, int line) {
-    const FieldRules rules = CodedRules(v, f);
-    const int low = rules.rangeLow;
-    const int high = rules.rangeHigh;
-    const int n = RangeValueOf(v.raw);
-    const std::string what = CleanLabel(v.label) + " " + Utf8(v.raw);
-    if (!InCodedRange(v, f)) {
+void CheckCodedValue(CheckRun& run, const FormPlace& p, std::string_view label, const std::string& raw, bool described,
+                     const std::string& file, int line) {
+    const int low = p.rules.rangeLow;
+    const int high = p.rules.rangeHigh;
+    const int n = RangeValueOf(raw);
+    const bool inRange = InCodedRange(raw, p);
+    if (inRange && described) return;
+    const std::string what = CleanLabel(label) + " " + Utf8(raw);
+    if (!inRange) {
         std::string text = what + " is outside its range " + std::to_string(low) + ".." + std::to_string(high);
-        if (n != static_cast<int16_t>(NumericValue(v.raw))) text += " (it counts as " + std::to_string(n) + ")";
+        if (n != static_cast<int16_t>(NumericValue(raw))) text += " (it counts as " + std::to_string(n) + ")";
         run.finding.Say(file, line, true, text);
         return;
     }
-    if (!v.described) run.finding.Say(file, line, true, what + " is not one of its codes");
+    if (!described) run.finding.Say(file, line, true, what + " is not one of its codes");
 }
 
-void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int lineNumber,
-                      const FormValue& v, const std::string& file, int line) {
-    const std::string& value = v.raw;
+void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int lineNumber, const std::string& value,
+                      const std::string& file, int line) {
     if (value.empty()) return;
     if (value[0] != '[') {
         if (!IsValidPath(value)) {
@@ -198,6 +206,8 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         say.Say(file, 0, true, "cannot be read: " + script.read.reason);
         return;
     }
+    // The editor asks before it opens such a file.
+    if (!script.read.notText.empty()) say.Say(file, 0, false, "the file does not look like text: " + script.read.notText);
     const std::vector<ScriptLine>& lines = script.buffer.lines;
     int textLine = 1;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -209,14 +219,14 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         // A question's second line is the next text line of the file.
         textLine += question ? 2 : 1;
 
-        const std::string lfText = "the line ends in LF alone, not CR LF, so it runs on into the next line";
-        if (HasLineFeed(line.first)) say.Say(file, firstText, false, lfText);
-        if (question && HasLineFeed(line.second)) say.Say(file, secondText, false, lfText);
+        constexpr std::string_view LfText = "the line ends in LF alone, not CR LF, so it runs on into the next line";
+        if (HasLineFeed(line.first)) say.Say(file, firstText, false, std::string(LfText));
+        if (question && HasLineFeed(line.second)) say.Say(file, secondText, false, std::string(LfText));
 
-        const LineForm f = ReadLineForm(line);
-        if (f.typeIndex == 0 && !line.first.empty())
+        const LineRecord edit = OpenLine(line);
+        if (LineTypeIndex(line.first) == 0 && !line.first.empty())
             say.Say(file, firstText, false, Quoted(line.first.substr(0, 1)) + " is not a line type; the line is undefined");
-        if (f.formIndex == 24) {
+        if (edit.form == 24) {
             if (line.second.empty())
                 say.Say(file, secondText, false, "the question has no input type");
             else
@@ -224,15 +234,26 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
                         "the question's input type " + Quoted(line.second.substr(0, 1)) + " is not one of " +
                             std::string(InputTypeLetters));
         }
-        const int valueLine = f.form.question ? secondText : firstText;
-        for (const FormValue& v : f.values) {
-            if (IsCodedField(v.view.flags)) CheckCodedValue(run, v, f, file, valueLine);
-            if (!v.whole.empty())
+        const int valueLine = IsQuestionRecord(edit) ? secondText : firstText;
+        const FormReading& reading = ReadingOf(edit.form);
+        const auto places = ValuePlaces(edit.form);
+        for (size_t k = 0; k < places.size(); ++k) {
+            const FormPlace& p = *places[k];
+            const bool coded = IsCodedField(p.view.flags);
+            const bool scriptName = IsScriptField(p.view.flags);
+            const bool overflows = ValueOverflows(edit, p.record);
+            if (!coded && !scriptName && !overflows) continue;
+            const std::string raw = ShownValueTrimmed(edit, p.record);
+            const std::string& label = reading.labels[k];
+            if (coded) {
+                const bool described = !(k == 0 && reading.display) || Describe(edit, reading).names;
+                CheckCodedValue(run, p, label, raw, described, file, valueLine);
+            }
+            if (overflows)
                 say.Say(file, valueLine, false,
-                        CleanLabel(v.label) + " " + Quoted(v.whole) + " is longer than its field (" +
-                            std::to_string(v.view.width) + " characters); the editor shows its beginning");
-            if (IsScriptField(v.view.flags))
-                CheckScriptValue(run, lines, number, v, file, valueLine);
+                        CleanLabel(label) + " " + Quoted(FiledBytes(edit, p.record)) + " is longer than its field (" +
+                            std::to_string(p.view.width) + " characters); the editor shows its beginning");
+            if (scriptName) CheckScriptValue(run, lines, number, raw, file, valueLine);
         }
     }
     if (script.read.outcome == ScriptReadOutcome::TooLong)
@@ -244,46 +265,102 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
 // ---------------------------------------------------------------------------
 // The dump
 
-void DumpLineValue(std::ostream& out, const std::string& label, const std::string& value,
-                   const std::string& extra = "") {
-    out << "  " << label << ':';
-    if (!value.empty()) out << ' ' << value;
-    if (!extra.empty()) out << ' ' << extra;
-    out << '\n';
+// The dump builds its text in one buffer, which goes out in large pieces.
+struct DumpOut {
+    std::ostream& stream;
+    std::string text;
+    void Flush(size_t above = 0) {
+        if (text.size() <= above) return;
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    }
+};
+
+// A file's bytes as the dump shows them (VisibleText).
+void AppendVisible(std::string& out, std::string_view bytes) {
+    size_t from = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        if (b >= 0x20 && b < 0x7F) continue;   // the same character in both
+        out.append(bytes.substr(from, i - from));
+        from = i + 1;
+        if (b == 0x00)
+            out += "\u2400";
+        else if (b == 0xFF)
+            out += "\u2423";
+        else
+            AppendUtf8(out, Cp437ToUnicode(b));
+    }
+    out.append(bytes.substr(from));
 }
 
-void DumpScriptLine(std::ostream& out, int number, const ScriptLine& line) {
-    out << "Line " << number << ": ";
-    if (line.first.empty()) {
-        out << "(empty line)\n";
-        return;
+// "  label: value extra", the value given as file bytes.
+void DumpLineValue(std::string& out, std::string_view label, std::string_view bytes, std::string_view extra = {}) {
+    out += "  ";
+    out += label;
+    out += ':';
+    if (!bytes.empty()) {
+        out += ' ';
+        AppendVisible(out, bytes);
     }
-    const LineForm f = ReadLineForm(line);
-    if (f.typeIndex == 0) {
-        // Nothing of such a line is a value; all of it is what it holds.
-        out << "Undefined\n";
-        DumpLineValue(out, "As stored", Utf8(line.first));
-        return;
+    if (!extra.empty()) {
+        out += ' ';
+        out += extra;
     }
-    out << Utf8(LineTypeName(f, line)) << '\n';
+    out += '\n';
+}
 
-    const std::string freeText = FreeTextOf(line);
-    if (f.flags & LineFlag::FreeText) DumpLineValue(out, f.form.question ? "Question" : "Text", Utf8(freeText));
-    for (const FormValue& v : f.values) {
-        if (v.hidden && v.value.empty()) continue;
-        std::string label = CleanLabel(v.label);
-        if (label.empty()) label = "value " + std::to_string(v.position);
-        if (v.hidden) label = "(hidden) " + label;
-        DumpLineValue(out, label, Utf8(v.whole.empty() ? v.value : v.whole), v.display);
+std::string_view WithoutTrailingNulsView(std::string_view text) {
+    while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+    return text;
+}
+
+void DumpScriptLine(std::string& out, int number, const ScriptLine& line) {
+    out += "Line ";
+    out += std::to_string(number);
+    out += ": ";
+    if (line.first.empty()) {
+        out += "(empty line)\n";
+        return;
+    }
+    const int typeIndex = LineTypeIndex(line.first);
+    if (typeIndex == 0) {
+        // Nothing of such a line is a value; all of it is what it holds.
+        out += "Undefined\n";
+        DumpLineValue(out, "As stored", line.first);
+        return;
+    }
+    const LineRecord edit = OpenLine(line);
+    const FormDef form = FormOf(edit);
+    AppendVisible(out, GetHelpEntry(typeIndex).text);
+    if (form.question) AppendVisible(out, GetHelpEntry(form.entry).text);
+    out += '\n';
+
+    if (FormFlags(edit.form) & LineFlag::FreeText) DumpLineValue(out, form.question ? "Question" : "Text", edit.freeText);
+    const FormReading& reading = ReadingOf(edit.form);
+    const auto places = ValuePlaces(edit.form);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const FormPlace& p = *places[i];
+        const std::string text = ShownValue(edit, p.record);
+        const std::string trimmed = TrimRightBlanksNuls(text);
+        std::string_view value = p.value == ValueKind::Choice ? std::string_view(trimmed) : WithoutTrailingNulsView(text);
+        if (!p.shown && value.empty()) continue;
+        // A stored value longer than its field: the whole of it.
+        if (ValueOverflows(edit, p.record)) value = FiledBytes(edit, p.record);
+        std::string display;
+        if (i == 0 && reading.display) {
+            const Described d = Describe(edit, reading);
+            if (d.names && InCodedRange(trimmed, p)) display = d.text;
+        }
+        DumpLineValue(out, reading.dumpLabels[i], value, display);
     }
     // What the values above do not tell: bytes the line holds beyond them
     // (more values than the form has, a choice written as 2, a space for
     // byte FFh, a value cut to its field). The line as it would be written
     // from the values differs from the stored one exactly then.
-    const ScriptLine joined = RewrittenLine(f.edit);
-    if (joined.first != line.first) DumpLineValue(out, "As stored", Utf8(line.first));
-    if (f.form.question && joined.second != line.second)
-        DumpLineValue(out, "As stored (second line)", Utf8(line.second));
+    const ScriptLine joined = RewrittenLine(edit);
+    if (joined.first != line.first) DumpLineValue(out, "As stored", line.first);
+    if (form.question && joined.second != line.second) DumpLineValue(out, "As stored (second line)", line.second);
 }
 
 struct ConfigPageRange {
@@ -292,8 +369,8 @@ struct ConfigPageRange {
 };
 constexpr ConfigPageRange ConfigPageRanges[] = {{1, 5}, {6, 20}, {21, 58}};
 
-void DumpNumberedLines(std::ostream& out, const std::vector<std::string>& lines, size_t from) {
-    for (size_t i = from; i < lines.size(); ++i) DumpLineValue(out, "Line " + std::to_string(i + 1), Utf8(lines[i]));
+void DumpNumberedLines(std::string& out, const std::vector<std::string>& lines, size_t from) {
+    for (size_t i = from; i < lines.size(); ++i) DumpLineValue(out, "Line " + std::to_string(i + 1), lines[i]);
 }
 
 }  // namespace
@@ -315,16 +392,70 @@ std::string VisibleText(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+void CheckQueue(CheckRun& run) {
+    while (!run.queue.empty()) {
+        const PendingScript script = std::move(run.queue.front());
+        run.queue.pop_front();
+        CheckScript(run, script);
+    }
+}
+
+// Where the scripts a script names are looked for when no configuration
+// says: beside it, as a DOS directory (relative to the current directory
+// when the script was named from there, so the report names them so too).
+std::string DirectoryOfScript(const std::string& name, const std::string& host, const std::string& here) {
+    std::string dos = DosPathOf(host);
+    dos.erase(dos.find_last_of('\\') + 1);
+    const std::string current = EnsureTrailing(DosPathOf(here), "\\");
+    if (IsRelativeName(name) && dos.starts_with(current)) dos.erase(0, current.size());
+    return dos;
+}
+
+// A script named on its own, with every script it reaches.
+int CheckScriptFile(const std::string& name, const std::string& host, const std::string& programDir,
+                    std::ostream& out) {
+    const std::string here = HostPath(".");
+    CheckRun run{Finding{out}, here, false, {}, {}};
+    run.programDir = programDir;
+    run.scriptPath = DirectoryOfScript(name, host, here);
+    PendingScript first;
+    first.name = name;
+    first.host = host;
+    first.read = ReadFoundScript(host, first.buffer);
+    if (first.read.outcome == ScriptReadOutcome::Unreadable) {
+        out << ReportName(name, here, host) << ":0: error: cannot be read: " << first.read.reason << '\n';
+        return InspectCannotRead;
+    }
+    run.seen.insert(host);
+    run.queue.push_back(std::move(first));
+    CheckQueue(run);
+    return run.finding.error ? InspectFoundErrors : InspectOk;
+}
+
+}  // namespace
+
 int CheckConfigurationWith(const std::string& name, const std::string& programDir, std::ostream& out) {
     // Nothing is written during a check, so a directory read once (for the
     // backups beside each script, for a name in another case) serves every
     // script in it: a check of many scripts in one directory stays linear.
     LookupBatch batch;
 
+    // A file under the name as given is what its content says: a script, or
+    // a configuration under another extension. Only a name that holds no
+    // file gets the extension CNF.
     std::string cnf = ForceExtension(name, "CNF");
     if (cnf.size() > MaxNameLength) {
         out << Utf8(cnf) << ":0: error: the name is longer than " << MaxNameLength << " characters\n";
         return InspectCannotRead;
+    }
+    std::string given = name, givenHost;
+    if (!EndsWithCnf(name) && FindFile(given, IfNotFound::KeepName, programDir, "", &givenHost)) {
+        std::string bytes, reason;
+        if (!ReadWholeFile(givenHost, bytes, reason) || !IsConfigurationText(bytes))
+            return CheckScriptFile(given, givenHost, programDir, out);
+        cnf = given;
     }
     ConfigRecord config = BlankConfigRecord();
     CnfState state = CnfState::None;
@@ -346,6 +477,8 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     }
     CheckRun run{Finding{out}, here, false, {}, {}};
     ReportLeftBackups(run.finding, file, found);
+    if (!source.notText.empty())
+        run.finding.Say(file, 0, false, "the file does not look like text: " + source.notText);
     if (outcome == CnfReadOutcome::WrongTag) {
         run.finding.Say(file, TagLine, true, "not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag");
         return InspectFoundErrors;
@@ -395,11 +528,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
         if (start.size() > ScriptNameLimit) start.resize(ScriptNameLimit);
         FollowScript(run, start, file, startLine);
     }
-    while (!run.queue.empty()) {
-        const PendingScript script = std::move(run.queue.front());
-        run.queue.pop_front();
-        CheckScript(run, script);
-    }
+    CheckQueue(run);
     return run.finding.error ? InspectFoundErrors : InspectOk;
 }
 
@@ -415,26 +544,29 @@ bool IsConfigurationText(std::string_view bytes) {
     return lines.size() >= TagLine && ParseCnfLines(lines, config);
 }
 
-void DumpConfigText(std::string_view bytes, std::ostream& out) {
+void DumpConfigText(std::string_view bytes, std::ostream& stream) {
+    DumpOut dump{stream, {}};
+    std::string& out = dump.text;
     const std::vector<std::string> lines = SplitTextLines(bytes);
     ConfigRecord config = BlankConfigRecord();
     CnfSource source;
     if (lines.size() < TagLine || !ParseCnfLines(lines, config, &source)) {
-        out << "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n";
+        out += "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n";
         DumpNumberedLines(out, lines, 0);
+        dump.Flush();
         return;
     }
     // The places that belong to no field, kept whole by the editor.
-    out << "Reserved\n";
-    DumpLineValue(out, "Line 1", Utf8(config.reserved[0]));
-    DumpLineValue(out, "Line 2", Utf8(config.reserved[1]));
-    DumpLineValue(out, "Line 3 (before the tag)", Utf8(config.reserved[2]));
+    out += "Reserved\n";
+    DumpLineValue(out, "Line 1", config.reserved[0]);
+    DumpLineValue(out, "Line 2", config.reserved[1]);
+    DumpLineValue(out, "Line 3 (before the tag)", config.reserved[2]);
 
     const std::vector<HeadingPart> headings = ConfigHeadingParts();
 
     int pageNumber = 0;
     for (const ConfigPageRange& page : ConfigPageRanges) {
-        out << "Page " << ++pageNumber << '\n';
+        out += "Page " + std::to_string(++pageNumber) + "\n";
         for (int f = page.first; f <= page.last; ++f) {
             FieldView view;
             const std::string shown = GetConfigField(f, view, config);
@@ -443,9 +575,9 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
             if (IsChoiceFlags(view.flags))
                 value = view.value == 0 ? "No" : view.value == 1 ? "(not set)" : "Yes";
             else if (CnfFieldOverflows(f, config, source))   // all of it, not what the field shows
-                value = Utf8(TrimRightBlanksNuls(CnfStoredBytes(f, source)));
+                value = TrimRightBlanksNuls(CnfStoredBytes(f, source));
             else
-                value = Utf8(WithoutTrailingNuls(shown));
+                value = WithoutTrailingNuls(shown);
             std::string number = std::to_string(f);
             if (number.size() < 2) number.insert(0, " ");
             DumpLineValue(out, number + " " + ConfigLabelText(f, headings), value);
@@ -453,18 +585,23 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
     }
     // No values: the editor keeps these lines and writes them back as they are.
     if (lines.size() > static_cast<size_t>(CnfLineCount)) {
-        out << "Not read\n";
+        out += "Not read\n";
         DumpNumberedLines(out, lines, CnfLineCount);
     }
+    dump.Flush();
 }
 
-void DumpScriptText(std::string_view bytes, std::ostream& out) {
+void DumpScriptText(std::string_view bytes, std::ostream& stream) {
     const size_t end = std::min(bytes.find(EndOfFileMark), bytes.size());
     const std::string_view text = bytes.substr(0, end);
     if (text.empty()) {
-        out << "(no lines)\n";
+        stream << "(no lines)\n";
         return;
     }
+    DumpOut dump{stream, {}};
+    std::string& out = dump.text;
+    constexpr size_t Piece = 1 << 16;
+    out.reserve(2 * Piece);
     // The editor holds 99 lines and keeps the rest aside; the dump goes on
     // through the rest 99 lines at a time, each line read once, so no line
     // of the file is left out and a large file costs no more than its size.
@@ -475,15 +612,19 @@ void DumpScriptText(std::string_view bytes, std::ostream& out) {
     while (pos < text.size()) {
         part.clear();
         ParseScriptLines(text, pos, part, bareLf);
-        for (const ScriptLine& line : part) DumpScriptLine(out, ++number, line);
+        for (const ScriptLine& line : part) {
+            DumpScriptLine(out, ++number, line);
+            dump.Flush(Piece);
+        }
     }
     // Not part of the script, but kept and written back: a change there
     // must show in a diff too.
     if (end < bytes.size()) {
-        out << "After the end mark (1Ah)\n";
+        out += "After the end mark (1Ah)\n";
         const std::vector<std::string> lines = SplitLines(bytes.substr(end + 1));
         DumpNumberedLines(out, lines, 0);
     }
+    dump.Flush();
 }
 
 int DumpFile(const std::string& name, std::ostream& out, std::ostream& err) {

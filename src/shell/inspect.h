@@ -1,8 +1,8 @@
-// The two modes that run without a terminal: a check of a configuration and
-// of every script it reaches, reported one problem a line in the style of a
-// compiler ("FILE:LINE: error: TEXT"), and a dump of one configuration or
-// script as readable UTF-8 text, one value a line, for reading and for
-// `git diff`. Neither ever writes a file.
+// The two modes that run without a terminal: a check of a configuration or
+// a script and of every script it reaches, reported one problem a line in
+// the style of a compiler ("FILE:LINE: error: TEXT"), and a dump of one
+// configuration or script as readable UTF-8 text, one value a line, for
+// reading and for `git diff`. Neither ever writes a file.
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -21,11 +21,13 @@ constexpr int InspectCannotRead = 2;  // the named file is missing or unreadable
 int CheckConfiguration(const std::string& name, std::ostream& out);
 
 // The check over a file layer that is already set up, with the program
-// directory given (DOS form with its trailing separator, or empty). The
-// name gets the extension CNF and is looked up as the editor does; the
-// beginning script and every script named in a script field of any line of
-// any script reached are read, each file once. Prints nothing when all is
-// well.
+// directory given (DOS form with its trailing separator, or empty). A file
+// under the name as given is what its content says: a configuration (the
+// tag on its third line, or a name ending in ".CNF") or a script, whose
+// named scripts are looked for beside it. A name that holds no file gets
+// the extension CNF and is looked up as the editor does. The beginning
+// script and every script named in a script field of any line of any script
+// reached are read, each file once. Prints nothing when all is well.
 int CheckConfigurationWith(const std::string& name, const std::string& programDir, std::ostream& out);
 
 // Prints the file as text to out. The content decides what it is: a third

@@ -282,6 +282,10 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
             ShowOverwriteCursor(row, cursorCol);
         if (live) *live = TrimTrailing(f.work);   // what the field shows, should the end come now
         const KeyCode typed = GetKey();
+        if (typed == Key::Paste && rules.pasteEnds) {
+            key = typed;
+            break;
+        }
         if (typed == Key::Paste) {
             const std::string notice = PasteNotice(PasteIntoField(f, LastPastedText(), mode, rules, value));
             if (!notice.empty()) ShowNotice(notice);

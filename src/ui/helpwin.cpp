@@ -132,10 +132,12 @@ void ShowChanges(std::string_view title, const std::vector<std::string>& changes
     std::vector<ListRow> rows;
     for (const std::string& c : changes) AddWrapped(rows, c);
     if (rows.empty()) rows.push_back({"Nothing: a save would write the file as it is.", -1});
-    ListWindow(title, rows, 0, false, "Any key closes the list; arrows and PgUp/PgDn scroll it");
+    ListWindow(title, rows, 0, false, "Arrows, PgUp/PgDn, Home/End scroll; any other key closes");
 }
 
-int FreeMemoryFigure() {
+namespace {
+
+int ReadFreeMemoryFigure() {
     // Texts here live in ordinary memory, so what limits them is the memory
     // still available to programs: MemAvailable, in megabytes (kilobytes
     // would read 99999 on any machine of today), cut to the five places.
@@ -166,6 +168,10 @@ int FreeMemoryFigure() {
     figure = static_cast<int>(std::min<unsigned long long>(mb, 99999ULL));
     return figure;
 }
+
+}  // namespace
+
+int FreeMemoryFigure() { return ReadFreeMemoryFigure(); }
 
 void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, KeyBarContext context, FieldView& field) {
     KeySet accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
@@ -366,6 +372,13 @@ bool ConfirmOverwriteChanged(std::string_view fileName) {
     const std::string title = CutKeepingEnd(Utf8ToCp437Display(fileName), 60);
     const char* question = FileExists(fileName) ? "It was changed on disk since it was read. Overwrite it anyway "
                                                 : "It was deleted on disk since it was read. Write it again ";
+    return PromptBox(17, 1, 23, 80, 3, title, 3, question, "N") == "Y";
+}
+
+bool ConfirmOpenNoText(std::string_view fileName, std::string_view reason, std::string_view kind) {
+    const std::string title = FitName("", Utf8ToCp437Display(fileName),
+                                      " does not look like text: " + std::string(reason), 76);
+    const std::string question = "Open it as a " + std::string(kind) + " all the same ";
     return PromptBox(17, 1, 23, 80, 3, title, 3, question, "N") == "Y";
 }
 

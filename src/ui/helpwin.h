@@ -54,6 +54,11 @@ SaveAnswer SavePrompt(std::string_view editorKind, const std::vector<std::string
 // user answers "Y" to writing it anyway (the preset answer is "N").
 bool ConfirmOverwriteChanged(std::string_view fileName);
 
+// The file does not look like text (`reason` says what it looks like): true
+// when the user answers "Y" to opening it as a `kind` ("script",
+// "configuration") all the same (the preset answer is "N").
+bool ConfirmOpenNoText(std::string_view fileName, std::string_view reason, std::string_view kind);
+
 // Asks the question in a framed box, with `preset` as the answer shown
 // first, and returns the answer ("Y", "N", "A", or empty after Esc). The
 // cells under the box are as they were.

@@ -86,6 +86,7 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
         }
     }
     RestoreCells(save);
+    if (pick && count > 0) choice.bar = bar;
     return choice;
 }
 

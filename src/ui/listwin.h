@@ -22,6 +22,7 @@ struct ListRow {
 struct ListChoice {
     int index = -1;          // the row chosen with Enter; -1: none
     KeyCode key = 0;         // the key that closed the window (Enter, Esc, or one of `extraKeys`)
+    int bar = -1;            // a pick list: the row the bar stood on when it closed
 };
 
 // Shows the rows in a window over rows 3-23 with the title in its top

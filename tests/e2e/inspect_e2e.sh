@@ -44,6 +44,13 @@ expect "a clean tree prints nothing" test ! -s "$WORK/CLEAN.out"
 (cd "$CHECK" && "$BIN" --check clean.txt >"$WORK/clean-ext.out" 2>&1)
 rc=$?
 expect "--check clean.txt checks CLEAN.CNF (rc $rc)" test "$rc" -eq 0 -a ! -s "$WORK/clean-ext.out"
+# A script named on its own is checked with the scripts it reaches, which
+# are looked for beside it.
+(cd "$CHECK" && "$BIN" --check SCRIPTS/SUB1.DAT >"$WORK/sub1.out" 2>"$WORK/sub1.err")
+rc=$?
+expect "--check SCRIPTS/SUB1.DAT exits 0 (got $rc)" test "$rc" -eq 0
+same_text "--check SCRIPTS/SUB1.DAT report" "$CHECK/expected/SUB1.txt" "$WORK/sub1.out"
+expect "--check SCRIPTS/SUB1.DAT writes nothing to stderr" test ! -s "$WORK/sub1.err"
 expect "--check changes no file" test "$before" = "$(tree_sums "$CHECK")"
 
 # A configuration given by a path is reported under that path.

@@ -59,6 +59,13 @@ rm "$DEST/usr/share/qsedit/installed-files"
 want=$(files "$DEST/usr")
 rm -f "$BUILD_DIR"/qsedit*.deb "$BUILD_DIR"/qsedit-*.tar.gz
 check "make package succeeds" mk package
+# The package holds the program alone: CPack's pre-install step must not
+# build every target (the unit tests and their sanitized copies with them),
+# one job at a time, as it does by default.
+if [ -f "$BUILD_DIR/Makefile" ]; then
+    check "packaging builds nothing but the program" \
+        bash -c "! make -n -C '$BUILD_DIR' preinstall 2>/dev/null | grep -q 'Makefile2 all'"
+fi
 mkdir -p "$WORK/tgz"
 check "an archive is made" tar -xzf "$(ls "$BUILD_DIR"/qsedit-*.tar.gz)" -C "$WORK/tgz"
 check "the archive holds what make install installs" test "$(files "$WORK/tgz"/qsedit-*)" = "$want"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What start-up and saves do in the directory: the current directory is read
 # once at start, however large, and the temporaries of saves killed midway
-# are cleared away by the next start or the next save of the file.
+# are cleared away by the next start in their directory; a save reads no
+# directory, so it leaves them.
 source "$(dirname "$0")/lib.sh"
 cd "$WORK" || exit 1
 
@@ -80,7 +81,7 @@ if [ "$HAVE_STRACE" = 1 ]; then
     check "opened again" wait_for 'Page 1 of 3' 5
     check "the next start removed it" test "$(temporaries)" -eq 0
 
-    # Started elsewhere, so only the save can clear it.
+    # Started elsewhere: the save leaves it, the next start here removes it.
     send Escape
     wait_for 'Main Menu' 3 >/dev/null
     send Escape
@@ -95,8 +96,13 @@ if [ "$HAVE_STRACE" = 1 ]; then
     wait_for 'Save the changes made' 2 >/dev/null
     send y Enter
     check "saved" wait_for 'Main Menu' 3
-    check "the save removed it" test "$(temporaries)" -eq 0
+    check "the save left it" test "$(temporaries)" -eq 1
     check "and saved the file" grep -q SAVED MAIN.CNF
+    send Escape
+    check "ended" wait_for '^EXIT=0$' 5
+    type_line "clear; QSEDIT_HOME=$WORK $BIN; echo EXIT=\$?"
+    check "started here again" wait_for 'Main Menu' 5
+    check "the start removed it" test "$(temporaries)" -eq 0
     send Escape
     check "ended" wait_for '^EXIT=0$' 5
 fi
