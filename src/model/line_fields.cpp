@@ -73,8 +73,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 struct NamedValue {
     std::string label;
     std::string words;
-    bool inputType = false;   // a question's input type: its form names it too
-    bool blank = false;       // empty, or a choice left at No: nothing to say of a field only one type has
+    bool inputType = false;  // a question's input type: its form names it too
+    bool blank = false;      // empty, or a choice left at No: nothing to say of a field only one type has
 };
 
 // A line's values under their names, each as a row of the changes says it.
@@ -90,8 +90,8 @@ std::vector<NamedValue> NamedValues(const ScriptLine& line) {
     const FormDef form = FormOf(edit);
     if (FormFlags(edit.form) & LineFlag::FreeText) {
         const bool blank = TrimRightBlanksNuls(edit.freeText).empty();
-        out.push_back({form.question ? "Question" : "Text", blank ? std::string(Empty) : Quoted(edit.freeText), false,
-                       blank});
+        out.push_back(
+            {form.question ? "Question" : "Text", blank ? std::string(Empty) : Quoted(edit.freeText), false, blank});
     }
     const FormReading& reading = ReadingOf(edit.form);
     const auto places = ValuePlaces(edit.form);
@@ -100,8 +100,8 @@ std::vector<NamedValue> NamedValues(const ScriptLine& line) {
         const std::string text = ShownValue(edit, p.record);
         const std::string trimmed = TrimRightBlanksNuls(text);
         // A stored value longer than its field: the whole of it.
-        const std::string stored =
-            ValueOverflows(edit, p.record) ? std::string(FiledBytes(edit, p.record)) : WithoutTrailingNuls(text);
+        const std::string stored = ValueOverflows(edit, p.record) ? std::string(FiledBytes(edit, p.record))
+                                                                  : WithoutTrailingNuls(text);
         NamedValue n;
         n.label = reading.names[i];
         n.inputType = form.question && p.record == form.first;
@@ -250,7 +250,7 @@ std::vector<std::string> DescribeConfigChange(const ConfigRecord& was, const Con
         const std::string before = WithoutTrailingNuls(GetConfigField(f, view, was));
         const int16_t beforeChoice = view.value;
         const std::string after = WithoutTrailingNuls(GetConfigField(f, view, now));
-        if (view.col == 0) continue;   // a hidden place or a heading
+        if (view.col == 0) continue;  // a hidden place or a heading
         const std::string label = ShortLabel(ConfigLabelText(f, headings));
         if (IsChoiceFlags(view.flags)) {
             if (beforeChoice == view.value) continue;

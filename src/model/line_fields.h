@@ -28,9 +28,9 @@ std::string ShortLabel(std::string_view label);
 // dump names it, as the changes name it, and the value display that
 // describes the form's first value. Made once for every form.
 struct FormReading {
-    std::vector<std::string> labels;       // by value place
-    std::vector<std::string> dumpLabels;   // cleaned; "value N" for none; "(hidden) " before a hidden one
-    std::vector<std::string> names;        // the same with ShortLabel
+    std::vector<std::string> labels;      // by value place
+    std::vector<std::string> dumpLabels;  // cleaned; "value N" for none; "(hidden) " before a hidden one
+    std::vector<std::string> names;       // the same with ShortLabel
     const FormPlace* display = nullptr;
 };
 const FormReading& ReadingOf(int form);
