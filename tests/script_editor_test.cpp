@@ -65,8 +65,7 @@ TEST_F(ScriptEditorTest, OpensWithItsHeaderAndLeavesQuietlyWhenNothingChanged) {
     EXPECT_TRUE(Highlighted(5, 14)) << "the cursor starts on the type field";
 
     // Moving through every field of every line changes nothing.
-    std::vector<KeyCode> keys;
-    for (int i = 0; i < 40; ++i) keys.push_back(Key::Enter);
+    std::vector<KeyCode> keys(40, Key::Enter);
     keys.push_back(Key::Esc);
     EXPECT_TRUE(Run("MAIN.DAT", keys));
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
