@@ -130,12 +130,8 @@ void AddWrapped(std::vector<ListRow>& rows, const std::string& row) {
 
 void ShowChanges(std::string_view title, const std::vector<std::string>& changes) {
     std::vector<ListRow> rows;
-<<<<<<< HEAD
-    for (const std::string& c : changes) AddWrapped(rows, c);
-=======
     rows.reserve(changes.size());
-    for (const std::string& c : changes) rows.push_back({c, -1});
->>>>>>> main
+    for (const std::string& c : changes) AddWrapped(rows, c);
     if (rows.empty()) rows.push_back({"Nothing: a save would write the file as it is.", -1});
     ListWindow(title, rows, 0, false, "Arrows, PgUp/PgDn, Home/End scroll; any other key closes");
 }
