@@ -430,6 +430,7 @@ bool PutLines(EditLevel& level, int after, std::vector<ScriptLine> lines) {
 void OfferPastedLines(EditLevel& level, int after) {
     const std::vector<std::string>& pasted = LastPastedText();
     std::vector<ScriptLine> lines;
+    lines.reserve(pasted.size());
     for (const std::string& text : pasted) lines.push_back({"#" + text.substr(0, FreeTextWidth), ""});
     if (lines.empty() || (lines.size() == 1 && pasted[0].empty())) return;
     const std::string title = std::to_string(lines.size()) + (lines.size() == 1 ? " line was pasted" : " lines were pasted");

@@ -99,7 +99,7 @@ std::array<FormReading, 35> MakeFormReadings() {
         for (size_t i = 0; i < r.labels.size(); ++i) {
             std::string label = CleanLabel(r.labels[i]);
             if (label.empty()) label = "value " + std::to_string(i + 1);
-            if (!ValuePlaces(form)[i]->shown) label = "(hidden) " + label;
+            if (!ValuePlaces(form)[i]->shown) label.insert(0, "(hidden) ");
             r.dumpLabels.push_back(std::move(label));
         }
     }
