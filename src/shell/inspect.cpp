@@ -630,7 +630,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     // changes it; the engine reads it as it stands.
     for (int f = 1; f <= ConfigFieldCount; ++f) {
         const std::string value = TrimRightBlanksNuls(GetConfigField(f, view, config));
-        if ((view.flags & 3) || view.col == 0) continue;
+        if (IsChoiceFlags(view.flags) || view.col == 0) continue;
         const auto mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
         if (!(mode & InputMode::RangeCheck) || InFieldRange(value, ConfigFieldRules)) continue;
         run.finding.Say(file, CnfLineOfField(f), false,
