@@ -1,6 +1,7 @@
 #include "platform/screen_paint.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -385,7 +386,8 @@ std::string Times(const std::string& one, const std::string& many, int n) {
     return best;
 }
 
-const VideoCell* RowOf(const VideoCell* cells, int row) { return cells + row * ScreenCols; }
+const VideoCell* RowOf(const VideoCell* cells, int row) { return cells + static_cast<std::ptrdiff_t>(row * ScreenCols); }
+VideoCell* RowOf(VideoCell* cells, int row) { return cells + static_cast<std::ptrdiff_t>(row * ScreenCols); }
 
 bool SameRow(const VideoCell* a, const VideoCell* b) { return std::memcmp(a, b, sizeof(VideoCell) * ScreenCols) == 0; }
 
@@ -660,7 +662,7 @@ void ApplyShift(PaintState& s, const TermCaps& caps, const Looks& l, const Video
     out += seq;
     s.whereKnown = false;
     auto moveRow = [&s](int to, int from) {
-        std::memcpy(s.shown + to * ScreenCols, s.shown + from * ScreenCols, sizeof(VideoCell) * ScreenCols);
+        std::memcpy(RowOf(s.shown, to), RowOf(s.shown, from), sizeof(VideoCell) * ScreenCols);
         s.unsure[to] = s.unsure[from];
     };
     if (sh.by > 0) {
