@@ -717,11 +717,53 @@ void MoveAndRepair(PaintState& s, const TermCaps& caps, const VideoState& video,
 
 }  // namespace
 
+namespace {
+
+// What CapWith gave for a capability and its parameters. The painter asks
+// for every cursor move and colour it weighs, most of them the same few
+// again and again, and tiparm interprets the string each time; a small
+// table, one entry a slot, keeps the answers. It is keyed by the
+// capability's text, so that another terminal's entry never gets this one's
+// answer.
+struct CapMemoEntry {
+    std::string cap;
+    int p1 = 0, p2 = 0;
+    std::string seq;
+    bool used = false;
+};
+
+constexpr std::size_t CapMemoSlots = 256;
+CapMemoEntry g_capMemo[CapMemoSlots];
+
+std::size_t CapMemoSlot(const std::string& cap, int p1, int p2) {
+    uint32_t h = 2166136261u;
+    for (const char ch : cap) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
+    h = (h ^ static_cast<uint32_t>(p1)) * 16777619u;
+    h = (h ^ static_cast<uint32_t>(p2)) * 16777619u;
+    return (h ^ (h >> 16)) % CapMemoSlots;
+}
+
+}  // namespace
+
+void ForgetCapStrings() {
+    for (CapMemoEntry& e : g_capMemo) e.used = false;
+}
+
 std::string CapWith(const std::string& cap, int p1, int p2) {
     if (cap.empty()) return {};
-    if (cap.find('%') == std::string::npos) return WithoutPadding(cap.c_str());
-    const char* s = tiparm(cap.c_str(), p1, p2);
-    return s ? WithoutPadding(s) : std::string();
+    CapMemoEntry& e = g_capMemo[CapMemoSlot(cap, p1, p2)];
+    if (e.used && e.p1 == p1 && e.p2 == p2 && e.cap == cap) return e.seq;
+    if (cap.find('%') == std::string::npos) {
+        e.seq = WithoutPadding(cap.c_str());
+    } else {
+        const char* s = tiparm(cap.c_str(), p1, p2);
+        e.seq = s ? WithoutPadding(s) : std::string();
+    }
+    e.cap = cap;
+    e.p1 = p1;
+    e.p2 = p2;
+    e.used = true;
+    return e.seq;
 }
 
 Pen PenFor(const TermCaps& caps, uint8_t attr) {
