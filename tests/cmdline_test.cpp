@@ -80,6 +80,7 @@ TEST(CommandLineTest, NamesNoDosPathCanHoldAreRefused) {
 }
 
 TEST(CommandLineTest, UnknownOptionsAreRefusedWithTheUsage) {
+    // clang-format off
     const std::vector<std::string> cases[] = {
         {"--verbose"},
         {"DEMO", "--verbose"},
@@ -89,6 +90,7 @@ TEST(CommandLineTest, UnknownOptionsAreRefusedWithTheUsage) {
         {"--version", "---"},
         {"--verbose", "--", "x"},
     };
+    // clang-format on
     for (const auto& args : cases) {
         CommandLine cl = ParseCommandLine(args);
         EXPECT_TRUE(cl.usage) << Joined(args);

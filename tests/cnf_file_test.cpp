@@ -49,7 +49,7 @@ void SetText(ConfigRecord& config, int n, std::string_view text) {
 void SetChoice(ConfigRecord& config, int n, int value) {
     StoreFieldValue(FieldTableKind::Config, n, value, config.bytes, "");
 }
-bool IsChoiceField(int n) { return (ConfigFieldTable[n].flags & 0x03) != 0; }
+bool IsChoiceField(int n) { return IsChoiceFlags(ConfigFieldTable[n].flags); }
 
 // As "Create NEW .CNF File" starts: all empty and No, the two three-state
 // fields not set.
@@ -267,6 +267,7 @@ TEST_F(CnfFileTest, ASaveKeepsEverythingTheUserDidNotChange) {
     const std::vector<std::string> full = lines(FixtureBytes("full.cnf"));
     std::vector<std::string> padded = full;
     for (size_t i = 3; i < padded.size(); ++i) padded[i] = "  " + padded[i] + ";extra  " + std::string(100, 'x');
+    // clang-format off
     struct Case {
         const char* what;
         std::string bytes;
@@ -279,6 +280,7 @@ TEST_F(CnfFileTest, ASaveKeepsEverythingTheUserDidNotChange) {
          "line 17\r\n\x1A" "after\r\n"},
         {"a Ctrl-Z after line 8", join(full, 8) + "\x1A" "rest;of\r\nit", 8, "\x1A" "rest;of\r\nit"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CnfSource source;
@@ -308,6 +310,7 @@ TEST_F(CnfFileTest, ASaveKeepsEverythingTheUserDidNotChange) {
 
 // A typed value is kept as reading the saved file will give it back.
 TEST_F(CnfFileTest, ATypedValueIsKeptAsTheFileWillGiveItBack) {
+    // clang-format off
     const struct {
         int field;
         std::string typed, kept;
@@ -318,6 +321,7 @@ TEST_F(CnfFileTest, ATypedValueIsKeptAsTheFileWillGiveItBack) {
         {11, "1\xFF" "2", "12"},          // this field drops FFh when read
         {45, "9 1", "9 1"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(CnfValueAsTyped(c.field, c.typed), c.kept) << c.field;
 }
 
@@ -334,6 +338,7 @@ TEST_F(CnfFileTest, ValuesAreConvertedAsTheyAreRead) {
         int field;
         std::string text;
     };
+    // clang-format off
     const Want wants[] = {
         {1, "\tC:\\PCB\\WELCOME.TXT;more  "},   // whole line: ";" and leading tab kept
         {23, "3 "},                              // split value: leading blank skipped
@@ -351,6 +356,7 @@ TEST_F(CnfFileTest, ValuesAreConvertedAsTheyAreRead) {
         {48, "NMBR\xFF=\xFF"},
         {53, "Yes"},   {57, "No "},
     };
+    // clang-format on
     for (const Want& w : wants) EXPECT_EQ(Field(c, w.field), w.text) << "field " << w.field;
     EXPECT_EQ(ScriptPathOf(c), "C:\\PCB\\QS\\");
 }
@@ -369,8 +375,10 @@ TEST_F(CnfFileTest, ChoiceTextsByTheirNumericValue) {
     for (const Case& k : cases) {
         SCOPED_TRACE("\""s + k.text + "\"");
         const std::string t = k.text;
-        std::vector<std::string> lines = {"", "", ";QUERIOSCAN", "", "", "",
-                                          t + ";0;0;0;;;0;" + t + ";0;0"};
+        std::string line7 = t + ";0;0;0;;;0;";
+        line7 += t;
+        line7 += ";0;0";
+        std::vector<std::string> lines = {"", "", ";QUERIOSCAN", "", "", "", line7};
         ConfigRecord c;
         ASSERT_TRUE(ParseCnfLines(lines, c));
         EXPECT_EQ(Field(c, 27), k.twoState);

@@ -104,6 +104,7 @@ TEST(Cp437, HostNamesInUtf8ShowTheGlyphsOfThePage) {
     struct Case {
         std::string name, shown;
     };
+    // clang-format off
     const Case cases[] = {
         {"", ""},
         {"PLAIN.CNF", "PLAIN.CNF"},
@@ -134,12 +135,14 @@ TEST(Cp437, HostNamesInUtf8ShowTheGlyphsOfThePage) {
         {"\xC9\xCD\xCD", "\xC9\xCD\xCD"},  // box lines
         {std::string("\x01\x1B", 2), std::string("\x01\x1B", 2)},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(qs::Utf8ToCp437Display(c.name), c.shown) << c.name;
 }
 
 // A terminal name from the environment goes into a message on the user's
 // own terminal: nothing in it may act on that terminal.
 TEST(Cp437, HostTextForMessageShowsEveryControlByteAsItsGlyph) {
+    // clang-format off
     const struct {
         std::string text, shown;
     } cases[] = {
@@ -153,6 +156,7 @@ TEST(Cp437, HostTextForMessageShowsEveryControlByteAsItsGlyph) {
         {"\xC2\x9B" "2J", "?2J"},                // the same C1 control in UTF-8
         {"caf\xC3\xA9", "café"},                 // UTF-8 stays readable
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(qs::HostTextForMessage(c.text), c.shown) << c.text;
 }
 
@@ -162,10 +166,12 @@ TEST(Cp437, CutKeepingEndMarksTheCutAtTheStart) {
         std::size_t width;
         std::string cut;
     };
+    // clang-format off
     const Case cases[] = {
         {"C:\\QS\\A.CNF", 11, "C:\\QS\\A.CNF"}, {"C:\\QS\\A.CNF", 10, "\xAE\\QS\\A.CNF"},
         {"abc", 1, "\xAE"},  {"abc", 0, ""},  {"", 0, ""},  {"", 5, ""},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(qs::CutKeepingEnd(c.text, c.width), c.cut) << c.text << " " << c.width;
 }
@@ -176,11 +182,13 @@ TEST(Cp437, CutInMiddleKeepsBothEnds) {
         std::size_t width;
         std::string cut;
     };
+    // clang-format off
     const Case cases[] = {
         {"C:\\QS\\A.CNF", 11, "C:\\QS\\A.CNF"},  {"C:\\QS\\SUB\\A.CNF", 12, "C:\\Q...A.CNF"},
         {"C:\\QS\\SUB\\A.CNF", 11, "C:\\Q....CNF"}, {"abcdef", 4, "\xAE" "def"},
         {"abc", 0, ""},  {"", 5, ""},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(qs::CutInMiddle(c.text, c.width), c.cut) << c.text << " " << c.width;
 }

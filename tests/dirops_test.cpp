@@ -96,22 +96,22 @@ TEST_F(DirOps, FailuresGiveEmptyResults) {
 TEST_F(DirOps, EachListIsInNameOrderIgnoringCase) {
     // Digits, then letters, then what comes after "Z"; a name and its case
     // twin keep a fixed order; a UTF-8 name sorts by its letters' bytes.
-    for (const char* f : {"b.cnf", "_X.CNF", "a.cnf", "Z.CNF", "A.CNF", "9.CNF", "10.CNF",
-                          "Gr\xC3\xBC\xC3\x9F" "e.cnf", "ab.CNF"})
+    const char* const gruesse = "Gr\xC3\xBC\xC3\x9F" "e.cnf";
+    for (const char* f : {"b.cnf", "_X.CNF", "a.cnf", "Z.CNF", "A.CNF", "9.CNF", "10.CNF", gruesse, "ab.CNF"})
         tmp.Put(f);
     for (const char* d : {"zeta", "Alpha", "beta", "ALPHA2"}) tmp.Dir(d);
     qs::DosInitWith("C=" + tmp.path, tmp.path);
     qs::EntryList list;
     qs::ListFiles(list, "C:\\*.CNF");
     qs::ListDirs(list, "C:\\*.*");
-    const std::vector<std::string> want = {"10.CNF", "9.CNF", "A.CNF", "a.cnf", "ab.CNF", "b.cnf",
-                                           "Gr\xC3\xBC\xC3\x9F" "e.cnf", "Z.CNF", "_X.CNF",
-                                           "Alpha", "ALPHA2", "beta", "zeta"};
+    const std::vector<std::string> want = {"10.CNF", "9.CNF", "A.CNF", "a.cnf", "ab.CNF", "b.cnf", gruesse,
+                                           "Z.CNF", "_X.CNF", "Alpha", "ALPHA2", "beta", "zeta"};
     EXPECT_EQ(Names(list), want);
 }
 
 TEST(DirOpsEntries, HostNamesInUtf8ShowTheirGlyphs) {
     struct Case { std::string name, shown; };
+    // clang-format off
     const Case cases[] = {
         {"Gr\xC3\xBC\xC3\x9F" "e.CNF", "Gr\x81\xE1" "e.CNF   "},
         // Cut by glyphs, not by bytes: 13 glyphs in 20 bytes.
@@ -120,6 +120,7 @@ TEST(DirOpsEntries, HostNamesInUtf8ShowTheirGlyphs) {
         {"\xE2\x82\xAC" "uro.CNF", "?uro.CNF    "},          // no euro sign on the page
         {"\x81" "BER.CNF", "\x81" "BER.CNF    "},             // written in code page 437 already
     };
+    // clang-format on
     for (const auto& c : cases) {
         qs::FileEntry e = qs::MakeEntry(c.name);
         EXPECT_EQ(e.shown, c.shown) << c.name;

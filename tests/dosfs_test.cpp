@@ -349,6 +349,7 @@ TEST_F(DosFs, ReadTextLinesLineEndRules) {
     MapC();
     using V = std::vector<std::string>;
     struct Case { std::string bytes; V lines; };
+    // clang-format off
     const Case cases[] = {
         {"A\r\nB\r\n", {"A", "B"}},
         {"A\rB", {"A", "B"}},
@@ -365,6 +366,7 @@ TEST_F(DosFs, ReadTextLinesLineEndRules) {
         // CR at the very end of one read, its LF at the start of the next.
         {std::string(64 * 1024 - 1, 'x') + "\r\nB", {std::string(64 * 1024 - 1, 'x'), "B"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         tmp.Put("CNF/T.TXT", c.bytes);
         V lines{"stale"};
@@ -375,7 +377,7 @@ TEST_F(DosFs, ReadTextLinesLineEndRules) {
 
 TEST_F(DosFs, ReadTextLinesLongLineAndFailures) {
     MapC();
-    std::string big(10 * 1024 * 1024, 'q');
+    std::string big(std::size_t{10} * 1024 * 1024, 'q');
     tmp.Put("CNF/BIG.TXT", big + "\r\nend");
     std::vector<std::string> lines;
     ASSERT_TRUE(qs::ReadTextLines("BIG.TXT", lines));
@@ -416,6 +418,7 @@ TEST_F(DosFs, ReadBytesAt) {
     tmp.Put("CNF/DIVUR.CLR", "0123456789");
     tmp.Dir("CNF/SUB");
     struct Case { std::string path; std::uint64_t offset; std::size_t count; std::string out; };
+    // clang-format off
     const Case cases[] = {
         {"DIVUR.CLR", 0, 4, "0123"},
         {"divur.clr", 8, 4, "89"},
@@ -427,6 +430,7 @@ TEST_F(DosFs, ReadBytesAt) {
         {"NONE", 0, 4, ""},
         {TooLong, 0, 4, ""},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(qs::ReadBytesAt(c.path, c.offset, c.count), c.out) << c.path << "@" << c.offset;
 }
 
@@ -436,7 +440,7 @@ TEST_F(DosFs, ReadWholeFile) {
     tmp.Put("CNF/ODD.DAT", odd);
     tmp.Put("CNF/EMPTY.DAT", "");
     std::string big(200 * 1024 + 7, 'b');
-    big[64 * 1024] = 'X';
+    big[std::size_t{64} * 1024] = 'X';
     tmp.Put("CNF/BIG.DAT", big);
     tmp.Dir("CNF/SUB");
     struct Case { std::string path; bool ok; std::string bytes, reason; };
@@ -604,6 +608,7 @@ TEST_F(DosFs, WriteFileSafelyKeepsModeOwnerGroupAndHardLinks) {
     const bool root = geteuid() == 0;
     tmp.Dir("ALIAS");
     struct Case { std::string name; mode_t mode; bool foreign, linked; };
+    // clang-format off
     const Case cases[] = {
         {"SUID.CNF", 04755, true, false},
         {"SGID.CNF", 02775, true, false},
@@ -613,6 +618,7 @@ TEST_F(DosFs, WriteFileSafelyKeepsModeOwnerGroupAndHardLinks) {
         {"LINKED.CNF", 0640, false, true},
         {"LINKSUID.CNF", 04775, true, true},
     };
+    // clang-format on
     std::vector<std::string> listing;
     for (const auto& c : cases) {
         const std::string file = tmp.Put("CNF/" + c.name, "old bytes, more of them than the new");
@@ -1116,6 +1122,7 @@ TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
     mode_t mask = umask(022);
     umask(mask);
     struct Link { std::string name, to; };
+    // clang-format off
     const Link links[] = {
         {"REL.LNK", "REAL.CNF"},
         {"NEW.LNK", "NEW.CNF"},                   // the target is yet to be made
@@ -1127,6 +1134,7 @@ TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
         {"LOOP2.LNK", "LOOP.LNK"},
         {"LOST.LNK", "NODIR/X.CNF"},
     };
+    // clang-format on
     for (const auto& l : links) std::filesystem::create_symlink(l.to, tmp / ("CNF/" + l.name));
 
     chmod((tmp / "CNF/REAL.CNF").c_str(), 0604);
@@ -1168,6 +1176,7 @@ TEST_F(DosFs, ProgramDirIsTheHomeOrTheCurrentDirectory) {
     tmp.Dir("home/deeper");
     qs::DosInitWith("C=" + tmp.path, tmp.path);
     struct Case { std::string home, dir; };
+    // clang-format off
     const Case homes[] = {
         {tmp / "home", "C:\\home\\"},
         {tmp / "home/", "C:\\home\\"},
@@ -1175,6 +1184,7 @@ TEST_F(DosFs, ProgramDirIsTheHomeOrTheCurrentDirectory) {
         {"C:\\HOME", "C:\\HOME\\"},
         {"/opt/qsedit", "/opt/qsedit/"},
     };
+    // clang-format on
     for (const auto& c : homes) {
         setenv("QSEDIT_HOME", c.home.c_str(), 1);
         EXPECT_EQ(qs::ProgramDir(), c.dir) << c.home;
@@ -1255,6 +1265,7 @@ TEST_F(DosFs, ADirectoryIsReadOnlyWhenANameIsMissingAndOncePerBatch) {
         return qs::DirectoryReads() - before;
     };
     struct Case { const char* what; std::function<void()> lookUps; std::uint64_t reads; };
+    // clang-format off
     const Case cases[] = {
         {"exact names", [] { qs::FileExists("F7.TXT"); qs::FileExists("SUB\\Other.Dat"); }, 0},
         {"one missing name", [] { qs::FileExists("DIVUR.CLR"); }, 1},
@@ -1278,6 +1289,7 @@ TEST_F(DosFs, ADirectoryIsReadOnlyWhenANameIsMissingAndOncePerBatch) {
              qs::FileExists("NOPE.CLR");
          }, 1},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(readsFor(c.lookUps), c.reads) << c.what;
 
     // What a batch read is answered from until the batch ends, and found

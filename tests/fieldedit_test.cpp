@@ -95,6 +95,7 @@ struct ModeCase {
 };
 
 TEST_F(FieldEdit, StoredModesFilterAndConvertTypedCharacters) {
+    // clang-format off
     const ModeCase cases[] = {
         {"free text takes anything", FreeText, "", 10, Keys({"aB1-+ x\x82", Key::Enter}),
          "aB1-+ x\x82", 0},
@@ -118,6 +119,7 @@ TEST_F(FieldEdit, StoredModesFilterAndConvertTypedCharacters) {
         {"other keys are refused", FreeText, "ab", 4, Keys({Key::F5, Key::AltR, Key::Enter}),
          "ab", 2},
     };
+    // clang-format on
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         rules = {"TCDBNPYSAV", 0, 20};
@@ -308,6 +310,7 @@ TEST_F(FieldEdit, EndGoesPastTheLastCharacter) {
 }
 
 TEST_F(FieldEdit, WordMoves) {
+    // clang-format off
     struct {
         const char* name;
         std::string text;
@@ -325,6 +328,7 @@ TEST_F(FieldEdit, WordMoves) {
         {"left with only blanks before goes to 1", "   two", 5, Key::CtrlLeft, 1},
         {"codes above 127 separate words", "ab\x82" "cd", 1, Key::CtrlRight, 4},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         g_trace.clear();
@@ -429,20 +433,24 @@ TEST_F(FieldEdit, ChoiceInputStepsLiveAndLeavesTheEndingKeyUnapplied) {
 }
 
 TEST(IsValidPath, AcceptsDosNamesAndPaths) {
+    // clang-format off
     const std::string valid[] = {
         "C:\\DATA\\START.SCR", "START.SCR", "\\DATA\\X.Y", "z:FILE", "Z:FILE", "A",
         "A.B\\C.D", "DIR\\SUB\\FILE", "\x82\xE1.TXT", "C:FILE.TXT", "NAME.", "!#$%&'()-@^_{}~`",
         std::string(64, 'A'),
     };
+    // clang-format on
     for (const std::string& s : valid) EXPECT_TRUE(IsValidPath(s)) << s;
 }
 
 TEST(IsValidPath, RefusesWhatDosCannotOpen) {
+    // clang-format off
     const std::string invalid[] = {
         "C:", "C:\\", "A.B.C", "..\\X", ".X", "MY FILE", "A;B", "A\\\\B", "", std::string(65, 'A'),
         "A\\", "AB:C", "1:X", "C:.X", "A\\.B", "A.B\\C.D.E", "A\tB", std::string("A\0B", 3),
         "\"A", "A/B", "A[B", "A]B", "A*B", "A?B", "A|B", "A<B", "A>B", "A+B", "A=B", "A,B",
     };
+    // clang-format on
     for (const std::string& s : invalid) EXPECT_FALSE(IsValidPath(s)) << s;
 }
 
@@ -453,8 +461,9 @@ TEST(IsValidPath, RefusesWhatDosCannotOpen) {
 TEST(FieldKeyStep, OneKeyAtATime) {
     using namespace qs;
     constexpr uint32_t Plain = InputMode::InsToggles;
-    constexpr uint32_t Digits = InputMode::Restricted | InputMode::AllowMinus | InputMode::RangeCheck;
+    constexpr uint32_t Ranged = InputMode::Restricted | InputMode::AllowMinus | InputMode::RangeCheck;
     const KeySet exits = KeyBit::Enter | KeyBit::Esc;
+    // clang-format off
     struct Case {
         const char* what;
         std::string start;
@@ -473,9 +482,9 @@ TEST(FieldKeyStep, OneKeyAtATime) {
         {"the last cell once, then a beep", "", 2, Plain, {}, {'a', 'b', 'c'}, "ac", false, 1},
         {"the last cell ends the field in auto-end mode", "", 2, Plain | InputMode::AutoEnd, {}, {'a', 'b'}, "ab",
          true, 0},
-        {"digits only, a letter refused", "", 4, Digits, {"", -1, 20}, {'1', 'x', '2'}, "12", false, 1},
-        {"out of range keeps the field open", "", 4, Digits, {"", -1, 20}, {'3', '0', Key::Enter}, "30", false, 1},
-        {"in range ends it", "", 4, Digits, {"", -1, 20}, {'-', '1', Key::Enter}, "-1", true, 0},
+        {"digits only, a letter refused", "", 4, Ranged, {"", -1, 20}, {'1', 'x', '2'}, "12", false, 1},
+        {"out of range keeps the field open", "", 4, Ranged, {"", -1, 20}, {'3', '0', Key::Enter}, "30", false, 1},
+        {"in range ends it", "", 4, Ranged, {"", -1, 20}, {'-', '1', Key::Enter}, "-1", true, 0},
         {"a separator refused", "", 4, Plain, {"", 0, 0, true}, {'a', ';', 'b'}, "ab", false, 1},
         {"the first cell takes only its set", "", 3, Plain | InputMode::FirstCharCheck, {"BX", 0, 0},
          {'q', 'b', 'q'}, "Bq", false, 1},   // upper-cased there only
@@ -483,6 +492,7 @@ TEST(FieldKeyStep, OneKeyAtATime) {
         {"Backspace at the start beeps", "ab", 5, Plain, {}, {Key::Backspace, Key::End, Key::Backspace}, "a", false,
          1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FieldState f = StartField(c.start, c.width, c.mode);

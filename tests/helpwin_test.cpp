@@ -193,6 +193,7 @@ TEST_F(HelpWin, EditorHeaderForConfigurationAndScriptLevels) {
 TEST_F(HelpWin, EditorHeaderFitsTheNameToItsRoom) {
     Screen before = Snapshot();
     const std::string path = "C:\\" + std::string(70, 'D') + "\\MAIN.CNF";   // 82 characters
+    // clang-format off
     struct Case {
         std::string name, shown;   // shown in columns 12-77
     } cases[] = {
@@ -201,6 +202,7 @@ TEST_F(HelpWin, EditorHeaderFitsTheNameToItsRoom) {
         {"C:\\QS\\Gr\xC3\xBC\xC3\x9F" "e.CNF", "C:\\QS\\Gr\x81\xE1" "e.CNF"},
         {"X.CNF", "X.CNF"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EditorHeader(c.name, 0);
         Screen s = Snapshot();

@@ -390,6 +390,7 @@ TEST_F(Check, ALongScriptIsCheckedAsFarAsTheEditorHoldsIt) {
 // ---------------------------------------------------------------------------
 
 TEST(VisibleText, EveryByteShows) {
+    // clang-format off
     struct Case {
         std::string bytes;
         std::string shown;
@@ -401,6 +402,7 @@ TEST(VisibleText, EveryByteShows) {
         {"\x7F\xA8\xB3", "\u2302\u00BF\u2502"},
         {"\xFA", "\u00B7"},   // the middle dot is a byte of its own, not the space mark
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(VisibleText(c.bytes), c.shown) << c.shown;
 }
 

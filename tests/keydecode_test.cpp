@@ -40,6 +40,7 @@ struct Case {
 
 // Real sequences, grouped by the terminal that sends them.
 const std::vector<Case>& Sequences() {
+    // clang-format off
     static const std::vector<Case> cases = {
         // xterm (TERM=xterm-256color), cursor keys in normal and application mode
         {"xterm Up", "\x1b[A", {K(Key::Up)}},
@@ -198,6 +199,7 @@ const std::vector<Case>& Sequences() {
         {"C1 control", "\xc2\x85" "g", {C('g')}},
         {"lead byte then another lead", "\xe2\xc3\xa9", {C(U'é')}},
     };
+    // clang-format on
     return cases;
 }
 
@@ -312,6 +314,7 @@ TEST(KeyDecoder, TimeSpentOnQueuedKeysDoesNotCutASequence) {
 }
 
 TEST(KeyDecoder, UnfinishedSequencesAtTheTimeout) {
+    // clang-format off
     const Case cases[] = {
         {"CSI with parameters is dropped", "\x1b[1;5", {}},
         {"ESC [ alone was typed", "\x1b[", {K(Key::Esc), C('[')}},
@@ -321,6 +324,7 @@ TEST(KeyDecoder, UnfinishedSequencesAtTheTimeout) {
         {"cut UTF-8 is dropped", "\xe2\x96", {}},
         {"keys before it survive", "x\x1b[2", {C('x')}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Decode({{c.bytes, 0}}), c.keys) << c.what;
 }
 
@@ -413,7 +417,7 @@ TEST(KeyDecoder, RandomBytesNeverGiveControlCharactersOrStrayCodes) {
             for (size_t i = 0; i < len; ++i)
                 bytes.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256)
                                                : alphabet[rng() % alphabet.size()]);
-            t += rng() % 40;
+            t += static_cast<int64_t>(rng() % 40);
             if (rng() % 3 == 0) qs::DecoderTimeout(d, t, out);
             qs::DecoderFeed(d, bytes.data(), bytes.size(), t, out);
             const int wait = qs::DecoderWaitMs(d, t);
@@ -489,6 +493,7 @@ struct TermCase {
 };
 
 TEST(TerminfoKeys, ReadsTheKeysOfRealEntries) {
+    // clang-format off
     const TermCase cases[] = {
         {"xterm-256color",
          {{"\x1bOH", Key::Home}, {"\x1bOF", Key::End}, {"\x1bOP", Key::F1},
@@ -512,6 +517,7 @@ TEST(TerminfoKeys, ReadsTheKeysOfRealEntries) {
           {"\x1b[A", Key::Up}, {"\x1b\t", Key::ShiftTab}, {"\x1b[25~", -86}, {"\x1b[34~", -93}},
          {{"back-tab", "\x1b\t", {K(Key::ShiftTab)}}, {"F2", "\x1b[[B", {K(Key::F2)}}}},
     };
+    // clang-format on
     for (const TermCase& c : cases) {
         const std::vector<qs::KeySequence> table = TableFor(c.term);
         for (const auto& [bytes, key] : c.inTable)

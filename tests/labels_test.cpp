@@ -18,6 +18,7 @@ namespace {
 using namespace std::string_literals;
 
 // Line numbers are those of the script (1-based).
+// clang-format off
 const std::vector<ScriptLine> Script = {
     {":HERE", ""},                 // 1
     {"$", ""},                     // 2
@@ -38,6 +39,7 @@ const std::vector<ScriptLine> Script = {
     {" :LATE", ""},                // 17: not a label line
     {"#:LATE", ""},                // 18
 };
+// clang-format on
 
 TEST(LabelTarget, WhereAValueLeads) {
     using K = LabelJumpKind;
@@ -49,6 +51,7 @@ TEST(LabelTarget, WhereAValueLeads) {
         int line;            // Found only
         std::string shown;   // NotFound only
     };
+    // clang-format off
     const Case cases[] = {
         {"[Start]", 3, false, K::Found, 5, ""},
         {"[START]  \0"s, 3, false, K::Found, 5, ""},
@@ -84,6 +87,7 @@ TEST(LabelTarget, WhereAValueLeads) {
         {"[ABC]\t", 3, false, K::NotALabel, 0, ""},
         {"", 3, false, K::NotALabel, 0, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.value + "\" from line " + std::to_string(c.current) +
                      (c.fromStart ? ", from the start" : ""));

@@ -55,6 +55,9 @@ TEST(LineFaults, AChangeOfTypeWritesWhatTheNewFormShows) {
         {"E no number", {"?Q", "T;18;99;;Jim"}, "", 'N', 0, "", {"?Q", "N;18;99;;;;;"}},
         // A place the new form does not show starts empty.
         {"F", {"?Q", "T;1;2;0;5"}, "", 'N', 0, "", {"?Q", "N;1;2;;5;;;"}},
+        // A blank before the input type is the input type: an invalid one,
+        // which a change of the question's own type keeps.
+        {"blank input type", {"?Q", " D;;;1"}, "\xA8", 0, 0, "", {"\xA8Q", " D"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,6 +52,7 @@ TEST(LineRecordTest, ALineLeftAloneIsWrittenAsItWas) {
 }
 
 TEST(LineRecordTest, OnlyTheChangedValueIsWrittenByTheRules) {
+    // clang-format off
     struct Case {
         ScriptLine line;
         int record;             // the place the user changes
@@ -73,6 +74,7 @@ TEST(LineRecordTest, OnlyTheChangedValueIsWrittenByTheRules) {
         // A line written anew ends in CR LF, whatever its end was.
         {{"B;0;1;;;", "", LineEnding::Cr}, BranchMinimum, "2", {"B;0;2;;;", ""}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.first);
         LineRecord e = OpenLine(c.line);
@@ -88,6 +90,7 @@ TEST(LineRecordTest, OnlyTheChangedValueIsWrittenByTheRules) {
 }
 
 TEST(LineRecordTest, AChangeOfTypeMovesTheValuesTheNewPlacesHoldWhole) {
+    // clang-format off
     struct Case {
         ScriptLine line;
         std::string type;
@@ -107,6 +110,7 @@ TEST(LineRecordTest, AChangeOfTypeMovesTheValuesTheNewPlacesHoldWhole) {
         // A question's text stays through a change of question type.
         {{"?Ask", "N;1;9"}, "\xA8", {"\xA8" "Ask", "N;1;9;;;;;"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.first + " to " + c.type);
         LineRecord e = OpenLine(c.line);

@@ -20,6 +20,7 @@ using namespace qs;
 
 namespace {
 
+// clang-format off
 constexpr KeyCode Interesting[] = {
     Key::Enter, Key::Esc,   Key::Tab,      Key::ShiftTab, Key::Up,      Key::Down,   Key::Left,
     Key::Right, Key::PgUp,  Key::PgDn,     Key::Home,     Key::End,     Key::Ins,    Key::Del,
@@ -31,6 +32,7 @@ constexpr KeyCode Interesting[] = {
     Key::AltL,  Key::AltF,  Key::AltN,     Key::AltU,     Key::AltB,    Key::AltZ,   Key::AltY,
     Key::F5,
 };
+// clang-format on
 
 EditSession* g_session = nullptr;
 int g_saves = 0;
@@ -82,6 +84,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
         std::uniform_int_distribution<int> printable(32, 255);
         std::vector<KeyCode> keys;
+        keys.reserve(2000);
         for (int i = 0; i < 2000; ++i)
             keys.push_back(rng() % 4 == 0 ? static_cast<KeyCode>(printable(rng)) : Interesting[pick(rng)]);
         ScriptKeys(keys);

@@ -88,6 +88,7 @@ TEST(ScreenPaint, SmallUpdatesSendOnlyWhatChanged) {
         void (*change)(Painted&);
         std::string want;
     };
+    // clang-format off
     const Case cases[] = {
         {"a typed character: its colours and itself, no reset, no move", Xterm(),
          [](Painted& p) { p.Cursor(10, 3, true); },
@@ -163,6 +164,7 @@ TEST(ScreenPaint, SmallUpdatesSendOnlyWhatChanged) {
          [](Painted& p) { p.Cursor(10, 3, false); p.Put(1, 1, 'x', 0x07); },
          "\x1b[?25l\x1b[1;1Hx"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Painted p(c.caps);
         c.before(p);

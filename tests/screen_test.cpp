@@ -46,6 +46,7 @@ TEST_F(ScreenTest, ClearBlockWithKeptAttributes) {
 }
 
 TEST_F(ScreenTest, FramesInEveryStyle) {
+    // clang-format off
     struct Case {
         int style;
         const char* top;      // corners and horizontal
@@ -54,6 +55,7 @@ TEST_F(ScreenTest, FramesInEveryStyle) {
         {1, "\xDA\xC4\xBF", "\xB3"},  {2, "\xC9\xCD\xBB", "\xBA"}, {3, "\xD5\xCD\xB8", "\xB3"},
         {4, "\xD6\xC4\xB7", "\xBA"},  {32, "   ", " "},            {219, "\xDB\xDB\xDB", "\xDB"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ResetVideo();
         DrawFrame(2, 2, 4, 4, c.style, 0x17);

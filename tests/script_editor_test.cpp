@@ -65,8 +65,7 @@ TEST_F(ScriptEditorTest, OpensWithItsHeaderAndLeavesQuietlyWhenNothingChanged) {
     EXPECT_TRUE(Highlighted(5, 14)) << "the cursor starts on the type field";
 
     // Moving through every field of every line changes nothing.
-    std::vector<KeyCode> keys;
-    for (int i = 0; i < 40; ++i) keys.push_back(Key::Enter);
+    std::vector<KeyCode> keys(40, Key::Enter);
     keys.push_back(Key::Esc);
     EXPECT_TRUE(Run("MAIN.DAT", keys));
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
@@ -246,6 +245,15 @@ TEST_F(ScriptEditorTest, ChangesOfTypeAndOfInputType) {
     EXPECT_EQ(Level().current, 4);
     EXPECT_EQ(ScreenText(5, 14, 21), "? = Question - Yes/No");
     EXPECT_TRUE(Highlighted(8, 15));
+}
+
+TEST_F(ScriptEditorTest, LinesLeftAloneKeepTheirLineEnds) {
+    // Only the changed line and a new one are written with CR LF.
+    dir.Put("ENDS.DAT", "#one\r>two\r$\r");
+    EXPECT_TRUE(Run("ENDS.DAT", Cat({{Key::PgDn, Key::Enter}, Text("TWO"), {Key::Tab, Key::Esc, Key::Enter}})));
+    EXPECT_EQ(File("ENDS.DAT"), "#one\r>TWO\r\n$\r");
+    EXPECT_TRUE(Run("ENDS.DAT", {Key::AltR, Key::Esc, Key::Enter}));
+    EXPECT_EQ(File("ENDS.DAT"), "#one\r#one\r\n>TWO\r\n$\r");
 }
 
 TEST_F(ScriptEditorTest, PassingOverFieldsNeverRewritesALine) {

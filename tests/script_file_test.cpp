@@ -88,6 +88,7 @@ ScriptLine Rewritten(const ScriptLine& line) { return RewrittenLine(OpenLine(lin
 
 std::vector<std::string> Printable(const std::vector<std::string>& values) {
     std::vector<std::string> out;
+    out.reserve(values.size());
     for (const auto& v : values) out.push_back(Printable(v));
     return out;
 }
@@ -299,6 +300,7 @@ TEST_F(ScriptFile, SplitAndJoinOneLine) {
         std::vector<std::string> values;   // in line order, as Values() shows them
         ScriptLine joined;
     };
+    // clang-format off
     const Case cases[] = {
         // Record 8 of "R" takes no token and is not written.
         {{"R;5;a;b", ""}, {"5", "a", "b", "", "", "", "", "", "", ""}, {"R;5;a;b;;;;;;;", ""}},
@@ -343,6 +345,7 @@ TEST_F(ScriptFile, SplitAndJoinOneLine) {
         {{"?Q", ""}, {""}, {"?Q", ""}},
         {{"\xA8Q", "V;1"}, {"V", "1", "", "", "", "(no)", "", ""}, {"\xA8Q", "V;1;;;;;;"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.line));
         const LineRecord line = OpenLine(c.line);
@@ -387,10 +390,11 @@ TEST_F(ScriptFile, EveryFieldOfEveryFormGoesBothWays) {
         const std::string typeChar =
             form == 0 ? "x" : question ? "?" : std::string(1, LineTypeChars[static_cast<size_t>(form - 1)]);
         const bool freeText = (form >= 1 && form <= 5) || form == 20 || question;
-        std::string values;
-        for (size_t k = 0; k < written.size(); ++k) values += (question && k == 0 ? "" : ";") + written[k];
-        const ScriptLine line = question ? ScriptLine{"?free;text", values}
-                                         : ScriptLine{typeChar + (freeText ? "free;text" : "") + values, ""};
+        // A question's values are its second line; those of any other line
+        // follow its type and free text.
+        std::string valueLine = question ? "" : typeChar + (freeText ? "free;text" : "");
+        for (size_t k = 0; k < written.size(); ++k) valueLine += (question && k == 0 ? "" : ";") + written[k];
+        const ScriptLine line = question ? ScriptLine{"?free;text", valueLine} : ScriptLine{valueLine, ""};
         EXPECT_EQ(FormIndexOfLine(line), form);
         const LineRecord record = OpenLine(line);
         EXPECT_EQ(Printable(Values(record)), Printable(shown));

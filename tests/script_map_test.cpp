@@ -58,6 +58,7 @@ TEST_F(ScriptMapTest, TheTreeShowsEveryScriptOnceWithItsMarks) {
     std::string out;
     EXPECT_EQ(Map("X", MapFormat::Tree, out), 1);   // a script and a label are missing
     const std::string t = True;
+    // clang-format off
     const std::string expected =
         "X.CNF\n"
         "└── A.DAT  (Beginning Script File)\n"
@@ -71,6 +72,7 @@ TEST_F(ScriptMapTest, TheTreeShowsEveryScriptOnceWithItsMarks) {
         "    ├── [NOPE]  (line 4, Script to run if Test is False) [label missing]\n"
         "    ├── C.DAT  (line 6, " + t + ") [shown above]\n"
         "    └── $ line 7  (skipped to from line 6)\n";
+    // clang-format on
     EXPECT_EQ(out, expected);
 }
 

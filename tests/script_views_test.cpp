@@ -31,6 +31,7 @@ const std::vector<ScriptLine> Lines = {
 };
 
 TEST(ScriptViews, FindGoesOnFromTheNextLineAndRoundPastTheLast) {
+    // clang-format off
     struct Case {
         int from;
         std::string text;
@@ -44,6 +45,7 @@ TEST(ScriptViews, FindGoesOnFromTheNextLineAndRoundPastTheLast) {
         {1, "nowhere", 0, false},
         {1, "", 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         bool wrapped = true;
@@ -112,7 +114,7 @@ TEST_F(WholeScript, ListFindUsesAndBack) {
     // The list narrowed to the lines that hold the find text.
     EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("again"), {Key::Enter, ScriptKey::List, ScriptKey::Find}})));
     EXPECT_NE(ScreenText(3, 3, 76).find("Lines holding \"again\""), std::string::npos);
-    EXPECT_NE(ScreenText(4, 4, 60).find("2"), std::string::npos);
+    EXPECT_NE(ScreenText(4, 4, 60).find('2'), std::string::npos);
     EXPECT_EQ(ScreenText(7, 4, 60).find_first_not_of(' '), std::string::npos) << "three lines hold it";
 }
 
@@ -124,8 +126,8 @@ TEST_F(WholeScript, UndoingEveryChangeGivesTheFileBack) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
-        std::vector<KeyCode> keys;
-        for (int i = 0; i < 25; ++i) keys.push_back(ops[rng() % std::size(ops)]);
+        std::vector<KeyCode> keys(25);
+        for (KeyCode& k : keys) k = ops[rng() % std::size(ops)];
         keys.insert(keys.end(), 60, ScriptKey::Undo);
         keys.push_back(Key::Esc);
         EXPECT_TRUE(Run("S.DAT", keys)) << "a prompt came: something was left changed";

@@ -45,6 +45,7 @@ TEST(StartFiles, TheColourFileIsFoundInEverySpellingWithoutADirectoryReadBeforeT
         std::string atEnd;     // ... once the rest is done
         std::uint64_t readsBefore, readsAfter;
     };
+    // clang-format off
     const Case cases[] = {
         {"upper case", {"BBS/DIVUR.CLR"}, "", "C:\\BBS\\", "", true, "BBS/DIVUR.CLR", "BBS/DIVUR.CLR", 0, 1},
         {"lower case", {"BBS/divur.clr"}, "", "C:\\BBS\\", "", true, "BBS/divur.clr", "BBS/divur.clr", 0, 1},
@@ -63,6 +64,7 @@ TEST(StartFiles, TheColourFileIsFoundInEverySpellingWithoutADirectoryReadBeforeT
          "BBS/DIVUR.CLR", "BBS/DIVUR.CLR", 1, 1},
         {"a name that is missing", {}, "NOPE.CNF", "C:\\BBS\\", "", false, "", "", 1, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qstest::TempDir tmp;
@@ -88,11 +90,15 @@ TEST(StartFiles, TheColourFileIsFoundInEverySpellingWithoutADirectoryReadBeforeT
 
 TEST_F(StartFilesTest, KilledSavesLeaveNothingInTheCurrentAndTheProgramDirectory) {
     const std::string dead = std::to_string(DeadPid()), live = std::to_string(getppid());
+    // The temporary file a save of name by process pid makes in dir.
+    auto saving = [](const std::string& dir, const char* name, const std::string& pid, int n) {
+        return dir + "/." + name + ".qs" + pid + "-" + std::to_string(n);
+    };
     for (const std::string dir : {"BBS", "HOME", "OTHER"}) {
         for (int i = 0; i < 20; ++i) tmp.Put(dir + "/F" + std::to_string(i));
-        tmp.Put(dir + "/.MAIN.CNF.qs" + dead + "-0");
-        tmp.Put(dir + "/.A.DAT.qs" + dead + "-1");
-        tmp.Put(dir + "/.A.DAT.qs" + live + "-0");
+        tmp.Put(saving(dir, "MAIN.CNF", dead, 0));
+        tmp.Put(saving(dir, "A.DAT", dead, 1));
+        tmp.Put(saving(dir, "A.DAT", live, 0));
     }
     qs::DosInitWith("C=" + tmp.path, tmp / "BBS");
     qs::StartFiles found = qs::FindStartFiles("", "C:\\HOME\\", "C:\\OTHER\\");

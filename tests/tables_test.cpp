@@ -33,7 +33,7 @@ constexpr FormRun FormRuns[] = {
 };
 
 bool IsQuestionForm(const FormRun& run) { return run.entry >= 24; }
-bool IsChoice(const FieldDef& d) { return (d.flags & 0x03) != 0; }
+bool IsChoice(const FieldDef& d) { return IsChoiceFlags(d.flags); }
 bool IsStatic(const FieldDef& d) { return (d.flags & 0x8C) == 0x80; }
 bool IsDisplay(const FieldDef& d) { return d.flags == 0x8C && d.width == 0; }
 
@@ -319,7 +319,7 @@ TEST(ConfigForm, SlotsAreSeparateAndInsideTheRecord) {
     for (int f = 1; f <= ConfigFieldCount; ++f) {
         const ConfigFieldDef& d = ConfigFieldTable[f];
         if (f == 44) continue;   // a heading, no value
-        const bool choice = (d.flags & 3) != 0;
+        const bool choice = IsChoiceFlags(d.flags);
         ranges.push_back({d.slot, d.slot + (choice ? 2u : d.width)});
         EXPECT_TRUE(choice || d.width > 0) << "field " << f;
     }
@@ -411,8 +411,8 @@ TEST(StartArrays, FieldOrderFollowsTheCnfLineLayout) {
         const int f = t.cnfFieldOrder[i];
         const int flags = t.cnfFieldFlags[i] & 0xFF;
         const ConfigFieldDef& d = ConfigFieldTable[f];
-        EXPECT_EQ((flags & 0x20) != 0, (d.flags & 3) != 0) << "field " << f;
-        EXPECT_EQ((flags & 0x60) == 0x60, (d.flags & 3) == 2) << "field " << f;
+        EXPECT_EQ((flags & 0x20) != 0, IsChoiceFlags(d.flags)) << "field " << f;
+        EXPECT_EQ((flags & 0x60) == 0x60, IsThreeStateFlags(d.flags)) << "field " << f;
         if (flags & 0x02) { EXPECT_EQ(d.width, 76) << "field " << f; }
         // Only the places without a field are always written empty.
         EXPECT_EQ((flags & 0xA0) == 0xA0, d.width == 0) << "field " << f;

@@ -129,6 +129,7 @@ TEST(TextOps, AfterNth) {
         int code, n;
         std::string_view after;
     };
+    // clang-format off
     const Case cases[] = {
         {"A;B;C;D;E;F", ';', 5, "F"},
         {"A;B;C;D;E;F", ';', 6, ""},
@@ -139,6 +140,7 @@ TEST(TextOps, AfterNth) {
         {"a\xFF" "b", '\xFF', 1, "b"},
         {"", ';', 1, ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ExactText t(c.text);
         EXPECT_EQ(qs::AfterNth(t.view(), c.code, c.n), c.after) << c.text << " n " << c.n;
@@ -169,6 +171,7 @@ TEST(TextOps, NumericValue) {
         std::string_view text;
         int32_t value;
     };
+    // clang-format off
     const Case cases[] = {
         {"123", 123},
         {"  \t 42abc", 42},
@@ -195,11 +198,12 @@ TEST(TextOps, NumericValue) {
         {"&HFFFFFFFFFF", INT32_MAX},
         {"\xFF" "5", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ExactText t(c.text);
         EXPECT_EQ(qs::NumericValue(t.view()), c.value) << "[" << c.text << "]";
     }
-    const std::string longRun(10'000'000, '9');
+    const std::string longRun(10'000'000, '9');  // NOLINT(bugprone-string-constructor): far past any field, on purpose
     EXPECT_EQ(qs::NumericValue(longRun), INT32_MAX);
     EXPECT_EQ(qs::NumericValue("-" + longRun), INT32_MIN);
 }

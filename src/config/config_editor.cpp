@@ -295,9 +295,11 @@ std::vector<std::string> ConfigChanges(const ConfigSession& s) {
         if (now == was) continue;
         std::string label = TrimRightBlanksNuls(GetConfigLabel(f).text);
         while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
-        std::string number = std::to_string(f);
-        if (number.size() < 2) number.insert(0, " ");
-        rows.push_back(number + " " + label);
+        std::string row = std::to_string(f);
+        if (row.size() < 2) row.insert(0, " ");
+        row += ' ';
+        row += label;
+        rows.push_back(std::move(row));
         rows.push_back("      was: \"" + was + "\"");
         rows.push_back("      now: \"" + now + "\"");
     }

@@ -25,6 +25,8 @@ constexpr uint8_t EmptyText = EmptyFormText;
 
 // Numbered in the order the records first use them. Entry 66 is the empty
 // text, shared by every record that draws no label; the others are distinct.
+// clang-format off
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): a text of several lines is one literal a line
 const std::string_view FormTextTable[FormTextCount + 1] = {
     "",
     /*  1 */ "The Text will be written to the Answer file but not displayed to the User.",
@@ -135,6 +137,8 @@ const std::string_view FormTextTable[FormTextCount + 1] = {
     /* 88 */ "verification matches",
     /* 89 */ "verification fails",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
+// clang-format on
 
 // Columns: label row, label column, colon column, width, help, slot, flags,
 // text. A value display keeps the first entry of its value list in the colon
@@ -142,6 +146,7 @@ const std::string_view FormTextTable[FormTextCount + 1] = {
 // the row below its label starts at the label's column; one without a colon
 // stands at colon column + 2. A hidden field (row 0) is not drawn but still
 // takes its place in the line.
+// clang-format off
 const FieldDef ScriptFieldTable[ScriptFieldCount + 1] = {
     {},
     // Text lines > & # @ %
@@ -405,6 +410,7 @@ const FieldDef ScriptFieldTable[ScriptFieldCount + 1] = {
     // what the editor uses for positions that have no record.
     /* 201 */ {0, 0, 0, 0, 0, 0, 0, EmptyText},
 };
+// clang-format on
 
 namespace {
 constexpr uint8_t TextMode(int entry) {   // text field edited with InputModeTable entry 0..15
@@ -420,6 +426,7 @@ constexpr uint8_t ThreeState = 0x02;
 // bytes; 992 of the 1093 bytes are used. The hidden places 10 and 22 keep a
 // slot but have no column and no width, so they are never edited or stored;
 // their row is their label's. Field 44 is a heading with no value.
+// clang-format off
 const ConfigFieldDef ConfigFieldTable[ConfigFieldCount + 1] = {
     {},
     {10, 3, 5, 2, 76, 87, 0, TextMode(7)},          //  1 Welcome Screen to be displayed befor
@@ -481,7 +488,9 @@ const ConfigFieldDef ConfigFieldTable[ConfigFieldCount + 1] = {
     {21, 69, 55, 58, 3, 137, 914, TwoState},        // 57 5:
     {22, 3, 47, 21, 76, 138, 916, TextMode(7)},     // 58 Caller ID Log File:
 };
+// clang-format on
 
+// clang-format off
 const ConfigLabel ConfigLabelTable[ConfigFieldCount + 1] = {
     {},
     {9, 3, "Welcome Screen to be displayed before continue prompt:"},       // 1
@@ -543,5 +552,6 @@ const ConfigLabel ConfigLabelTable[ConfigFieldCount + 1] = {
     {21, 66, "5:"},                                                         // 57
     {21, 3, "Caller ID Log File:"},                                         // 58
 };
+// clang-format on
 
 }  // namespace qs

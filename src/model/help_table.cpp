@@ -11,6 +11,7 @@ namespace qs {
 
 using namespace std::string_view_literals;
 
+// clang-format off
 const HelpEntry HelpTable[HelpEntryCount] = {
     // Line types: the name shown on the type line, and the type's form
     // (byte0 = records after the first, byte1 = first record).
@@ -722,6 +723,7 @@ const HelpEntry HelpTable[HelpEntryCount] = {
      "2000h = Automatically press enter after 10 seconds of no user input"
      "\x13" "4000h = Only allow international yes/no responses."sv},
 };
+// clang-format on
 
 // The keys beyond the forms, shown under the general help (215-216) in its
 // window: one stored line each.

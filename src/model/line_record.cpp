@@ -16,7 +16,7 @@ int ClampForm(int form) { return form < 0 || form > LastForm ? 0 : form; }
 struct FormLayout {
     std::vector<FormPlace> places;
     std::vector<const FormPlace*> values;
-    std::array<int8_t, ScriptFieldCount + 1> indexOf{};   // value place of each record, -1 none
+    std::array<int16_t, ScriptFieldCount + 1> indexOf{};   // value place of each record, -1 none
 };
 
 ValueKind KindOf(const FieldDef& d, uint32_t mode, bool restOfLine) {
@@ -77,7 +77,7 @@ std::array<FormLayout, FormCount> MakeLayouts() {
             p.value = KindOf(d, p.mode, restOfLine);
             p.index = index++;
             p.shown = p.view.row > 0;
-            layout.indexOf[static_cast<size_t>(p.record)] = static_cast<int8_t>(p.index);
+            layout.indexOf[static_cast<size_t>(p.record)] = static_cast<int16_t>(p.index);
         }
         for (const FormPlace& p : layout.places)
             if (p.kind == PlaceKind::Value) layout.values.push_back(&p);
@@ -290,7 +290,11 @@ LineRecord OpenLine(const ScriptLine& stored) {
         v.rawAt = static_cast<uint32_t>(pos);
         v.rawSize = static_cast<uint32_t>(end - pos);
         size_t start = pos;
-        if (p.value != ValueKind::RestOfLine)
+        // A question's input type is the first byte of its second line, as
+        // the form of the line is told by it: a blank there is no blank
+        // before a value, but the input type itself (an invalid one).
+        const bool inputType = question && pos == 0;
+        if (p.value != ValueKind::RestOfLine && !inputType)
             while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
         v.at = static_cast<uint32_t>(start);
         v.size = static_cast<uint32_t>(end - start);

@@ -93,7 +93,7 @@ int ParseScriptLines(std::string_view text, size_t& pos, std::vector<ScriptLine>
 ScriptReadResult ParseScriptText(std::string_view bytes, ScriptBuffer& buffer) {
     size_t restStart = 0;
     size_t end = 0;
-    const ScriptReadResult result = ParseScriptParts(bytes, buffer, restStart, end);
+    ScriptReadResult result = ParseScriptParts(bytes, buffer, restStart, end);
     if (result.outcome == ScriptReadOutcome::TooLong) buffer.rest = bytes.substr(restStart, end - restStart);
     return result;
 }

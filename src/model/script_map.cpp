@@ -226,7 +226,7 @@ std::string NodeText(const MapNode& n) {
     std::string s;
     switch (n.kind) {
         case MapKind::Config: s = n.name; break;
-        case MapKind::Script: s = Plain(n.name) + Where(n.line, n.field); break;
+        case MapKind::Script:
         case MapKind::Jump: s = Plain(n.name) + Where(n.line, n.field); break;
         case MapKind::Label:
             s = ":" + Plain(n.name) + " line " + std::to_string(n.line);
@@ -323,7 +323,7 @@ struct DotWalk {
         const std::string key = n.host.empty() ? "?" + n.name : n.host;
         auto it = ids.find(key);
         if (it != ids.end()) return it->second;
-        const std::string id = "n" + std::to_string(next++);
+        std::string id = "n" + std::to_string(next++);
         ids.emplace(key, id);
         std::string attrs = "label=" + DotQuoted(n.kind == MapKind::Config ? n.name : Plain(n.name));
         if (n.kind == MapKind::Config) attrs += ", shape=box, style=bold";
@@ -352,8 +352,8 @@ struct DotWalk {
             std::string attrs = "shape=note, label=" + DotQuoted(NodeText(c));
             if (c.mark == MapMark::Unused) attrs += ", color=gray, fontcolor=gray";
             if (c.kind == MapKind::Jump) attrs += ", color=red, fontcolor=red";
-            out += "  " + id + " [" + attrs + "];\n";
-            out += "  " + from + " -> " + id + " [style=dotted, arrowhead=none];\n";
+            out.append("  ").append(id).append(" [").append(attrs).append("];\n");
+            out.append("  ").append(from).append(" -> ").append(id).append(" [style=dotted, arrowhead=none];\n");
         }
     }
 };

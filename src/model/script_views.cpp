@@ -119,7 +119,7 @@ const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line) {
     if (const auto it = memo.byText.find(line); it != memo.byText.end()) return it->second;
     // Five levels of full scripts are well under this; what goes beyond it
     // are the texts of lines since changed.
-    constexpr std::size_t MaxTexts = 8 * MaxScriptLines;
+    constexpr std::size_t MaxTexts = std::size_t{8} * MaxScriptLines;
     if (memo.byText.size() >= MaxTexts) memo.byText.clear();
     return memo.byText.emplace(line, LineFacts{LineSummary(line), ScriptFieldValues(line)}).first->second;
 }

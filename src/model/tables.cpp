@@ -22,6 +22,7 @@ std::string SlotBytes(std::span<const uint8_t> buffer, size_t slot, size_t width
 // and for the input modes 16-bit words, two to a mode, low word first.
 
 // The places of the .CNF file in file order, one source line per file line.
+// clang-format off
 constexpr uint8_t StoredCnfFieldOrder[] = {
     ReservedPlace1,                                   // line 1
     ReservedPlace2,                                   // line 2
@@ -65,6 +66,7 @@ constexpr uint8_t StoredLineTypeFlags[] = {
     0,  1, 1, 1, 1, 1,  12, 0, 16, 0, 8, 2, 2, 2, 0, 32, 32, 0, 0, 0, 1, 0, 1, 0,
     1,  1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
+// clang-format on
 
 static_assert(std::size(StoredCnfFieldOrder) == std::size(StartTables{}.cnfFieldOrder));
 static_assert(std::size(StoredCnfFieldFlags) == std::size(StartTables{}.cnfFieldFlags));
@@ -74,7 +76,7 @@ static_assert(std::size(StoredLineTypeFlags) == std::size(StartTables{}.lineType
 template <size_t N, size_t M>
 constexpr void WidenBytes(const uint8_t (&stored)[N], int16_t (&dest)[M]) {
     static_assert(N == M);
-    for (size_t i = 0; i < N; ++i) dest[i] = static_cast<int8_t>(stored[i]);
+    for (size_t i = 0; i < N; ++i) dest[i] = static_cast<int16_t>(stored[i] < 0x80 ? stored[i] : stored[i] - 0x100);
 }
 
 // The stored arrays in the form the code reads them: bytes widened with
@@ -152,7 +154,7 @@ std::string GetConfigField(int n, FieldView& view, const ConfigRecord& config) {
     view.record = n;
     view.slot = d.slot;
     if (IsChoiceFlags(d.flags)) {
-        const int16_t v = d.slot + 2u <= config.bytes.size() ? ReadChoice(config.bytes, d.slot) : 0;
+        const int16_t v = d.slot + 2u <= config.bytes.size() ? ReadChoice(config.bytes, d.slot) : int16_t{0};
         view.value = v;
         return ChoiceText(v, false);
     }

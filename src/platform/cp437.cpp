@@ -8,6 +8,7 @@ namespace {
 
 // The PC screen font, byte by byte. Rows of eight; the glyphs are in the
 // comments so that a wrong entry can be seen.
+// clang-format off
 constexpr char32_t UnicodeTable[] = {
     // blank ☺ ☻ ♥ ♦ ♣ ♠ •
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -59,9 +60,11 @@ constexpr char32_t UnicodeTable[] = {
     // ° ∙ · √ ⁿ ² ■ blank (the no-break space, drawn as a plain one)
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
 };
+// clang-format on
 static_assert(std::size(UnicodeTable) == 256);
 
 // The stand-ins for the bytes outside 0x20-0x7E, rows of eight as above.
+// clang-format off
 constexpr std::string_view AsciiLow =
     " ......*"   // blank ☺ ☻ ♥ ♦ ♣ ♠ •
     ".o.....*"   // ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
@@ -73,10 +76,12 @@ constexpr std::string_view AsciiHigh =
     "aiounNao" "?--?" "?!<>" "###|++++" "++|+++++"
     "++++-+++" "+++++=++" "++++++++" "+++#####"
     "aBGpSsut" "FOOd8fen" "=+><()/~" "o..vn2* ";
+// clang-format on
 static_assert(AsciiLow.size() == 32 && AsciiHigh.size() == 128);
 
 using enum AcsGlyph;
 // The box-drawing bytes 0xB3-0xDA, in order.
+// clang-format off
 constexpr AcsGlyph AcsBoxTable[] = {
     VLine,    RTee,     RTee,     RTee,     URCorner, URCorner, RTee,     VLine,     // B3-BA
     URCorner, LRCorner, LRCorner, LRCorner, URCorner,                                // BB-BF
@@ -85,6 +90,7 @@ constexpr AcsGlyph AcsBoxTable[] = {
     BTee,     TTee,     TTee,     LLCorner, LLCorner, ULCorner, ULCorner, Plus,      // D0-D7
     Plus,     LRCorner, ULCorner,                                                    // D8-DA
 };
+// clang-format on
 static_assert(std::size(AcsBoxTable) == 0xDA - 0xB3 + 1);
 
 // Look-alikes that keyboards and other programs produce for a few glyphs
@@ -111,6 +117,7 @@ struct Composed {
     char32_t accent;
     uint8_t byte;
 };
+// clang-format off
 constexpr Composed ComposedLetters[] = {
     {'a', 0x0300, 0x85}, {'e', 0x0300, 0x8A}, {'i', 0x0300, 0x8D}, {'o', 0x0300, 0x95},
     {'u', 0x0300, 0x97}, {'a', 0x0301, 0xA0}, {'e', 0x0301, 0x82}, {'i', 0x0301, 0xA1},
@@ -121,6 +128,7 @@ constexpr Composed ComposedLetters[] = {
     {'A', 0x0308, 0x8E}, {'O', 0x0308, 0x99}, {'U', 0x0308, 0x9A}, {'a', 0x030A, 0x86},
     {'A', 0x030A, 0x8F}, {'c', 0x0327, 0x87}, {'C', 0x0327, 0x80},
 };
+// clang-format on
 
 bool IsCombiningAccent(char32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
 
@@ -181,6 +189,7 @@ bool Cp437IsLineDrawing(uint8_t byte) { return byte >= 0xB3 && byte <= 0xDA; }
 
 AcsGlyph Cp437ToAcs(uint8_t byte) {
     if (Cp437IsLineDrawing(byte)) return AcsBoxTable[byte - 0xB3];
+    // clang-format off
     switch (byte) {
         case 0xB0: case 0xB1: case 0xB2: return CkBoard;
         case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: return Block;
@@ -198,6 +207,7 @@ AcsGlyph Cp437ToAcs(uint8_t byte) {
         case 0x9C: return Sterling;
         default: return None;
     }
+    // clang-format on
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -28,6 +28,7 @@ bool Cp437IsLineDrawing(uint8_t byte);
 // The closest glyph of the terminal's alternate character set, for a
 // terminal layer that draws with ACS_* rather than Unicode. Double lines map
 // to the single-line glyphs; None means "no ACS glyph, use the ASCII stand-in".
+// clang-format off
 enum class AcsGlyph : uint8_t {
     None,
     ULCorner, URCorner, LLCorner, LRCorner,
@@ -37,6 +38,7 @@ enum class AcsGlyph : uint8_t {
     LArrow, RArrow, UArrow, DArrow,
     LEqual, GEqual, Pi, Sterling,
 };
+// clang-format on
 AcsGlyph Cp437ToAcs(uint8_t byte);
 
 // Appends the UTF-8 form of a code point (invalid ones as U+FFFD).

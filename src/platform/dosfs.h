@@ -35,7 +35,7 @@ void DosInit();
 // map gives the single drive C: rooted at "/". Unusable entries are skipped
 // (a letter given twice keeps its first directory) and remembered for
 // CheckDriveMap.
-void DosInitWith(std::string driveSpec, std::string cwd);
+void DosInitWith(const std::string& driveSpec, const std::string& cwd);
 // For fuzzers and tests that type arbitrary names: a host path that lies
 // outside every drive ("/etc/...") is then refused like a drive that does
 // not exist, so nothing typed can read or write the rest of the disk. Off by

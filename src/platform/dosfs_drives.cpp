@@ -334,10 +334,12 @@ int FollowLinks(std::string& path) {
         if (static_cast<std::size_t>(n) >= buf.size()) return ENAMETOOLONG;
         std::string link(buf.data(), static_cast<std::size_t>(n));
         if (link.empty()) return ENOENT;
-        if (link[0] == '/')
+        if (link[0] == '/') {
             path = std::move(link);
-        else
-            path = path.substr(0, path.rfind('/') + 1) + link;
+        } else {
+            path.erase(path.rfind('/') + 1);
+            path += link;
+        }
     }
 }
 
@@ -422,7 +424,7 @@ void DosInit() {
 
 void KeepToDrives(bool on) { g_keepToDrives = on; }
 
-void DosInitWith(std::string driveSpec, std::string cwd) {
+void DosInitWith(const std::string& driveSpec, const std::string& cwd) {
     DosState st;
     if (!ParseDriveSpec(driveSpec, st.drives, st.mapProblem)) {
         Drive& c = st.drives[2];

@@ -15,7 +15,7 @@
 namespace qs::dosfs {
 namespace {
 
-constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr std::size_t ReadChunk = std::size_t{64} * 1024;
 
 // Opens a host path as open() would, except that a link as its last part
 // is followed here, under the rule for planted links. -1 with the error (an

@@ -116,6 +116,7 @@ struct TildeKey {
     int bits;
 };
 TildeKey TildeNumberKey(int n) {
+    // clang-format off
     switch (n) {
         case 1: case 7: return {Key::Home, 0};
         case 2: return {Key::Ins, 0};
@@ -139,6 +140,7 @@ TildeKey TildeNumberKey(int n) {
         case 34: return {Key::F10, ShiftBit};
         default: return {Key::None, 0};
     }
+    // clang-format on
 }
 
 KeyCode LetterFinalKey(uint8_t fin) {

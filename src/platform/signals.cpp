@@ -304,13 +304,10 @@ std::size_t WriteWhileEnding(int fd, const char* bytes, std::size_t len) {
             own = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (own >= 0) {
                 out = own;
-            } else if (errno == ENXIO) {
-                errno = saved;   // a FIFO nobody reads any more: nothing would get through
-                return 0;
-            } else if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
+            } else if (errno != ENXIO && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
                 flagsBack = flags;   // no /proc: switched for this write only
             } else {
-                errno = saved;
+                errno = saved;   // ENXIO: a FIFO nobody reads any more; else no way not to block
                 return 0;
             }
         }

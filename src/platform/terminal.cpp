@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,7 @@ TermState g_t;
 constexpr char CancelSequence[] = "\x18\x1b\\";
 
 void AppendRestore(const char* s) {
-    if (!s || s == reinterpret_cast<const char*>(-1)) return;
+    if (!s || reinterpret_cast<std::intptr_t>(s) == -1) return;
     size_t n = std::strlen(s);
     if (g_t.restoreLen + n >= sizeof g_t.restoreSeq) return;
     std::memcpy(g_t.restoreSeq + g_t.restoreLen, s, n);
@@ -97,7 +98,8 @@ void AppendRestore(const char* s) {
 
 const char* Cap(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
-    if (!s || s == reinterpret_cast<char*>(-1)) return nullptr;
+    // tigetstr gives (char*)-1 for a name that is no string capability.
+    if (!s || reinterpret_cast<std::intptr_t>(s) == -1) return nullptr;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/terminfo_keys.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,7 @@ struct CapKey {
 };
 
 // Earlier entries win when two capabilities share a sequence.
+// clang-format off
 constexpr CapKey CapTable[] = {
     {"kcuu1", Key::Up},      {"kcud1", Key::Down},   {"kcub1", Key::Left},
     {"kcuf1", Key::Right},   {"khome", Key::Home},   {"kend", Key::End},
@@ -41,10 +43,12 @@ constexpr CapKey CapTable[] = {
     {"kPRV3", Key::AltPgUp},  {"kNXT3", Key::AltPgDn},   {"kIC3", Key::AltIns},
     {"kDC3", Key::AltDel},
 };
+// clang-format on
 
 const char* FindCap(const char* name) {
     const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1) || *s == '\0') return nullptr;
+    // tigetstr gives (char*)-1 for a name that is no string capability.
+    if (s == nullptr || reinterpret_cast<std::intptr_t>(s) == -1 || *s == '\0') return nullptr;
     return s;
 }
 

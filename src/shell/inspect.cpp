@@ -61,90 +61,74 @@ bool EndsWithCnf(std::string_view name) {
 // ---------------------------------------------------------------------------
 // One script line read into its form, as the form drawing walks it.
 
-struct FormValue {
-    FieldView view;
-    std::string label;     // the record's label with the label records of its row laid over it
-    std::string value;     // the slot's bytes without trailing NULs; a choice as Yes/No/...
-    std::string raw;       // the slot's bytes without trailing blanks and NULs (what F2 reads)
-    std::string display;   // the value display's text, when one describes this value
-    bool described = true; // false when a value display finds no entry for the value
-    int position = 0;      // 1-based place among the values the line stores
-    bool hidden = false;   // not drawn (row 0), yet part of the line
-    std::string whole;     // a stored value longer than its field: all of it as stored
-};
-
-struct LineForm {
-    int typeIndex = 0;
-    int formIndex = 0;
-    int flags = 0;
-    FormDef form;
-    LineRecord edit;               // the line opened as the editor opens it
-    std::vector<FormValue> values;
-};
-
 // A label record on the row of a field's label continues that label on the
 // screen ("Script to run if" + "if Test is True ..."); laid over it column
 // for column, the two read as the screen shows them.
-void LayOver(FormValue& target, const FieldView& view, std::string_view label) {
-    if (view.row != target.view.row || view.col < target.view.col) {
-        target.label += " " + std::string(label);
+void LayOver(std::string& target, const FieldView& targetView, const FieldView& view, std::string_view label) {
+    if (view.row != targetView.row || view.col < targetView.col) {
+        target += " " + std::string(label);
         return;
     }
-    const size_t at = static_cast<size_t>(view.col - target.view.col);
-    if (target.label.size() < at + label.size()) target.label.resize(at + label.size(), ' ');
-    target.label.replace(at, label.size(), label);
+    const size_t at = static_cast<size_t>(view.col - targetView.col);
+    if (target.size() < at + label.size()) target.resize(at + label.size(), ' ');
+    target.replace(at, label.size(), label);
 }
 
-// The range the script editor gives a coded field of the line.
-FieldRules CodedRules(const FormValue& v, const LineForm& f) {
-    return RulesOfRecord(v.view.record, v.view, f.form, f.flags);
-}
+// What the walk of a form gives every line of that form: each value's label
+// as the screen reads it, as the dump names it, and the value display that
+// describes the form's first value. Made once for every form.
+struct FormReading {
+    std::vector<std::string> labels;       // by value place
+    std::vector<std::string> dumpLabels;   // cleaned; "value N" for none; "(hidden) " before a hidden one
+    const FormPlace* display = nullptr;
+};
 
-bool InCodedRange(const FormValue& v, const LineForm& f) {
-    return !IsCodedField(v.view.flags) || InFieldRange(v.raw, CodedRules(v, f));
-}
-
-LineForm ReadLineForm(const ScriptLine& line) {
-    LineForm f;
-    f.typeIndex = LineTypeIndex(line.first);
-    f.edit = OpenLine(line);
-    f.formIndex = f.edit.form;
-    f.form = GetForm(f.formIndex);
-    f.flags = FormFlags(f.formIndex);
-    int position = 0;
-    // The same walk of the form as the screen's.
-    for (const FormPlace& p : FormPlaces(f.formIndex)) {
-        const FieldView& view = p.view;
-        if (p.kind == PlaceKind::Static) continue;
-        if (p.kind == PlaceKind::Display) {
-            // A value display describes the form's first, coded value, as
-            // the screen shows it.
-            const std::string text = TrimRightBlanksNuls(ValueDisplayText(view, ShownValue(f.edit, f.form.first)));
-            const std::string lead = view.help > 0 ? "=" : "";
-            for (FormValue& v : f.values) {
-                if (v.view.record != f.form.first) continue;
-                v.described = text != lead;
-                v.display = v.described && InCodedRange(v, f) ? text : "";
-            }
-            continue;
+std::array<FormReading, 35> MakeFormReadings() {
+    std::array<FormReading, 35> readings;
+    for (int form = 0; form <= 34; ++form) {
+        FormReading& r = readings[static_cast<size_t>(form)];
+        const FormPlace* last = nullptr;
+        for (const FormPlace& p : FormPlaces(form)) {
+            if (p.kind == PlaceKind::Display) r.display = &p;
+            if (p.kind == PlaceKind::Label && p.view.row > 0 && !p.label.empty() && last)
+                LayOver(r.labels.back(), last->view, p.view, p.label);
+            if (p.kind != PlaceKind::Value) continue;
+            r.labels.push_back(p.label);
+            last = &p;
         }
-        if (p.kind == PlaceKind::Label) {
-            if (view.row > 0 && !p.label.empty() && !f.values.empty()) LayOver(f.values.back(), view, p.label);
-            continue;
+        for (size_t i = 0; i < r.labels.size(); ++i) {
+            std::string label = CleanLabel(r.labels[i]);
+            if (label.empty()) label = "value " + std::to_string(i + 1);
+            if (!ValuePlaces(form)[i]->shown) label = "(hidden) " + label;
+            r.dumpLabels.push_back(std::move(label));
         }
-        FormValue v;
-        v.view = view;
-        v.label = p.label;
-        v.position = ++position;
-        v.hidden = !p.shown;
-        const std::string text = ShownValue(f.edit, p.record);
-        v.raw = TrimRightBlanksNuls(text);
-        v.value = p.value == ValueKind::Choice ? v.raw : WithoutTrailingNuls(text);
-        // A stored value longer than its field: the whole of it.
-        if (ValueOverflows(f.edit, p.record)) v.whole = FiledBytes(f.edit, p.record);
-        f.values.push_back(std::move(v));
     }
-    return f;
+    return readings;
+}
+
+const FormReading& ReadingOf(int form) {
+    static const std::array<FormReading, 35> readings = MakeFormReadings();
+    return readings[static_cast<size_t>(form < 0 || form > 34 ? 0 : form)];
+}
+
+// The description the form's value display gives its first value, and
+// whether it names the value at all.
+struct Described {
+    std::string text;
+    bool names = true;
+};
+
+bool InCodedRange(std::string_view raw, const FormPlace& p) {
+    return !IsCodedField(p.view.flags) || InFieldRange(raw, p.rules);
+}
+
+// The value display's text for the form's first value, as the screen shows it.
+Described Describe(const LineRecord& edit, const FormReading& reading) {
+    Described d;
+    if (!reading.display) return d;
+    d.text = TrimRightBlanksNuls(ValueDisplayText(reading.display->view, ShownValue(edit, FormOf(edit).first)));
+    d.names = d.text != (reading.display->view.help > 0 ? "=" : "");
+    return d;
 }
 
 // ---------------------------------------------------------------------------
@@ -249,24 +233,25 @@ void FollowScript(CheckRun& run, const std::string& value, const std::string& fi
     run.queue.push_back(std::move(next));
 }
 
-void CheckCodedValue(CheckRun& run, const FormValue& v, const LineForm& f, const std::string& file, int line) {
-    const FieldRules rules = CodedRules(v, f);
-    const int low = rules.rangeLow;
-    const int high = rules.rangeHigh;
-    const int n = RangeValueOf(v.raw);
-    const std::string what = CleanLabel(v.label) + " " + Utf8(v.raw);
-    if (!InCodedRange(v, f)) {
+void CheckCodedValue(CheckRun& run, const FormPlace& p, std::string_view label, const std::string& raw, bool described,
+                     const std::string& file, int line) {
+    const int low = p.rules.rangeLow;
+    const int high = p.rules.rangeHigh;
+    const int n = RangeValueOf(raw);
+    const bool inRange = InCodedRange(raw, p);
+    if (inRange && described) return;
+    const std::string what = CleanLabel(label) + " " + Utf8(raw);
+    if (!inRange) {
         std::string text = what + " is outside its range " + std::to_string(low) + ".." + std::to_string(high);
-        if (n != static_cast<int16_t>(NumericValue(v.raw))) text += " (it counts as " + std::to_string(n) + ")";
+        if (n != static_cast<int16_t>(NumericValue(raw))) text += " (it counts as " + std::to_string(n) + ")";
         run.finding.Say(file, line, true, text);
         return;
     }
-    if (!v.described) run.finding.Say(file, line, true, what + " is not one of its codes");
+    if (!described) run.finding.Say(file, line, true, what + " is not one of its codes");
 }
 
-void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int lineNumber,
-                      const FormValue& v, const std::string& file, int line) {
-    const std::string& value = v.raw;
+void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int lineNumber, const std::string& value,
+                      const std::string& file, int line) {
     if (value.empty()) return;
     if (value[0] != '[') {
         if (!IsValidPath(value)) {
@@ -319,14 +304,14 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         // A question's second line is the next text line of the file.
         textLine += question ? 2 : 1;
 
-        const std::string lfText = "the line ends in LF alone, not CR LF, so it runs on into the next line";
-        if (HasLineFeed(line.first)) say.Say(file, firstText, false, lfText);
-        if (question && HasLineFeed(line.second)) say.Say(file, secondText, false, lfText);
+        constexpr std::string_view LfText = "the line ends in LF alone, not CR LF, so it runs on into the next line";
+        if (HasLineFeed(line.first)) say.Say(file, firstText, false, std::string(LfText));
+        if (question && HasLineFeed(line.second)) say.Say(file, secondText, false, std::string(LfText));
 
-        const LineForm f = ReadLineForm(line);
-        if (f.typeIndex == 0 && !line.first.empty())
+        const LineRecord edit = OpenLine(line);
+        if (LineTypeIndex(line.first) == 0 && !line.first.empty())
             say.Say(file, firstText, false, Quoted(line.first.substr(0, 1)) + " is not a line type; the line is undefined");
-        if (f.formIndex == 24) {
+        if (edit.form == 24) {
             if (line.second.empty())
                 say.Say(file, secondText, false, "the question has no input type");
             else
@@ -334,15 +319,26 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
                         "the question's input type " + Quoted(line.second.substr(0, 1)) + " is not one of " +
                             std::string(InputTypeLetters));
         }
-        const int valueLine = f.form.question ? secondText : firstText;
-        for (const FormValue& v : f.values) {
-            if (IsCodedField(v.view.flags)) CheckCodedValue(run, v, f, file, valueLine);
-            if (!v.whole.empty())
+        const int valueLine = IsQuestionRecord(edit) ? secondText : firstText;
+        const FormReading& reading = ReadingOf(edit.form);
+        const auto places = ValuePlaces(edit.form);
+        for (size_t k = 0; k < places.size(); ++k) {
+            const FormPlace& p = *places[k];
+            const bool coded = IsCodedField(p.view.flags);
+            const bool scriptName = IsScriptField(p.view.flags);
+            const bool overflows = ValueOverflows(edit, p.record);
+            if (!coded && !scriptName && !overflows) continue;
+            const std::string raw = ShownValueTrimmed(edit, p.record);
+            const std::string& label = reading.labels[k];
+            if (coded) {
+                const bool described = !(k == 0 && reading.display) || Describe(edit, reading).names;
+                CheckCodedValue(run, p, label, raw, described, file, valueLine);
+            }
+            if (overflows)
                 say.Say(file, valueLine, false,
-                        CleanLabel(v.label) + " " + Quoted(v.whole) + " is longer than its field (" +
-                            std::to_string(v.view.width) + " characters); the editor shows its beginning");
-            if (IsScriptField(v.view.flags))
-                CheckScriptValue(run, lines, number, v, file, valueLine);
+                        CleanLabel(label) + " " + Quoted(FiledBytes(edit, p.record)) + " is longer than its field (" +
+                            std::to_string(p.view.width) + " characters); the editor shows its beginning");
+            if (scriptName) CheckScriptValue(run, lines, number, raw, file, valueLine);
         }
     }
     if (script.read.outcome == ScriptReadOutcome::TooLong)
@@ -354,48 +350,102 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
 // ---------------------------------------------------------------------------
 // The dump
 
-void DumpLineValue(std::ostream& out, const std::string& label, const std::string& value,
-                   const std::string& extra = "") {
-    out << "  " << label << ':';
-    if (!value.empty()) out << ' ' << value;
-    if (!extra.empty()) out << ' ' << extra;
-    out << '\n';
+// The dump builds its text in one buffer, which goes out in large pieces.
+struct DumpOut {
+    std::ostream& stream;
+    std::string text;
+    void Flush(size_t above = 0) {
+        if (text.size() <= above) return;
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    }
+};
+
+// A file's bytes as the dump shows them (VisibleText).
+void AppendVisible(std::string& out, std::string_view bytes) {
+    size_t from = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        if (b >= 0x20 && b < 0x7F) continue;   // the same character in both
+        out.append(bytes.substr(from, i - from));
+        from = i + 1;
+        if (b == 0x00)
+            out += "\u2400";
+        else if (b == 0xFF)
+            out += "\u2423";
+        else
+            AppendUtf8(out, Cp437ToUnicode(b));
+    }
+    out.append(bytes.substr(from));
 }
 
-void DumpScriptLine(std::ostream& out, int number, const ScriptLine& line) {
-    out << "Line " << number << ": ";
-    if (line.first.empty()) {
-        out << "(empty line)\n";
-        return;
+// "  label: value extra", the value given as file bytes.
+void DumpLineValue(std::string& out, std::string_view label, std::string_view bytes, std::string_view extra = {}) {
+    out += "  ";
+    out += label;
+    out += ':';
+    if (!bytes.empty()) {
+        out += ' ';
+        AppendVisible(out, bytes);
     }
-    const LineForm f = ReadLineForm(line);
-    if (f.typeIndex == 0) {
-        // Nothing of such a line is a value; all of it is what it holds.
-        out << "Undefined\n";
-        DumpLineValue(out, "As stored", Utf8(line.first));
-        return;
+    if (!extra.empty()) {
+        out += ' ';
+        out += extra;
     }
-    std::string name = GetHelpEntry(f.typeIndex).text;
-    if (f.form.question) name += GetHelpEntry(f.form.entry).text;
-    out << Utf8(name) << '\n';
+    out += '\n';
+}
 
-    const std::string freeText = FreeTextOf(line);
-    if (f.flags & LineFlag::FreeText) DumpLineValue(out, f.form.question ? "Question" : "Text", Utf8(freeText));
-    for (const FormValue& v : f.values) {
-        if (v.hidden && v.value.empty()) continue;
-        std::string label = CleanLabel(v.label);
-        if (label.empty()) label = "value " + std::to_string(v.position);
-        if (v.hidden) label = "(hidden) " + label;
-        DumpLineValue(out, label, Utf8(v.whole.empty() ? v.value : v.whole), v.display);
+std::string_view WithoutTrailingNulsView(std::string_view text) {
+    while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+    return text;
+}
+
+void DumpScriptLine(std::string& out, int number, const ScriptLine& line) {
+    out += "Line ";
+    out += std::to_string(number);
+    out += ": ";
+    if (line.first.empty()) {
+        out += "(empty line)\n";
+        return;
+    }
+    const int typeIndex = LineTypeIndex(line.first);
+    if (typeIndex == 0) {
+        // Nothing of such a line is a value; all of it is what it holds.
+        out += "Undefined\n";
+        DumpLineValue(out, "As stored", line.first);
+        return;
+    }
+    const LineRecord edit = OpenLine(line);
+    const FormDef form = FormOf(edit);
+    AppendVisible(out, GetHelpEntry(typeIndex).text);
+    if (form.question) AppendVisible(out, GetHelpEntry(form.entry).text);
+    out += '\n';
+
+    if (FormFlags(edit.form) & LineFlag::FreeText) DumpLineValue(out, form.question ? "Question" : "Text", edit.freeText);
+    const FormReading& reading = ReadingOf(edit.form);
+    const auto places = ValuePlaces(edit.form);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const FormPlace& p = *places[i];
+        const std::string text = ShownValue(edit, p.record);
+        const std::string trimmed = TrimRightBlanksNuls(text);
+        std::string_view value = p.value == ValueKind::Choice ? std::string_view(trimmed) : WithoutTrailingNulsView(text);
+        if (!p.shown && value.empty()) continue;
+        // A stored value longer than its field: the whole of it.
+        if (ValueOverflows(edit, p.record)) value = FiledBytes(edit, p.record);
+        std::string display;
+        if (i == 0 && reading.display) {
+            const Described d = Describe(edit, reading);
+            if (d.names && InCodedRange(trimmed, p)) display = d.text;
+        }
+        DumpLineValue(out, reading.dumpLabels[i], value, display);
     }
     // What the values above do not tell: bytes the line holds beyond them
     // (more values than the form has, a choice written as 2, a space for
     // byte FFh, a value cut to its field). The line as it would be written
     // from the values differs from the stored one exactly then.
-    const ScriptLine joined = RewrittenLine(f.edit);
-    if (joined.first != line.first) DumpLineValue(out, "As stored", Utf8(line.first));
-    if (f.form.question && joined.second != line.second)
-        DumpLineValue(out, "As stored (second line)", Utf8(line.second));
+    const ScriptLine joined = RewrittenLine(edit);
+    if (joined.first != line.first) DumpLineValue(out, "As stored", line.first);
+    if (form.question && joined.second != line.second) DumpLineValue(out, "As stored (second line)", line.second);
 }
 
 struct ConfigPageRange {
@@ -443,8 +493,8 @@ std::string ConfigLabelText(int field, const std::vector<HeadingPart>& headings)
     return text;
 }
 
-void DumpNumberedLines(std::ostream& out, const std::vector<std::string>& lines, size_t from) {
-    for (size_t i = from; i < lines.size(); ++i) DumpLineValue(out, "Line " + std::to_string(i + 1), Utf8(lines[i]));
+void DumpNumberedLines(std::string& out, const std::vector<std::string>& lines, size_t from) {
+    for (size_t i = from; i < lines.size(); ++i) DumpLineValue(out, "Line " + std::to_string(i + 1), lines[i]);
 }
 
 }  // namespace
@@ -580,7 +630,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     // changes it; the engine reads it as it stands.
     for (int f = 1; f <= ConfigFieldCount; ++f) {
         const std::string value = TrimRightBlanksNuls(GetConfigField(f, view, config));
-        if ((view.flags & 3) || view.col == 0) continue;
+        if (IsChoiceFlags(view.flags) || view.col == 0) continue;
         const auto mode = static_cast<uint32_t>(Started().inputModeTable[view.value & 15]);
         if (!(mode & InputMode::RangeCheck) || InFieldRange(value, ConfigFieldRules)) continue;
         run.finding.Say(file, CnfLineOfField(f), false,
@@ -618,20 +668,23 @@ bool IsConfigurationText(std::string_view bytes) {
     return lines.size() >= TagLine && ParseCnfLines(lines, config);
 }
 
-void DumpConfigText(std::string_view bytes, std::ostream& out) {
+void DumpConfigText(std::string_view bytes, std::ostream& stream) {
+    DumpOut dump{stream, {}};
+    std::string& out = dump.text;
     const std::vector<std::string> lines = SplitTextLines(bytes);
     ConfigRecord config = BlankConfigRecord();
     CnfSource source;
     if (lines.size() < TagLine || !ParseCnfLines(lines, config, &source)) {
-        out << "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n";
+        out += "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n";
         DumpNumberedLines(out, lines, 0);
+        dump.Flush();
         return;
     }
     // The places that belong to no field, kept whole by the editor.
-    out << "Reserved\n";
-    DumpLineValue(out, "Line 1", Utf8(config.reserved[0]));
-    DumpLineValue(out, "Line 2", Utf8(config.reserved[1]));
-    DumpLineValue(out, "Line 3 (before the tag)", Utf8(config.reserved[2]));
+    out += "Reserved\n";
+    DumpLineValue(out, "Line 1", config.reserved[0]);
+    DumpLineValue(out, "Line 2", config.reserved[1]);
+    DumpLineValue(out, "Line 3 (before the tag)", config.reserved[2]);
 
     std::vector<HeadingPart> headings;
     for (int f = 1; f <= ConfigFieldCount; ++f)
@@ -642,7 +695,7 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
 
     int pageNumber = 0;
     for (const ConfigPageRange& page : ConfigPageRanges) {
-        out << "Page " << ++pageNumber << '\n';
+        out += "Page " + std::to_string(++pageNumber) + "\n";
         for (int f = page.first; f <= page.last; ++f) {
             FieldView view;
             const std::string shown = GetConfigField(f, view, config);
@@ -651,9 +704,9 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
             if (IsChoiceFlags(view.flags))
                 value = view.value == 0 ? "No" : view.value == 1 ? "(not set)" : "Yes";
             else if (CnfFieldOverflows(f, config, source))   // all of it, not what the field shows
-                value = Utf8(TrimRightBlanksNuls(CnfStoredBytes(f, source)));
+                value = TrimRightBlanksNuls(CnfStoredBytes(f, source));
             else
-                value = Utf8(WithoutTrailingNuls(shown));
+                value = WithoutTrailingNuls(shown);
             std::string number = std::to_string(f);
             if (number.size() < 2) number.insert(0, " ");
             DumpLineValue(out, number + " " + ConfigLabelText(f, headings), value);
@@ -661,18 +714,23 @@ void DumpConfigText(std::string_view bytes, std::ostream& out) {
     }
     // No values: the editor keeps these lines and writes them back as they are.
     if (lines.size() > static_cast<size_t>(CnfLineCount)) {
-        out << "Not read\n";
+        out += "Not read\n";
         DumpNumberedLines(out, lines, CnfLineCount);
     }
+    dump.Flush();
 }
 
-void DumpScriptText(std::string_view bytes, std::ostream& out) {
+void DumpScriptText(std::string_view bytes, std::ostream& stream) {
     const size_t end = std::min(bytes.find(EndOfFileMark), bytes.size());
     const std::string_view text = bytes.substr(0, end);
     if (text.empty()) {
-        out << "(no lines)\n";
+        stream << "(no lines)\n";
         return;
     }
+    DumpOut dump{stream, {}};
+    std::string& out = dump.text;
+    constexpr size_t Piece = 1 << 16;
+    out.reserve(2 * Piece);
     // The editor holds 99 lines and keeps the rest aside; the dump goes on
     // through the rest 99 lines at a time, each line read once, so no line
     // of the file is left out and a large file costs no more than its size.
@@ -683,15 +741,19 @@ void DumpScriptText(std::string_view bytes, std::ostream& out) {
     while (pos < text.size()) {
         part.clear();
         ParseScriptLines(text, pos, part, bareLf);
-        for (const ScriptLine& line : part) DumpScriptLine(out, ++number, line);
+        for (const ScriptLine& line : part) {
+            DumpScriptLine(out, ++number, line);
+            dump.Flush(Piece);
+        }
     }
     // Not part of the script, but kept and written back: a change there
     // must show in a diff too.
     if (end < bytes.size()) {
-        out << "After the end mark (1Ah)\n";
+        out += "After the end mark (1Ah)\n";
         const std::vector<std::string> lines = SplitLines(bytes.substr(end + 1));
         DumpNumberedLines(out, lines, 0);
     }
+    dump.Flush();
 }
 
 int DumpFile(const std::string& name, std::ostream& out, std::ostream& err) {

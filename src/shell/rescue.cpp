@@ -58,7 +58,7 @@ constexpr int MaxRescueNames = 1000;
 std::string RescueUnder(const std::string& stem, const std::string& bytes, std::string& reason,
                         std::vector<std::string>& links) {
     for (int n = 0; n < MaxRescueNames; ++n) {
-        const std::string name = n == 0 ? stem + ".save" : stem + ".save." + std::to_string(n);
+        std::string name = n == 0 ? stem + ".save" : stem + ".save." + std::to_string(n);
         const WriteResult w = WriteNewFile(name, bytes);
         if (w.ok) return name;
         if (!w.taken) {

@@ -106,6 +106,7 @@ void ShowEditState(bool changed, bool isNew) {
 
 void ShowChanges(std::string_view title, const std::vector<std::string>& changes) {
     std::vector<ListRow> rows;
+    rows.reserve(changes.size());
     for (const std::string& c : changes) rows.push_back({c, -1});
     if (rows.empty()) rows.push_back({"Nothing: a save would write the file as it is.", -1});
     ListWindow(title, rows, 0, false, "Arrows, PgUp/PgDn, Home/End scroll; any other key closes");
@@ -274,7 +275,7 @@ void HelpWindow(int& helpNumber, const HelpContext& context) {
         if (w.inputTypePrefix) {
             size_t pos = static_cast<size_t>(n - 24);
             if (pos >= 1 && pos <= InputTypeLetters.size())
-                text = std::string(1, InputTypeLetters[pos - 1]) + " = " + text;
+                text.insert(0, std::string(1, InputTypeLetters[pos - 1]) + " = ");
         }
         PrintLines(text, row, col, -1);
         if (entry.byte0 == w.stopMark) break;

@@ -12,6 +12,7 @@ namespace qs {
 using KeySet = uint32_t;
 
 namespace KeyBit {
+// clang-format off
 constexpr KeySet Home = 1u << 0, End = 1u << 1, CtrlHome = 1u << 2, CtrlEnd = 1u << 3,
                  PgUp = 1u << 4, PgDn = 1u << 5, CtrlPgUp = 1u << 6, CtrlPgDn = 1u << 7,
                  Left = 1u << 8, Right = 1u << 9, CtrlLeft = 1u << 10, CtrlRight = 1u << 11,
@@ -20,6 +21,7 @@ constexpr KeySet Home = 1u << 0, End = 1u << 1, CtrlHome = 1u << 2, CtrlEnd = 1u
                  Backspace = 1u << 20, Enter = 1u << 21, CtrlX = 1u << 22, Esc = 1u << 23,
                  OtherControl = 1u << 24, FunctionKeys = 1u << 25, OtherExtended = 1u << 26,
                  Letters = 1u << 27;
+// clang-format on
 }  // namespace KeyBit
 
 // True when the key belongs to the set (the first matching named key decides;

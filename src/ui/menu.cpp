@@ -20,6 +20,7 @@ KeyCode MenuSelect(const std::vector<MenuItem>& items, int& selection) {
     int count = static_cast<int>(items.size());
     if (count == 0) return Key::Esc;
     std::vector<std::string> texts;
+    texts.reserve(items.size());
     for (const auto& it : items) texts.push_back(it.text);
     int width = LongestItem(texts) + 1;
     for (int i = 1; i <= count; ++i) {

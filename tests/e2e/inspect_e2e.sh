@@ -91,7 +91,7 @@ if command -v git >/dev/null; then
         git init -q .
         git config user.name "qsedit test"
         git config user.email "qsedit-test@example.invalid"
-        # The form the README gives for a binary that is not on PATH.
+        # The form the manual page gives for a binary that is not on PATH.
         git config diff.qsedit.textconv "'$BIN' --dump"
         printf '*.CNF diff=qsedit\n*.DAT diff=qsedit\n' >.gitattributes
         git add . && git commit -qm "the examples"

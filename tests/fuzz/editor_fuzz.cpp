@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dir = Scratch();
     fs::remove_all(dir);
     fs::create_directories(dir + "/SUB");
-    for (const auto& [name, bytes] : Files) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : Files) std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
 
     qsfuzz::ResetState();
     g_session.menu = qs::MenuState{};
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const auto saved = g_savedAsScript.find(UpperBase(name));
         qsfuzz::Require(saved != g_savedAsScript.end(), "a file changes only through a save");
-        std::string path = dir + "/" + name;
+        std::string path = fs::path(dir) / name;
         if (!saved->second) {
             qs::ConfigRecord back = qs::BlankConfigRecord();
             qs::CnfState state = qs::CnfState::None;

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (value != start)
                 qsfuzz::Require(value.empty() || (static_cast<uint8_t>(value.back()) > 32 && value.back() != 127),
                                 "trailing blanks and control bytes are removed");
-            int16_t choice = static_cast<int16_t>(data[2] % 3) - 1;
+            int16_t choice = static_cast<int16_t>(data[2] % 3 - 1);
             ChoiceInput(256 + 1 + (data[0] >> 7), choice, key, Row, Col, exitKeys);
             qsfuzz::Require(choice >= -1 && choice <= 1, "a choice stays in its states");
         }

@@ -36,12 +36,14 @@ inline std::string ScriptSavedAsShown(const ScriptSession& script, std::string_v
     if (again.form != shown.form) return "the line reads back as another form";
     if ((FormFlags(shown.form) & LineFlag::FreeText) && again.freeText != shown.freeText)
         return "the line reads back with another free text";
+    auto differs = [&](int record, const std::string& read, const std::string& seen) {
+        return "line " + std::to_string(level.current) + " (" + back.lines[static_cast<size_t>(level.current - 1)].first +
+               ") record " + std::to_string(record) + " reads back as \"" + read + "\", shown as \"" + seen + "\"";
+    };
     for (const FormPlace* p : ValuePlaces(shown.form)) {
         const std::string read = Seen(ShownValue(again, p->record));
         const std::string seen = Seen(ShownValue(shown, p->record));
-        if (read != seen)
-            return "line " + std::to_string(level.current) + " (" + back.lines[static_cast<size_t>(level.current - 1)].first +
-                   ") record " + std::to_string(p->record) + " reads back as \"" + read + "\", shown as \"" + seen + "\"";
+        if (read != seen) return differs(p->record, read, seen);
     }
     return {};
 }

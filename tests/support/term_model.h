@@ -335,7 +335,8 @@ struct TermModel {
                         else if (p != 12 && p != 1049)
                             fault("private mode " + std::to_string(p));
                     }
-                } else if (inter == " " && f == 'q') {
+                } else if ((inter == " " && f == 'q') || f == 't' || ((f == 'h' || f == 'l') && p1 == 34)) {
+                    // The cursor's shape and window operations: no cell changes.
                 } else if (f == 'H') {
                     MoveTo((ps[0] ? ps[0] : 1) - 1, (ps.size() > 1 && ps[1] ? ps[1] : 1) - 1);
                 } else if (f == 'G') {
@@ -382,7 +383,6 @@ struct TermModel {
                     Scroll(top, bottom, f == 'S' ? n : -n);
                 } else if (f == 'm') {
                     Sgr(ps);
-                } else if (f == 't' || (f == 'h' && p1 == 34) || (f == 'l' && p1 == 34)) {
                 } else {
                     fault(std::string("unknown sequence ") + f);
                 }
