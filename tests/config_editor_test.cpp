@@ -593,9 +593,8 @@ TEST_F(ConfigEditorTest, F5ListsWhatASaveWouldChange) {
     CnfState state = CnfState::Loaded;
     ScriptKeys(Cat({Text("NEW"), {Key::Enter, Key::F5}}));
     EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the list waits
-    EXPECT_NE(ScreenText(4, 4, 70).find(" 1 Welcome Screen"), std::string::npos) << ScreenText(4, 4, 70);
-    EXPECT_NE(ScreenText(5, 4, 70).find("was: \"OLD\""), std::string::npos) << ScreenText(5, 4, 70);
-    EXPECT_NE(ScreenText(6, 4, 70).find("now: \"NEW\""), std::string::npos) << ScreenText(6, 4, 70);
+    EXPECT_EQ(ScreenText(4, 4, 74).find("Welcome Screen to be displayed before continue prompt: \"OLD\" \x1A \"NEW\""), 0u)
+        << ScreenText(4, 4, 74);
     ClearScriptedKeys();
     ScriptKeys(Cat({Text("NEW"), {Key::Enter}}));
     EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);

@@ -451,7 +451,7 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
     EXPECT_EQ(TextIn(g_shots[0], 4, 5, 42), "                              GENERAL HELP");
     EXPECT_EQ(TextIn(g_shots[0], 10, 5, 9), "Help Key.");
     // Under it, the keys that work on a whole script.
-    EXPECT_EQ(TextIn(g_shots[0], 15, 5, 13), "Alt-L list of");
+    EXPECT_EQ(TextIn(g_shots[0], 15, 5, 13), "Alt-L lines  ");
 }
 
 TEST_F(HelpWin, HelpWindowWithoutFramesIsBlankAtItsEdges) {

@@ -96,6 +96,7 @@ protected:
     // update held to its bounds.
     void RunSteps(const std::string& file, const std::vector<Step>& steps) {
         std::vector<KeyCode> keys;
+        keys.reserve(steps.size());
         for (const Step& s : steps) keys.push_back(s.key);
         EXPECT_FALSE(RunScript(file, keys));
         PaintAll();  // after the last key

@@ -72,7 +72,8 @@ TEST(ScriptViews, WhatASaveWouldChange) {
     const std::vector<ScriptLine> now = {{"#A", ""}, {">new", ""}, {"#c", ""}};
     const LineOrigins origins = {1, 0, 3};
     EXPECT_EQ(ScriptChanges(read, now, origins),
-              (std::vector<std::string>{"~ line 1 changed", "    was: #a", "    now: #A", "+ line 2 added: >new",
+              (std::vector<std::string>{"~ line 1 changed", "    Text: \"a\" \x1A \"A\"", "    was: #a", "    now: #A",
+                                        "+ line 2 added: >new",
                                         "- line 2 removed: #b"}));
     EXPECT_TRUE(ScriptChanges(read, read, OriginsAsRead(3)).empty());
 }
@@ -100,19 +101,19 @@ TEST_F(WholeScript, ListFindUsesAndBack) {
     EXPECT_EQ(Level().current, 1);
     EXPECT_EQ(Level().cursor, CursorAt(FormOf(Level().edit), LinePlace::FreeText)) << "back on the field it left from";
     // Find, find again round past the end, and a text that is nowhere.
-    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("again"), {Key::Enter}})));
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("again"), {Key::Enter}})));
     EXPECT_EQ(Level().current, 2);
-    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("welcome"), {Key::Enter, ScriptKey::FindNext}})));
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("welcome"), {Key::Enter, ScriptKey::FindNext}})));
     EXPECT_EQ(Level().current, 1);
     EXPECT_NE(Notice().find("went on from line 1"), std::string::npos) << Notice();
-    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("zzz"), {Key::Enter}})));
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("zzz"), {Key::Enter}})));
     EXPECT_EQ(Level().current, 1);
     EXPECT_NE(Notice().find("\"zzz\" is in no line"), std::string::npos) << Notice();
     // On the label line: its uses; Enter on the second goes there.
     EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses, Key::Down, Key::Enter}));
     EXPECT_EQ(Level().current, 5);
     // The list narrowed to the lines that hold the find text.
-    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find}, Text("again"), {Key::Enter, ScriptKey::List, ScriptKey::Find}})));
+    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("again"), {Key::Enter, ScriptKey::List, ScriptKey::Find}})));
     EXPECT_NE(ScreenText(3, 3, 76).find("Lines holding \"again\""), std::string::npos);
     EXPECT_NE(ScreenText(4, 4, 60).find('2'), std::string::npos);
     EXPECT_EQ(ScreenText(7, 4, 60).find_first_not_of(' '), std::string::npos) << "three lines hold it";
@@ -236,7 +237,7 @@ TEST_F(WholeScript, RowsAndHintsFitTheirPlace) {
     wholeNotice("script.");
     EXPECT_FALSE(Run(name, {Key::F2}));
     wholeNotice("neither.");
-    EXPECT_FALSE(Run(name, Cat({{ScriptKey::Find}, Text(std::string(60, 'z')), {Key::Enter}})));
+    EXPECT_FALSE(Run(name, Cat({{ScriptKey::Find, Key::Enter}, Text(std::string(60, 'z')), {Key::Enter}})));
     wholeNotice("is in no line of this script.");
     dir.Put("BAD.DAT", "B;0;;;" + std::string(30, '+') + ";\r\n");
     EXPECT_FALSE(Run("BAD.DAT", {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}));
@@ -347,6 +348,112 @@ TEST_F(WholeScript, TheHeaderAndTheChangesBeforeSaving) {
     EXPECT_EQ(File("S.DAT"), Script);
     EXPECT_FALSE(Run("NEW.DAT", {}));
     EXPECT_EQ(ScreenText(2, 13, 10), "[new file]");
+}
+
+// F5 names a changed line by its fields, the lines as stored below; a row
+// too long for the window goes on below it, broken at a blank.
+TEST_F(WholeScript, TheChangesNameTheFields) {
+    dir.Put("S.DAT", Script);
+    const std::string words = "one two three four five six seven eight nine ten eleven twelve thirteen";
+    EXPECT_FALSE(Run("S.DAT", Cat({{Key::Tab}, Text(words), {Key::PgDn, Key::Tab, '3', ChangesKey}})));
+    auto row = [](int r) {
+        std::string t = ScreenText(r, 4, 74);
+        return t.substr(0, t.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(row(4), "~ line 1 changed");
+    EXPECT_EQ(row(5), "    Text: \"Welcome\" \x1A \"" + words.substr(0, words.find(" eleven")));
+    EXPECT_EQ(row(6), "        eleven twelve thirteen\"");
+    EXPECT_EQ(row(7), "    was: >Welcome");
+    EXPECT_EQ(row(8), "    now: >" + words.substr(0, words.find(" thirteen")));
+    EXPECT_EQ(row(9), "        thirteen");
+    EXPECT_EQ(row(10), "~ line 2 changed");
+    EXPECT_EQ(row(11), "    Test Type: 0 = Always true \x1A 3 = Sex");
+}
+
+// The wider find: every script the configuration reaches, the open levels
+// as they stand and every other script as on disk; Enter opens the line's
+// script in the next level at that line, or goes to it in this level.
+class WiderFind : public qs::testing::EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ConfigRecord c = BlankConfigRecord();
+        StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptFile, 0, c.bytes, "TOP.DAT");
+        dir.Put("MAIN.CNF", BuildCnfText(c));
+        dir.Put("TOP.DAT", ">Welcome\r\nB;0;;;SUB.DAT;\r\n#needle here\r\nB;0;;;OTHER.DAT;\r\n");
+        dir.Put("SUB.DAT", "#one\r\n#two\r\n>a needle\r\n");
+        dir.Put("OTHER.DAT", "#x\r\n#NEEDLE\r\n");
+        dir.Put("ASIDE.DAT", "#needle, but no script runs this one\r\n");
+    }
+    // From the configuration: its beginning script in level 1, then the keys.
+    void Run(const std::vector<KeyCode>& keys) {
+        ResetSessions();
+        ClearScriptedKeys();
+        ScriptKeys(Cat({{Key::Enter, Key::Enter, Key::F2}, keys}));
+        std::string name = "MAIN.CNF";
+        CnfState state = CnfState::Loaded;
+        EXPECT_THROW(ConfigEditor(session, name, state), KeysExhausted);
+    }
+    const EditLevel& Innermost() { return Scripts().levels[static_cast<size_t>(Scripts().level)]; }
+};
+
+const std::vector<KeyCode> FindEverywhere = Cat({{ScriptKey::Find, 'e'}, Text("needle"), {Key::Enter}});
+
+TEST_F(WiderFind, EnterGoesToTheLineInItsScript) {
+    Run(FindEverywhere);
+    // In the order the map follows the scripts; the script no one runs is not searched.
+    EXPECT_NE(ScreenText(3, 3, 76).find("Lines holding \"needle\" in the scripts the configuration reaches"),
+              std::string::npos) << ScreenText(3, 3, 76);
+    EXPECT_EQ(ScreenText(4, 4, 40), "TOP.DAT    line  3:  #needle here       ");
+    EXPECT_EQ(ScreenText(5, 4, 30), "SUB.DAT    line  3:  >a needle");
+    EXPECT_EQ(ScreenText(6, 4, 30), "OTHER.DAT  line  2:  #NEEDLE  ");
+    EXPECT_EQ(ScreenText(7, 4, 30), std::string(30, ' '));
+    struct Case {
+        std::vector<KeyCode> keys;
+        int level;
+        std::string file;
+        int line;
+    } const cases[] = {
+        {{Key::Enter}, 1, "TOP.DAT", 3},
+        {{Key::Down, Key::Enter}, 2, "SUB.DAT", 3},
+        {{Key::End, Key::Enter}, 2, "OTHER.DAT", 2},
+        // Alt-N shows the list again with the bar on the line after the last one chosen.
+        {{Key::Enter, ScriptKey::FindNext, Key::Enter}, 2, "SUB.DAT", 3},
+        {{Key::End, Key::Enter, Key::Esc, ScriptKey::FindNext, Key::Enter}, 1, "TOP.DAT", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        Run(Cat({FindEverywhere, c.keys}));
+        ASSERT_EQ(Scripts().level, c.level);
+        EXPECT_NE(Innermost().fileName.find(c.file), std::string::npos) << Innermost().fileName;
+        EXPECT_EQ(Innermost().current, c.line);
+        EXPECT_EQ(ScreenText(2, 66, 13).substr(5, 2), (c.line < 10 ? " " : "") + std::to_string(c.line));
+    }
+}
+
+TEST_F(WiderFind, TheOpenLevelsAreSearchedAsTheyStand) {
+    // A line typed in level 1 and not yet stored is found; the line removed
+    // from the script it opened is not, though the file still holds it.
+    Run(Cat({{Key::AltI, '#', Key::Tab}, Text("needle too"), FindEverywhere}));
+    EXPECT_EQ(ScreenText(4, 4, 30), "TOP.DAT    line  2:  #needle t");
+    EXPECT_EQ(ScreenText(5, 4, 30), "TOP.DAT    line  4:  #needle h");
+    Run(Cat({{Key::PgDn, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::PgUp, Key::AltD},
+             FindEverywhere}));
+    ASSERT_EQ(Scripts().level, 2);
+    EXPECT_EQ(ScreenText(5, 4, 11), "OTHER.DAT  ") << "SUB.DAT holds no needle now";
+    // Enter on a line of the level below says how to get there.
+    Run(Cat({{Key::PgDn, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}, FindEverywhere, {Key::Enter}}));
+    EXPECT_EQ(Scripts().level, 2);
+    EXPECT_NE(ScreenText(4, 2, 77).find("That line is in level 1"), std::string::npos) << ScreenText(4, 2, 77);
+    // A text in none of them.
+    Run(Cat({{ScriptKey::Find, 'e'}, Text("hay"), {Key::Enter}}));
+    EXPECT_NE(ScreenText(4, 2, 77).find("\"hay\" is in no line of the scripts the configuration reaches."),
+              std::string::npos) << ScreenText(4, 2, 77);
+    // Enter, or "T", on the choice keeps to this script; Esc there finds nothing.
+    Run(Cat({{ScriptKey::Find, 't'}, Text("needle"), {Key::Enter}}));
+    EXPECT_EQ(Innermost().current, 3);
+    Run({ScriptKey::Find, Key::Esc, Key::Tab});
+    EXPECT_EQ(Innermost().current, 1);
 }
 
 }  // namespace

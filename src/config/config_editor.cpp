@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/cnf_file.h"
+#include "model/line_fields.h"
 #include "platform/cp437.h"
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
@@ -310,26 +311,12 @@ KeyCode VisitConfigField(ConfigSession& s, int f, FieldView& view, KeyCode previ
 }
 
 // What a save would change: every field whose value differs from the file,
-// with its label, the old and the new value.
+// by its label, the old value and the new.
 std::vector<std::string> ConfigChanges(const ConfigSession& s) {
     std::vector<std::string> rows;
     if (!s.onDisk) rows.push_back("The file does not exist yet: a save creates it.");
-    for (int f = 1; f <= ConfigFieldCount; ++f) {
-        FieldView view;
-        const std::string now = TrimRightBlanksNuls(GetConfigField(f, view, s.config));
-        if (view.col == 0) continue;
-        const std::string was = TrimRightBlanksNuls(GetConfigField(f, view, s.snapshot));
-        if (now == was) continue;
-        std::string label = TrimRightBlanksNuls(GetConfigLabel(f).text);
-        while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
-        std::string row = std::to_string(f);
-        if (row.size() < 2) row.insert(0, " ");
-        row += ' ';
-        row += label;
-        rows.push_back(std::move(row));
-        rows.push_back("      was: \"" + was + "\"");
-        rows.push_back("      now: \"" + now + "\"");
-    }
+    const std::vector<std::string> fields = DescribeConfigChange(s.snapshot, s.config);
+    rows.insert(rows.end(), fields.begin(), fields.end());
     return rows;
 }
 

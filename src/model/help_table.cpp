@@ -730,7 +730,7 @@ const HelpEntry HelpTable[HelpEntryCount] = {
 const std::string_view GeneralHelpKeyLines[GeneralHelpKeyLineCount] = {
     "",
     "                 Working on the Whole Script and Saving",
-    "Alt-L list of the lines  Alt-F/Alt-N find (again)  Alt-U uses  Alt-B back",
+    "Alt-L lines  Alt-F/N find in this or every script  Alt-U uses  Alt-B back",
     "Alt-Z/Alt-Y undo/redo    F5 what a save changes    F6 map of the scripts",
     "Alt-E rename a label or a script everywhere  Alt-Up/Alt-Down move a line",
     "Alt-X/Alt-C cut/copy a line   Alt-V put it after the line, in any level",

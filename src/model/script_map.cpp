@@ -166,6 +166,10 @@ struct Builder {
         auto enter = [&](int at) {
             const std::vector<ScriptLine>* lines = Classify(map.nodes[static_cast<size_t>(at)]);
             if (!lines) return;
+            if (sources.followed) {
+                const MapNode& n = map.nodes[static_cast<size_t>(at)];
+                sources.followed(n.host, n.found, *lines);
+            }
             above.push_back(map.nodes[static_cast<size_t>(at)].host);
             aboveSet.insert(above.back());
             AddLines(at, *lines);

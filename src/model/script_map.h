@@ -70,6 +70,11 @@ struct MapSources {
     // Lines that stand for a file instead of what is on disk: the levels
     // open in the editor, with their unsaved edits. May be empty.
     std::function<const std::vector<ScriptLine>*(const std::string& host)> openLines;
+    // Told of each script the map follows, once, in the order it follows
+    // them, with the lines it follows it by: what walks every script the
+    // configuration reaches reads none of them again. May be empty.
+    std::function<void(const std::string& host, const std::string& found, const std::vector<ScriptLine>& lines)>
+        followed;
 };
 
 // The map of a configuration read from `config` (as ReadCnf gave it under

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "model/line_fields.h"
 #include "model/line_record.h"
 #include "model/tables.h"
 #include "model/text.h"
@@ -64,6 +65,16 @@ bool LineHolds(const ScriptLine& line, std::string_view text) {
     const std::string want = UpperAscii(Plain(text));
     return UpperAscii(Plain(line.first)).find(want) != std::string::npos ||
            UpperAscii(Plain(line.second)).find(want) != std::string::npos;
+}
+
+void FindInScript(const std::vector<ScriptLine>& lines, std::string_view text, const std::string& script,
+                  const std::string& host, std::vector<FoundLine>& found) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (LineHolds(lines[i], text)) found.push_back({script, host, static_cast<int>(i) + 1, StoredLineText(lines[i])});
+}
+
+std::string StoredLineText(const ScriptLine& line) {
+    return IsQuestionLine(line.first) ? line.first + " / " + line.second : line.first;
 }
 
 int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view text, bool& wrapped) {
@@ -141,9 +152,7 @@ char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptL
 std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
                                        const LineOrigins& origins) {
     std::vector<std::string> rows;
-    auto text = [](const ScriptLine& l) {
-        return IsQuestionLine(l.first) ? l.first + " / " + l.second : l.first;
-    };
+    const auto text = StoredLineText;
     std::vector<bool> kept(asRead.size() + 1, false);
     for (size_t i = 0; i < now.size() && i < origins.size(); ++i) {
         const char mark = ChangeMark(asRead, now, origins, i + 1);
@@ -158,6 +167,8 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
         const ScriptLine& old = asRead[static_cast<size_t>(from - 1)];
         rows.push_back("~ line " + number + (from != static_cast<int>(i) + 1 ? " (was " + std::to_string(from) + ")" : "") +
                        " changed");
+        // What changed by the fields' names first, the lines as stored below.
+        for (const std::string& field : DescribeLineChange(old, now[i])) rows.push_back("    " + field);
         rows.push_back("    was: " + text(old));
         rows.push_back("    now: " + text(now[i]));
     }

@@ -23,6 +23,20 @@ std::string LineSummary(const ScriptLine& line);
 int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view text, bool& wrapped);
 bool LineHolds(const ScriptLine& line, std::string_view text);
 
+// A line found by a search over several scripts.
+struct FoundLine {
+    std::string script;   // the name to open it by, as the look-up found it
+    std::string host;     // its host path, which tells the scripts apart
+    int line = 0;         // 1-based
+    std::string text;     // as stored; a question's two lines joined by " / "
+};
+// Appends the lines of one script that hold the text (as FindLine finds
+// them), in line order.
+void FindInScript(const std::vector<ScriptLine>& lines, std::string_view text, const std::string& script,
+                  const std::string& host, std::vector<FoundLine>& found);
+// A line as one row of text: a question's second line after its first.
+std::string StoredLineText(const ScriptLine& line);
+
 // The names a line's script and label fields hold, in form order.
 std::vector<std::string> ScriptFieldValues(const ScriptLine& line);
 
@@ -65,7 +79,8 @@ char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptL
                 const LineOrigins& origins, size_t n);
 
 // What a save would change, one text row per line added, removed or changed
-// (a changed line gives its old and its new text).
+// (a changed line gives what differs by the fields' labels, DescribeLineChange,
+// then its old and its new text).
 std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
                                        const LineOrigins& origins);
 

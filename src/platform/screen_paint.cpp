@@ -1,6 +1,7 @@
 #include "platform/screen_paint.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -92,6 +93,8 @@ struct Brush {
 };
 
 void SetPen(Brush& b, const TermCaps& caps, const Pen& want, bool acs, std::string& out) {
+    // Most cells are drawn in the pen the one before left.
+    if (b.penKnown && b.pen == want && b.acsOn == acs) return;
     SgrRun run;
     const bool reset = !b.penKnown || (b.pen.flags & ~want.flags) != 0 ||
                        (want.fg < 0 && b.pen.fg >= 0) || (want.bg < 0 && b.pen.bg >= 0);
@@ -324,6 +327,12 @@ void RepairCells(PaintState& s, const TermCaps& caps, const VideoState& video, b
     for (int i = 0; i < ScreenCells; ++i) {
         const VideoCell& c = video.cells[i];
         const int row = i / ScreenCols, col = i % ScreenCols;
+        // Most rows are as they were: passed over whole.
+        if (col == 0 && !all && !s.unsure[row] &&
+            std::memcmp(video.cells + i, s.shown + i, sizeof(VideoCell) * ScreenCols) == 0) {
+            i += ScreenCols - 1;
+            continue;
+        }
         if (!all && !s.unsure[row] && c.ch == s.shown[i].ch && c.attr == s.shown[i].attr) continue;
         s.shown[i] = c;
         if (row >= s.rows || col >= s.cols) continue;
@@ -385,9 +394,22 @@ std::string Times(const std::string& one, const std::string& many, int n) {
     return best;
 }
 
-const VideoCell* RowOf(const VideoCell* cells, int row) { return cells + row * ScreenCols; }
+const VideoCell* RowOf(const VideoCell* cells, int row) { return cells + static_cast<std::ptrdiff_t>(row * ScreenCols); }
+VideoCell* RowOf(VideoCell* cells, int row) { return cells + static_cast<std::ptrdiff_t>(row * ScreenCols); }
 
 bool SameRow(const VideoCell* a, const VideoCell* b) { return std::memcmp(a, b, sizeof(VideoCell) * ScreenCols) == 0; }
+
+uint32_t RowHash(const VideoCell* row) {
+    static_assert(sizeof(VideoCell) * ScreenCols % 8 == 0, "a row is whole words");
+    uint64_t h = 0;
+    for (std::size_t i = 0; i < sizeof(VideoCell) * ScreenCols; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(row) + i, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
 
 bool Uniform(const VideoCell* row) {
     for (int c = 1; c < ScreenCols; ++c)
@@ -469,6 +491,9 @@ struct Looks {
     uint8_t bytes[256];      // what the character takes to send
     int16_t bg[256];         // the attribute's background, or NoErasedLook where reverse or underline show on a blank
     bool erases[256];        // a blank in the attribute can be erased
+    // What each wanted row costs drawn over an erased one: it depends on the
+    // wanted cells alone, so the searches of one update share it.
+    int erasedCost[ScreenRows];
 };
 
 void LoadLooks(Looks& l, const TermCaps& caps) {
@@ -561,11 +586,19 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
     // Each row that changed into what another row showed votes for moving
     // by the distance between them. A row of one cell over and over (a
     // blank one) says nothing.
+    // Rows are told apart by a hash first, so that few are compared whole.
+    uint32_t wantHash[ScreenRows], haveHash[ScreenRows];
+    for (int r = 0; r <= last; ++r) {
+        wantHash[r] = RowHash(RowOf(want, r));
+        haveHash[r] = RowHash(RowOf(have, r));
+    }
     int votes[2 * ScreenRows] = {};
     for (int r = 0; r <= last; ++r) {
         if (!changed[r] || Uniform(RowOf(want, r))) continue;
         for (int from = 0; from <= last; ++from)
-            if (from != r && !s.unsure[from] && SameRow(RowOf(have, from), RowOf(want, r))) ++votes[from - r + ScreenRows];
+            if (from != r && !s.unsure[from] && haveHash[from] == wantHash[r] &&
+                SameRow(RowOf(have, from), RowOf(want, r)))
+                ++votes[from - r + ScreenRows];
     }
     int candidates[3], count = 0;
     for (int pick = 0; pick < 3; ++pick) {
@@ -577,11 +610,20 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
         votes[best] = 0;
     }
     if (count == 0) return false;
-    if (!loaded) LoadLooks(l, caps);
+    if (!loaded) {
+        LoadLooks(l, caps);
+        for (int r = 0; r <= last; ++r) {
+            const VideoCell* w = RowOf(want, r);
+            uint8_t attr = 0;
+            const int bg = ErasedBackground(s, caps, CommonBackground(l, w, ScreenCols, attr));
+            l.erasedCost[r] = RowCost(caps, l, w, [&](int c) { return LooksErased(l, w[c], bg); });
+        }
+    }
     loaded = true;
+    const int* erased = l.erasedCost;
 
-    // What each row costs as it is, and erased.
-    int plain[ScreenRows] = {}, erased[ScreenRows] = {};
+    // What each row costs as it is.
+    int plain[ScreenRows] = {};
     for (int r = 0; r <= last; ++r) {
         const VideoCell* w = RowOf(want, r);
         const VideoCell* h = RowOf(have, r);
@@ -589,9 +631,6 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
             plain[r] = s.unsure[r] ? RowCost(caps, l, w, [](int) { return false; })
                                    : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
         }
-        uint8_t attr = 0;
-        const int bg = ErasedBackground(s, caps, CommonBackground(l, w, ScreenCols, attr));
-        erased[r] = RowCost(caps, l, w, [&](int c) { return LooksErased(l, w[c], bg); });
     }
     // A guess at the bytes of the shift itself and the pen for the erased rows.
     constexpr int ShiftCost = 24;
@@ -605,6 +644,7 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
             if (from < 0 || from > last) continue;
             const VideoCell* w = RowOf(want, r);
             const VideoCell* h = RowOf(have, from);
+            if (!s.unsure[from] && haveHash[from] == wantHash[r] && SameRow(h, w)) continue;   // costs nothing
             moved[r] = s.unsure[from] ? RowCost(caps, l, w, [](int) { return false; })
                                       : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
         }
@@ -660,7 +700,7 @@ void ApplyShift(PaintState& s, const TermCaps& caps, const Looks& l, const Video
     out += seq;
     s.whereKnown = false;
     auto moveRow = [&s](int to, int from) {
-        std::memcpy(s.shown + to * ScreenCols, s.shown + from * ScreenCols, sizeof(VideoCell) * ScreenCols);
+        std::memcpy(RowOf(s.shown, to), RowOf(s.shown, from), sizeof(VideoCell) * ScreenCols);
         s.unsure[to] = s.unsure[from];
     };
     if (sh.by > 0) {
@@ -717,11 +757,53 @@ void MoveAndRepair(PaintState& s, const TermCaps& caps, const VideoState& video,
 
 }  // namespace
 
+namespace {
+
+// What CapWith gave for a capability and its parameters. The painter asks
+// for every cursor move and colour it weighs, most of them the same few
+// again and again, and tiparm interprets the string each time; a small
+// table, one entry a slot, keeps the answers. It is keyed by the
+// capability's text, so that another terminal's entry never gets this one's
+// answer.
+struct CapMemoEntry {
+    std::string cap;
+    int p1 = 0, p2 = 0;
+    std::string seq;
+    bool used = false;
+};
+
+constexpr std::size_t CapMemoSlots = 512;
+CapMemoEntry g_capMemo[CapMemoSlots];
+
+std::size_t CapMemoSlot(const std::string& cap, int p1, int p2) {
+    uint32_t h = 2166136261u;
+    for (const char ch : cap) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
+    h = (h ^ static_cast<uint32_t>(p1)) * 16777619u;
+    h = (h ^ static_cast<uint32_t>(p2)) * 16777619u;
+    return (h ^ (h >> 16)) % CapMemoSlots;
+}
+
+}  // namespace
+
+void ForgetCapStrings() {
+    for (CapMemoEntry& e : g_capMemo) e.used = false;
+}
+
 std::string CapWith(const std::string& cap, int p1, int p2) {
     if (cap.empty()) return {};
-    if (cap.find('%') == std::string::npos) return WithoutPadding(cap.c_str());
-    const char* s = tiparm(cap.c_str(), p1, p2);
-    return s ? WithoutPadding(s) : std::string();
+    CapMemoEntry& e = g_capMemo[CapMemoSlot(cap, p1, p2)];
+    if (e.used && e.p1 == p1 && e.p2 == p2 && e.cap == cap) return e.seq;
+    if (cap.find('%') == std::string::npos) {
+        e.seq = WithoutPadding(cap.c_str());
+    } else {
+        const char* s = tiparm(cap.c_str(), p1, p2);
+        e.seq = s ? WithoutPadding(s) : std::string();
+    }
+    e.cap = cap;
+    e.p1 = p1;
+    e.p2 = p2;
+    e.used = true;
+    return e.seq;
 }
 
 Pen PenFor(const TermCaps& caps, uint8_t attr) {

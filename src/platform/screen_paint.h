@@ -85,7 +85,10 @@ void PaintNotice(PaintState& s, const TermCaps& caps, const char* const text[], 
 void PaintLeave(PaintState& s, const TermCaps& caps, std::string& out);
 
 // A capability with its parameters filled in and any padding removed.
+// Answers are remembered; ForgetCapStrings drops them when the terminal's
+// entry is loaded again.
 std::string CapWith(const std::string& cap, int p1 = 0, int p2 = 0);
+void ForgetCapStrings();
 
 // A capability without its padding ("$<5>"): emulators ignore the delay
 // and would show the text.

@@ -417,6 +417,7 @@ std::string CapString(const char* name) {
 }
 
 void LoadCaps(TermCaps& c, bool utf8, bool colours) {
+    ForgetCapStrings();
     c = TermCaps{};
     c.cup = CapString("cup");
     c.hpa = CapString("hpa");

@@ -431,6 +431,7 @@ bool PutLines(EditLevel& level, int after, std::vector<ScriptLine> lines) {
 void OfferPastedLines(EditLevel& level, int after) {
     const std::vector<std::string>& pasted = LastPastedText();
     std::vector<ScriptLine> lines;
+    lines.reserve(pasted.size());
     for (const std::string& text : pasted) lines.push_back({"#" + text.substr(0, FreeTextWidth), ""});
     if (lines.empty() || (lines.size() == 1 && pasted[0].empty())) return;
     const std::string title = std::to_string(lines.size()) + (lines.size() == 1 ? " line was pasted" : " lines were pasted");
@@ -567,28 +568,42 @@ void LineList(const ScriptSession& session, EditLevel& level) {
     }
 }
 
-// The map of the scripts: Enter on a script opens it in the next level, as
-// F2 does, and Enter on a line goes to it, in this level when it is this
-// script's, else with its script opened in the next level.
-void ShowMap(ScriptSession& session, EditLevel& level) {
-    Store(level);
-    MapSources sources;
-    sources.programDir = session.settings.programDir;
-    std::vector<std::pair<std::string, std::vector<ScriptLine>>> open;
+// The lines of every open level as its host path names it, with the line
+// on screen as the form holds it: what the map and the wider find read
+// instead of the files.
+using OpenLevelLines = std::vector<std::pair<std::string, std::vector<ScriptLine>>>;
+OpenLevelLines LinesOfOpenLevels(const ScriptSession& session) {
+    OpenLevelLines open;
     for (int n = 1; n <= session.level; ++n) {
         const EditLevel& l = session.levels[static_cast<size_t>(n)];
         open.emplace_back(HostPath(l.fileName), ShownLines(l));
     }
+    return open;
+}
+
+// The map of what the configuration reaches, or without one what level 1
+// reaches, read through the open levels.
+ScriptMap MapOfSession(const ScriptSession& session, const OpenLevelLines& open, MapSources sources) {
+    sources.programDir = session.settings.programDir;
     sources.openLines = [&open](const std::string& host) -> const std::vector<ScriptLine>* {
         for (const auto& [h, lines] : open)
             if (h == host) return &lines;
         return nullptr;
     };
+    return session.settings.config
+               ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
+               : MapScript(session.levels[1].fileName, session.settings.scriptPath,
+                           session.settings.searchLabelsFromStart, sources);
+}
+
+// The map of the scripts: Enter on a script opens it in the next level, as
+// F2 does, and Enter on a line goes to it, in this level when it is this
+// script's, else with its script opened in the next level.
+void ShowMap(ScriptSession& session, EditLevel& level) {
+    Store(level);
+    const OpenLevelLines open = LinesOfOpenLevels(session);
     const std::string here = HostPath(level.fileName);
-    const ScriptMap map = session.settings.config
-                              ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
-                              : MapScript(session.levels[1].fileName, session.settings.scriptPath,
-                                          session.settings.searchLabelsFromStart, sources);
+    const ScriptMap map = MapOfSession(session, open, {});
     const MapPick pick = PickFromMap(map, here);
     if (pick.kind == MapPick::Kind::Nothing) return;
     if (pick.kind == MapPick::Kind::GoToLine && pick.host == here) {
@@ -604,13 +619,110 @@ void ShowMap(ScriptSession& session, EditLevel& level) {
     level.displayed = -1;
 }
 
-// Alt-F asks for a text, Alt-N looks for it again: the next line whose
-// stored text holds it, going round past the last line.
+// The wider find: every line that holds the text in every script the map
+// follows (the open levels as they stand, every other script as on disk),
+// and the open levels it does not reach. Enter on a line goes there: in
+// this level when it is this script's, else in its script opened in the
+// next level. Alt-N shows the list again, searched afresh, the bar on the
+// line after the one last chosen.
+void FindEverywhere(ScriptSession& session, EditLevel& level) {
+    Store(level);
+    const std::string& text = session.findText;
+    const OpenLevelLines open = LinesOfOpenLevels(session);
+    std::vector<FoundLine> found;
+    std::vector<std::string> searched;
+    MapSources sources;
+    sources.followed = [&](const std::string& host, const std::string& name, const std::vector<ScriptLine>& lines) {
+        searched.push_back(host);
+        FindInScript(lines, text, name, host, found);
+    };
+    MapOfSession(session, open, sources);
+    for (int n = 1; n <= session.level; ++n) {
+        const std::string& host = open[static_cast<size_t>(n - 1)].first;
+        if (std::find(searched.begin(), searched.end(), host) != searched.end()) continue;
+        searched.push_back(host);
+        FindInScript(open[static_cast<size_t>(n - 1)].second, text, session.levels[static_cast<size_t>(n)].fileName,
+                     host, found);
+    }
+    const std::string where = session.settings.config ? "the configuration reaches" : "level 1 reaches";
+    if (found.empty()) {
+        Beep();
+        ShowNotice(FitName("\"", text, "\" is in no line of the scripts " + where + ".", NoticeWidth));
+        return;
+    }
+    // As in the list of uses: a long name gives way in its middle, the
+    // same in every row, down to half the room it shares with the line.
+    // Names shorter than the room are padded to the longest, so that the
+    // line numbers stand in one column.
+    size_t longest = 0, longestName = 0;
+    for (const FoundLine& f : found) {
+        longest = std::max(longest, f.text.size());
+        longestName = std::max(longestName, Shown(f.script).size());
+    }
+    constexpr int AtWidth = 12;   // "  line 99:  "
+    constexpr int Room = ListRowWidth - AtWidth;
+    const int nameRoom =
+        std::min(static_cast<int>(longestName), std::max(Room / 2, Room - static_cast<int>(longest)));
+    const std::string here = HostPath(level.fileName);
+    std::vector<ListRow> rows;
+    int start = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const FoundLine& f = found[i];
+        std::string number = std::to_string(f.line);
+        if (number.size() < 2) number.insert(0, " ");
+        const std::string at = "  line " + number + ":  ";
+        std::string name = FitName("", Shown(f.script), "", nameRoom);
+        name.resize(static_cast<size_t>(nameRoom), ' ');
+        rows.push_back({name + at + f.text,
+                        f.host == here ? -1 : Color(ColorRole::Window)});
+        if (f.host == session.foundHost && f.line == session.foundLine) start = static_cast<int>(i + 1) % static_cast<int>(found.size());
+    }
+    const ListChoice c = ListWindow(FitName("Lines holding \"", text, "\" in the scripts " + where, ListTitleWidth), rows,
+                                    start, true, "Enter=Go to the line (another script opens in the next level)  Esc=Back");
+    if (c.index < 0) return;
+    const FoundLine f = found[static_cast<size_t>(c.index)];
+    session.foundHost = f.host;
+    session.foundLine = f.line;
+    if (f.host == here) {
+        JumpTo(level, f.line);
+        return;
+    }
+    for (int n = 1; n < session.level; ++n)
+        if (open[static_cast<size_t>(n - 1)].first == f.host) {
+            Beep();
+            ShowNotice("That line is in level " + std::to_string(n) + "; leave this level to get back to it.");
+            return;
+        }
+    if (session.level >= MaxEditLevels) {
+        Beep();
+        ShowNotice("Five levels are open, as many as there can be; leave one to open another.");
+        return;
+    }
+    OpenNested(session, level, f.script, f.line);
+    level.displayed = -1;
+}
+
+// Alt-F asks where to look (this script, or every script the
+// configuration reaches) and for a text; Alt-N looks for it again. In this
+// script: the next line whose stored text holds it, going round past the
+// last line.
 void Find(ScriptSession& session, EditLevel& level, bool ask) {
     if (ask || session.findText.empty()) {
+        const int scope = AskChoice(" Find ", "Look for a text in:",
+                                    {"This script", session.settings.config
+                                                        ? "Every script the configuration reaches"
+                                                        : "Every script that level 1 reaches"});
+        if (scope < 0) return;
         std::string text = session.findText;
         if (!AskText(" Find ", "Text to find in the lines (any case):", text) || text.empty()) return;
         session.findText = text;
+        session.findEverywhere = scope == 1;
+        session.foundHost.clear();
+        session.foundLine = 0;
+    }
+    if (session.findEverywhere) {
+        FindEverywhere(session, level);
+        return;
     }
     bool wrapped = false;
     const int line = FindLine(ShownLines(level), level.current, session.findText, wrapped);

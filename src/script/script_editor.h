@@ -121,6 +121,9 @@ struct ScriptSession {
     ScriptSettings settings;
     FieldInProgress field;            // the field being edited in the innermost level
     std::string findText;             // what the last find looked for
+    bool findEverywhere = false;      // ... and whether in every script the configuration reaches
+    std::string foundHost;            // the line the wider find went to last (its script's host path)
+    int foundLine = 0;
     int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
     std::vector<ScriptLine> clipboard;   // lines cut or copied, to be put in any level
     PendingRename rename;             // a rename of a script not yet saved

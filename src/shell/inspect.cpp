@@ -13,6 +13,7 @@
 #include "platform/dosfs.h"
 #include "model/field_rules.h"
 #include "model/labels.h"
+#include "model/line_fields.h"
 #include "model/line_record.h"
 #include "model/script_file.h"
 #include "model/paths.h"
@@ -41,94 +42,8 @@ std::string WithoutTrailingNuls(std::string text) {
     return text;
 }
 
-// A stored label as one plain phrase: blank runs made single, no blanks
-// before or after it, and no ":" or "=" at its end (the dump puts its own
-// ": "). The screen pads labels to where their fields stand.
-std::string CleanLabel(std::string_view label) {
-    std::string out;
-    for (char c : label) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out.push_back(c);
-    }
-    while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '=')) out.pop_back();
-    return out;
-}
-
 bool EndsWithCnf(std::string_view name) {
     return name.size() >= 4 && UpperAscii(name.substr(name.size() - 4)) == ".CNF";
-}
-
-// ---------------------------------------------------------------------------
-// One script line read into its form, as the form drawing walks it.
-
-// A label record on the row of a field's label continues that label on the
-// screen ("Script to run if" + "if Test is True ..."); laid over it column
-// for column, the two read as the screen shows them.
-void LayOver(std::string& target, const FieldView& targetView, const FieldView& view, std::string_view label) {
-    if (view.row != targetView.row || view.col < targetView.col) {
-        target += " " + std::string(label);
-        return;
-    }
-    const size_t at = static_cast<size_t>(view.col - targetView.col);
-    if (target.size() < at + label.size()) target.resize(at + label.size(), ' ');
-    target.replace(at, label.size(), label);
-}
-
-// What the walk of a form gives every line of that form: each value's label
-// as the screen reads it, as the dump names it, and the value display that
-// describes the form's first value. Made once for every form.
-struct FormReading {
-    std::vector<std::string> labels;       // by value place
-    std::vector<std::string> dumpLabels;   // cleaned; "value N" for none; "(hidden) " before a hidden one
-    const FormPlace* display = nullptr;
-};
-
-std::array<FormReading, 35> MakeFormReadings() {
-    std::array<FormReading, 35> readings;
-    for (int form = 0; form <= 34; ++form) {
-        FormReading& r = readings[static_cast<size_t>(form)];
-        const FormPlace* last = nullptr;
-        for (const FormPlace& p : FormPlaces(form)) {
-            if (p.kind == PlaceKind::Display) r.display = &p;
-            if (p.kind == PlaceKind::Label && p.view.row > 0 && !p.label.empty() && last)
-                LayOver(r.labels.back(), last->view, p.view, p.label);
-            if (p.kind != PlaceKind::Value) continue;
-            r.labels.push_back(p.label);
-            last = &p;
-        }
-        for (size_t i = 0; i < r.labels.size(); ++i) {
-            std::string label = CleanLabel(r.labels[i]);
-            if (label.empty()) label = "value " + std::to_string(i + 1);
-            if (!ValuePlaces(form)[i]->shown) label = "(hidden) " + label;
-            r.dumpLabels.push_back(std::move(label));
-        }
-    }
-    return readings;
-}
-
-const FormReading& ReadingOf(int form) {
-    static const std::array<FormReading, 35> readings = MakeFormReadings();
-    return readings[static_cast<size_t>(form < 0 || form > 34 ? 0 : form)];
-}
-
-// The description the form's value display gives its first value, and
-// whether it names the value at all.
-struct Described {
-    std::string text;
-    bool names = true;
-};
-
-bool InCodedRange(std::string_view raw, const FormPlace& p) {
-    return !IsCodedField(p.view.flags) || InFieldRange(raw, p.rules);
-}
-
-// The value display's text for the form's first value, as the screen shows it.
-Described Describe(const LineRecord& edit, const FormReading& reading) {
-    Described d;
-    if (!reading.display) return d;
-    d.text = TrimRightBlanksNuls(ValueDisplayText(reading.display->view, ShownValue(edit, FormOf(edit).first)));
-    d.names = d.text != (reading.display->view.help > 0 ? "=" : "");
-    return d;
 }
 
 // ---------------------------------------------------------------------------
@@ -454,45 +369,6 @@ struct ConfigPageRange {
 };
 constexpr ConfigPageRange ConfigPageRanges[] = {{1, 5}, {6, 20}, {21, 58}};
 
-// A configuration field without a value place and without a choice: a
-// heading over the fields below it.
-bool IsHeadingField(const ConfigFieldDef& d) { return d.col == 0 && d.width == 0 && !IsChoiceFlags(d.flags); }
-
-struct HeadingPart {
-    int row;
-    int col;
-    std::string text;
-};
-
-// The parts of a heading that stand over the columns of the fields below
-// it ("Caller ID Search Text:" and "Hex Format:"), split at blank runs.
-std::vector<HeadingPart> HeadingParts(int field) {
-    const LabelInfo label = GetConfigLabel(field);
-    std::vector<HeadingPart> parts;
-    const std::string& t = label.text;
-    size_t pos = 0;
-    while (pos < t.size()) {
-        while (pos < t.size() && t[pos] == ' ') ++pos;
-        if (pos >= t.size()) break;
-        size_t end = t.find("  ", pos);
-        if (end == std::string::npos) end = t.size();
-        parts.push_back({label.row, label.col + static_cast<int>(pos), t.substr(pos, end - pos)});
-        pos = end;
-    }
-    return parts;
-}
-
-// The label of a field as the dump shows it: its own label, led by the
-// heading part over its column when it stands below a heading ("1:" under
-// "Caller ID Search Text:" reads "Caller ID Search Text 1").
-std::string ConfigLabelText(int field, const std::vector<HeadingPart>& headings) {
-    const LabelInfo label = GetConfigLabel(field);
-    std::string text = CleanLabel(label.text);
-    for (const HeadingPart& h : headings)
-        if (h.col == label.col && label.row > h.row) return CleanLabel(h.text) + " " + text;
-    return text;
-}
-
 void DumpNumberedLines(std::string& out, const std::vector<std::string>& lines, size_t from) {
     for (size_t i = from; i < lines.size(); ++i) DumpLineValue(out, "Line " + std::to_string(i + 1), lines[i]);
 }
@@ -686,12 +562,7 @@ void DumpConfigText(std::string_view bytes, std::ostream& stream) {
     DumpLineValue(out, "Line 2", config.reserved[1]);
     DumpLineValue(out, "Line 3 (before the tag)", config.reserved[2]);
 
-    std::vector<HeadingPart> headings;
-    for (int f = 1; f <= ConfigFieldCount; ++f)
-        if (IsHeadingField(ConfigFieldTable[f])) {
-            const std::vector<HeadingPart> parts = HeadingParts(f);
-            headings.insert(headings.end(), parts.begin(), parts.end());
-        }
+    const std::vector<HeadingPart> headings = ConfigHeadingParts();
 
     int pageNumber = 0;
     for (const ConfigPageRange& page : ConfigPageRanges) {

@@ -104,10 +104,34 @@ void ShowEditState(bool changed, bool isNew) {
     PrintAt(2, 13, mark, Color(ColorRole::Label));
 }
 
+namespace {
+
+// A row too long for the window goes on in the rows below it, broken at a
+// blank where there is one (that blank is the break), indented under its
+// start, so that the new value of a long field is read whole.
+void AddWrapped(std::vector<ListRow>& rows, const std::string& row) {
+    const size_t indent = std::min(row.find_first_not_of(' '), row.size());
+    const std::string lead(indent + 4 < ListRowWidth / 2 ? indent + 4 : 0, ' ');
+    constexpr size_t Width = ListRowWidth;
+    std::string rest = row;
+    size_t keep = indent;   // the blanks a break must not fall into
+    while (rest.size() > Width) {
+        size_t cut = rest.rfind(' ', Width);
+        const bool atBlank = cut != std::string::npos && cut > keep;
+        if (!atBlank) cut = Width;
+        rows.push_back({rest.substr(0, cut), -1});
+        rest = lead + rest.substr(atBlank ? cut + 1 : cut);
+        keep = lead.size();
+    }
+    rows.push_back({rest, -1});
+}
+
+}  // namespace
+
 void ShowChanges(std::string_view title, const std::vector<std::string>& changes) {
     std::vector<ListRow> rows;
     rows.reserve(changes.size());
-    for (const std::string& c : changes) rows.push_back({c, -1});
+    for (const std::string& c : changes) AddWrapped(rows, c);
     if (rows.empty()) rows.push_back({"Nothing: a save would write the file as it is.", -1});
     ListWindow(title, rows, 0, false, "Arrows, PgUp/PgDn, Home/End scroll; any other key closes");
 }

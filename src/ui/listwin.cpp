@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/paths.h"
+#include "model/text.h"
 #include "platform/cp437.h"
 #include "ui/fieldedit.h"
 #include "ui/keys.h"
@@ -107,6 +108,59 @@ bool AskText(std::string_view title, std::string_view question, std::string& tex
     if (key != Key::Enter) return false;
     text = typed;
     return true;
+}
+
+int AskChoice(std::string_view title, std::string_view question, const std::vector<std::string>& options) {
+    ClearNotice();
+    constexpr int BoxBottom = 23, OptionCol = 7, OptionWidth = 68;
+    const int count = std::clamp(static_cast<int>(options.size()), 0, 4);
+    if (count == 0) return -1;
+    const int top = BoxBottom - count - 5;
+    const SavedBlock save = SaveCells(top, 1, BoxBottom, 80);
+    ClearBlock(top, 1, BoxBottom, 80, Color(ColorRole::Window));
+    if (Ui().framesOn) DrawFrame(top, 1, BoxBottom, 80, 1, Color(ColorRole::Frame));
+    PrintAt(top, 4, title, Color(ColorRole::Label));
+    PrintAt(top + 2, 5, question, -1);
+    PrintAt(BoxBottom - 1, 5, "Enter=Take it  Esc=Leave it  Up/Down=Another  or its first letter",
+            Color(ColorRole::KeyBar));
+    HideCursor();
+    int bar = 0;
+    int chosen = -1;
+    for (;;) {
+        for (int i = 0; i < count; ++i)
+            PrintAt(top + 3 + i, OptionCol, Fit(" " + options[static_cast<size_t>(i)], OptionWidth),
+                    i == bar ? Color(ColorRole::Highlight) : Color(ColorRole::Value));
+        const KeyCode key = GetKey();
+        if (key == Key::Up || key == Key::ShiftTab) {
+            bar = (bar + count - 1) % count;
+        } else if (key == Key::Down || key == Key::Tab) {
+            bar = (bar + 1) % count;
+        } else if (key == Key::Home || key == Key::PgUp) {
+            bar = 0;
+        } else if (key == Key::End || key == Key::PgDn) {
+            bar = count - 1;
+        } else if (key == Key::Enter) {
+            chosen = bar;
+            break;
+        } else if (key == Key::Esc) {
+            break;
+        } else {
+            int letter = -1;
+            if (key > 0 && key < 256)
+                for (int i = 0; i < count && letter < 0; ++i) {
+                    const std::string& o = options[static_cast<size_t>(i)];
+                    if (!o.empty() && UpperAscii(std::string(1, o[0])) == UpperAscii(std::string(1, static_cast<char>(key))))
+                        letter = i;
+                }
+            if (letter >= 0) {
+                chosen = letter;
+                break;
+            }
+            Beep();
+        }
+    }
+    RestoreCells(save);
+    return chosen;
 }
 
 std::string FitName(std::string_view before, std::string_view name, std::string_view after, int width) {

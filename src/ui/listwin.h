@@ -38,6 +38,12 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
 // when Enter took it (`text` is then what was typed), false after Esc.
 bool AskText(std::string_view title, std::string_view question, std::string& text);
 
+// Asks which of a few options (at most 4) to take, in a framed box at the
+// foot of the screen, the bar on the first: Up, Down and Tab move it, Enter
+// takes the option under it, and the first letter of an option takes that
+// one at once. Returns the option's index, or -1 after Esc.
+int AskChoice(std::string_view title, std::string_view question, const std::vector<std::string>& options);
+
 // The cells a notice has on row 4.
 constexpr int NoticeWidth = 76;
 

@@ -23,6 +23,8 @@ send M-b
 check "back to line 1" wait_for 'Line  1 of  5' 2
 
 send M-f
+check "where to find" wait_for 'Look for a text in:' 2
+send Enter
 check "the find prompt" wait_for 'Text to find' 2
 send -l again
 send Enter

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,8 @@ struct TermModel {
     // rows left behind are erased.
     void Scroll(int from, int to, int n) {
         const int height = to - from + 1;
-        std::vector<Cell> region(cells.begin() + from * cols, cells.begin() + (to + 1) * cols);
+        const auto first = cells.begin() + static_cast<std::ptrdiff_t>(from * cols);
+        std::vector<Cell> region(first, first + static_cast<std::ptrdiff_t>(height * cols));
         for (int r = 0; r < height; ++r) {
             const int src = r + n;
             for (int c = 0; c < cols; ++c)
