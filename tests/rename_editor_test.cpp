@@ -89,12 +89,18 @@ protected:
 };
 
 TEST_F(RenameEditorTest, F5ListsEveryFileAndLineBeforeTheSaveWritesThem) {
+    // The list's first rows, then (End) its last.
     EXPECT_FALSE(RunConfig(Cat({RenameMain, {ChangesKey}})));
-    const std::string shown = Screen();
-    for (const char* row :
-         {"was: B;0;;;TWO.DAT;MAIN.DAT", "now: B;0;;;TWO.DAT;NEWMAIN.DAT", "Rename of MAIN.DAT to NEWMAIN.DAT",
-          "= the save renames C:\\", "Level 1: MAIN.DAT", "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;",
-          "Not open: TWO.DAT", "now: W;1;1;5;NEWMAIN.DAT;[SKIP]", "Configuration: X.CNF", "now: \"NEWMAIN.DAT\""})
+    std::string shown = Screen();
+    for (const char* row : {"was: B;0;;;TWO.DAT;MAIN.DAT", "now: B;0;;;TWO.DAT;NEWMAIN.DAT",
+                            "Rename of MAIN.DAT to NEWMAIN.DAT", "= the save renames C:\\"})
+        EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
+    EXPECT_FALSE(RunConfig(Cat({RenameMain, {ChangesKey, Key::End}})));
+    shown = Screen();
+    for (const char* row : {"Level 1: MAIN.DAT", "Script to run if Yes: \"MAIN.DAT\"",
+                            "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;", "Not open: TWO.DAT",
+                            "Script to run if Test is True: \"MAIN.DAT\"", "now: W;1;1;5;NEWMAIN.DAT;[SKIP]",
+                            "Configuration: X.CNF", "Beginning Script File: \"MAIN.DAT\""})
         EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
     EXPECT_TRUE(Unchanged()) << "nothing is written before the save";
     // The page and the level below hold the new name already.

@@ -7,6 +7,7 @@
 #include "model/cnf_file.h"
 #include "model/field_rules.h"
 #include "model/labels.h"
+#include "model/line_fields.h"
 #include "model/line_record.h"
 #include "model/paths.h"
 #include "model/text.h"
@@ -314,6 +315,7 @@ std::vector<std::string> RenamedLineRows(const std::vector<RenamedLine>& lines) 
     std::vector<std::string> rows;
     for (const RenamedLine& l : lines) {
         rows.push_back("~ line " + std::to_string(l.line) + " changed");
+        for (const std::string& field : DescribeLineChange(l.before, l.after)) rows.push_back("    " + field);
         rows.push_back("    was: " + LineText(l.before));
         rows.push_back("    now: " + LineText(l.after));
     }

@@ -116,7 +116,8 @@ std::vector<ScriptLine> RenameScriptValuesIn(const std::vector<ScriptLine>& line
                                              const std::vector<ValueRename>& values);
 
 // What the rename changes in one file, as rows of the changes view: a
-// changed line gives its number, its old and its new text.
+// changed line gives its number, its fields that change, its old and its
+// new text.
 std::vector<std::string> RenamedLineRows(const std::vector<RenamedLine>& lines);
 
 }  // namespace qs

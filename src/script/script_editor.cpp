@@ -15,6 +15,7 @@
 #include "ui/listwin.h"
 #include "ui/map_window.h"
 #include "ui/msgbox.h"
+#include "model/line_fields.h"
 #include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
@@ -1082,11 +1083,12 @@ std::vector<std::string> RenameChangeRows(ScriptSession& session) {
         rows.push_back((n ? "Level " + std::to_string(n) + ": " : "Not open: ") + Shown(f.name));
         for (std::string& row : RenamedLineRows(f.lines)) rows.push_back(std::move(row));
     }
-    if (plan.configChanges && !r.configWritten) {
+    if (plan.configChanges && !r.configWritten && session.settings.config) {
         rows.push_back("Configuration: " + Shown(session.settings.configName));
-        rows.push_back("~ Beginning Script File");
-        rows.push_back("    was: \"" + plan.configBefore + "\"");
-        rows.push_back("    now: \"" + plan.configAfter + "\"");
+        ConfigRecord was = *session.settings.config, now = was;
+        StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptFile, 0, was.bytes, plan.configBefore);
+        StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptFile, 0, now.bytes, plan.configAfter);
+        for (const std::string& field : DescribeConfigChange(was, now)) rows.push_back("    " + field);
     }
     return rows;
 }

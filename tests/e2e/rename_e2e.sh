@@ -47,16 +47,27 @@ rename_main() {
     check "the field shows it" wait_for '^║ NEWMAIN\.DAT ' 1
 }
 
-changes_listed() {
+# listed ROW...: every row is on the screen.
+listed() {
     local row
-    for row in 'was: B;0;;;TWO.DAT;MAIN.DAT' 'now: B;0;;;TWO.DAT;NEWMAIN.DAT' \
-        'Rename of MAIN.DAT to NEWMAIN.DAT, one step \(Alt-Z takes all of it back\)' \
-        '= the save renames C:.*MAIN\.DAT to NEWMAIN\.DAT' \
-        'Level 1: MAIN.DAT' 'now: \?Start over / Y;1;;;;;NEWMAIN.DAT;' \
-        'Not open: TWO.DAT' 'now: W;1;1;5;NEWMAIN.DAT;\[SKIP\]' \
-        'Configuration: X.CNF' '~ Beginning Script File' 'now: "NEWMAIN.DAT"'; do
+    for row in "$@"; do
         screen | grep -qE -- "$row" || { echo "not listed: $row"; return 1; }
     done
+}
+# The changes view lists this level's line first, then the rename's other
+# files; End shows the last rows.
+changes_listed() {
+    listed 'Script to run if Test is False: "MAIN.DAT" → "NEWMAIN.DAT"' \
+        'was: B;0;;;TWO.DAT;MAIN.DAT' 'now: B;0;;;TWO.DAT;NEWMAIN.DAT' \
+        'Rename of MAIN.DAT to NEWMAIN.DAT, one step \(Alt-Z takes all of it back\)' \
+        '= the save renames C:.*MAIN\.DAT to NEWMAIN\.DAT' || return 1
+    send End
+    wait_for 'Beginning Script File' 2 >/dev/null
+    listed 'Level 1: MAIN.DAT' 'Script to run if Yes: "MAIN.DAT" → "NEWMAIN.DAT"' \
+        'now: \?Start over / Y;1;;;;;NEWMAIN.DAT;' \
+        'Not open: TWO.DAT' 'Script to run if Test is True: "MAIN.DAT" → "NEWMAIN.DAT"' \
+        'now: W;1;1;5;NEWMAIN.DAT;\[SKIP\]' \
+        'Configuration: X.CNF' 'Beginning Script File: "MAIN.DAT" → "NEWMAIN.DAT"'
 }
 
 nothing_written() {
