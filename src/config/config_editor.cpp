@@ -171,14 +171,41 @@ bool ChoiceIsYes(const ConfigRecord& config, int field) {
     return view.value == -1;
 }
 
+// A rename of the beginning script, made in a script level: the page takes
+// the new name at once; its save writes the file as read with that field
+// alone changed. A file not on disk yet is written by the pages' own save.
+WriteResult SaveBeginningScript(ConfigSession& s, std::string_view value) {
+    WriteResult r;
+    if (!s.onDisk) {
+        r.ok = true;
+        return r;
+    }
+    if (ChangedSince(s.name, s.stamp) && !ConfirmOverwriteChanged(s.name)) {
+        r.reason = "it was changed since it was read, and is kept as it is";
+        return r;
+    }
+    ConfigRecord written = s.snapshot;
+    StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptFile, 0, written.bytes, std::string(value));
+    r = WriteCnf(s.name, written, &s.source);
+    if (r.ok) {
+        s.snapshot = written;
+        s.stamp = StampOf(s.name);
+    }
+    return r;
+}
+
 // What the scripts of this configuration are opened with.
-ScriptSettings SettingsOf(const ConfigSession& s) {
+ScriptSettings SettingsOf(ConfigSession& s) {
     ScriptSettings settings;
     settings.searchLabelsFromStart = ChoiceIsYes(s.config, ConfigField::SearchFromStart);
     settings.programDir = s.programDir;
     settings.scriptPath = ScriptPathOf(s.config);
     settings.config = &s.config;
     settings.configName = s.name;
+    settings.setBeginningScript = [&s](std::string_view value) {
+        StoreFieldValue(FieldTableKind::Config, ConfigField::ScriptFile, 0, s.config.bytes, std::string(value));
+    };
+    settings.saveBeginningScript = [&s](std::string_view value) { return SaveBeginningScript(s, value); };
     return settings;
 }
 

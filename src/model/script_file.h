@@ -8,6 +8,7 @@
 // values. Inside a value a space is stored as byte FFh.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ struct ScriptSettings {
     const ConfigRecord* config = nullptr;
     std::string configName;
     int startLine = 1;   // the line level 1 opens on
+    // The configuration's part in a rename of its beginning script, handed
+    // in by its editor (unset when there is none): the field "Beginning
+    // Script File:" on its pages takes a value, and the file is written as
+    // it was read with only that field set to it, so that the pages' other
+    // unsaved edits stay unsaved.
+    std::function<void(std::string_view value)> setBeginningScript;
+    std::function<WriteResult(std::string_view value)> saveBeginningScript;
 };
 
 constexpr int MaxScriptLines = 99;

@@ -308,6 +308,12 @@ WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool 
 // holds it; a write that fails removes the new file again.
 WriteResult WriteNewFile(const std::string& hostPath, std::string_view bytes);
 
+// Gives the file under the host path a new name in its own directory,
+// never over anything that holds the new name already (that fails with
+// taken set); a link is renamed itself, not the file it names. The reason
+// is in plain words when it fails.
+WriteResult RenameFileTo(const std::string& hostPath, const std::string& newBase);
+
 // How a save keeps the previous version of the file, named as GNU tools name
 // their backups: none; simple, "NAME~" (one, replaced by each save); or
 // numbered, "NAME.~N~" with N one above the highest number beside it.
@@ -327,6 +333,7 @@ enum class SaveStep {
     CreateTemporary, WriteTemporary, SyncTemporary, LinkBackup, Rename,
     KeepEarlierBackup, WriteBackup, SyncBackup, RenameBackup, WriteInPlace, Truncate, SyncFile, RemoveBackup,
     SyncDirectory,
+    RenameFile,   // RenameFileTo, which is no part of a save
 };
 using SaveFaultHook = int (*)(SaveStep step);
 void SetSaveFaultHook(SaveFaultHook hook);

@@ -658,6 +658,28 @@ WriteResult WriteNewFile(const std::string& hostPath, std::string_view bytes) {
     return r;
 }
 
+WriteResult RenameFileTo(const std::string& hostPath, const std::string& newBase) {
+    if (Refused(hostPath) || hostPath[0] != '/' || hostPath.back() == '/') return Failed("the name is not valid");
+    if (newBase.empty() || newBase.find('/') != std::string::npos || newBase == "." || newBase == "..")
+        return Failed("the new name is not valid");
+    if (newBase.size() > NAME_MAX) return Failed("the name is too long");
+    std::string dir, base;
+    SplitHost(hostPath, dir, base);
+    SaveDir d;
+    if (const int err = OpenSaveDir(dir, d)) return Failed(DirReasonOf(err));
+    int err = FaultAt(SaveStep::RenameFile);
+    if (!err) err = RenameNoReplace(d, base, newBase);
+    if (err == EEXIST) {
+        WriteResult r = Failed("another file has that name already");
+        r.taken = true;
+        return r;
+    }
+    if (err == ENOENT) return Failed("the file is no longer there");
+    if (err) return Failed(CreateReasonOf(err));
+    SyncDir(d);
+    return Saved();
+}
+
 void SetSavedFileHook(SavedFileHook hook) { g_savedFileHook = hook; }
 
 void SetSaveFaultHook(SaveFaultHook hook) { g_saveFaultHook = hook; }

@@ -1,6 +1,7 @@
 #include "script/script_editor.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -813,6 +814,408 @@ const std::vector<std::string>& LevelChanges(EditLevel& level) {
     return memo.rows;
 }
 
+// --- Alt-E: a label or a script renamed, and every line that names it ------
+
+// The session's rename, let go once nothing can bring it back: its level
+// has ended, or it was taken back and a new change has since ended redo.
+PendingRename& LiveRename(ScriptSession& session) {
+    PendingRename& r = session.rename;
+    if (!r.made) return r;
+    bool live = r.level >= 1 && r.level <= session.level;
+    if (live && r.takenBack) {
+        const std::vector<LineChange>& redo = session.levels[static_cast<size_t>(r.level)].redo;
+        live = std::any_of(redo.begin(), redo.end(), [&r](const LineChange& c) { return c.group == r.group; });
+    }
+    if (!live) r = PendingRename{};
+    return r;
+}
+
+bool RenameWaitsAt(ScriptSession& session, int level) {
+    const PendingRename& r = LiveRename(session);
+    return r.made && !r.takenBack && r.level == level;
+}
+
+// The open level that holds the file (by its host path), or 0.
+int LevelHolding(const ScriptSession& session, const std::string& host) {
+    for (int n = 1; n <= session.level; ++n)
+        if (HostPath(session.levels[static_cast<size_t>(n)].fileName) == host) return n;
+    return 0;
+}
+
+// Where a value's file name begins, after its drive and directory.
+size_t FileNameStart(std::string_view value) {
+    const size_t cut = value.find_last_of("\\:");
+    return cut == std::string_view::npos ? 0 : cut + 1;
+}
+
+bool Holds(const std::vector<std::string>& hosts, const std::string& host) {
+    return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
+}
+
+// A line of a waiting level changed from outside it: the line record on
+// its screen follows, or its next store would put the old line back.
+void SetLevelLine(EditLevel& level, int line, const ScriptLine& text) {
+    if (line < 1 || line > static_cast<int>(level.buffer.lines.size())) return;
+    level.buffer.lines[static_cast<size_t>(line - 1)] = text;
+    if (level.displayed == line && level.current == line) level.edit = OpenLine(text);
+}
+
+// The rename in the levels below the one it was made in, and in the
+// configuration: made (again), or taken back. What a save has written
+// already stays as written.
+void RenameOutside(ScriptSession& session, bool made) {
+    const PendingRename& r = session.rename;
+    for (const ScriptRenameFile& f : r.plan.files) {
+        const int n = LevelHolding(session, f.host);
+        if (n == 0 || n == r.level || Holds(r.writtenHosts, f.host)) continue;
+        for (const RenamedLine& l : f.lines)
+            SetLevelLine(session.levels[static_cast<size_t>(n)], l.line, made ? l.after : l.before);
+    }
+    if (r.plan.configChanges && !r.configWritten && session.settings.setBeginningScript)
+        session.settings.setBeginningScript(made ? r.plan.configAfter : r.plan.configBefore);
+}
+
+// The map of everything the configuration reaches, the open levels read
+// as they stand (`open` keeps their lines while the map is used).
+ScriptMap MapOfSession(const ScriptSession& session, std::vector<std::pair<std::string, std::vector<ScriptLine>>>& open) {
+    MapSources sources;
+    sources.programDir = session.settings.programDir;
+    for (int n = 1; n <= session.level; ++n) {
+        const EditLevel& l = session.levels[static_cast<size_t>(n)];
+        open.emplace_back(HostPath(l.fileName), ShownLines(l));
+    }
+    sources.openLines = [&open](const std::string& host) -> const std::vector<ScriptLine>* {
+        for (const auto& [h, lines] : open)
+            if (h == host) return &lines;
+        return nullptr;
+    };
+    return session.settings.config
+               ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
+               : MapScript(session.levels[1].fileName, session.settings.scriptPath,
+                           session.settings.searchLabelsFromStart, sources);
+}
+
+void RenameLabel(const ScriptSession& session, EditLevel& level, int labelLine) {
+    const ScriptLine& label = level.buffer.lines[static_cast<size_t>(labelLine - 1)];
+    const std::string old = LabelNameOf(label);
+    std::string name = TrimRightBlanksNuls(FreeTextOf(label));
+    const std::string asItIs = name;
+    if (!AskText(" Rename a label ", FitName("New name for the label ", old, "; every jump to it follows:", 70), name))
+        return;
+    name = TrimRightBlanksNuls(name);
+    if (name.empty() || name == asItIs) return;
+    const LabelRenamePlan plan = PlanLabelRename(level.buffer.lines, labelLine, name, session.settings.searchLabelsFromStart);
+    if (!plan.refusal.empty()) {
+        MessageBox(" The label " + old + " is not renamed:", " " + plan.refusal);
+        return;
+    }
+    StepGroup g(level);
+    for (const RenamedLine& l : plan.lines) {
+        LineChange change;
+        change.index = static_cast<size_t>(l.line - 1);
+        change.line = l.after;
+        g.Do(std::move(change));
+    }
+    level.cursorAfterDraw = level.cursor;
+    level.displayed = -1;
+    const size_t jumps = plan.lines.size() - 1;
+    ShowNotice(FitName("Label ", old + " is now " + name,
+                       ", with " + std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps") +
+                           ": F5 lists them, Alt-Z undoes it.",
+                       NoticeWidth));
+}
+
+void RenameScript(ScriptSession& session, EditLevel& level, const std::string& value, const FieldView& view) {
+    if (const PendingRename& waiting = LiveRename(session); waiting.made && !waiting.takenBack) {
+        const std::string what = " The rename of " + waiting.plan.oldName + " to " + waiting.plan.newName + " is not saved yet.";
+        MessageBox(what, waiting.level == session.level
+                             ? " Save it first (Esc, Y) or take it back (Alt-Z); then rename again."
+                             : " Save it at level " + std::to_string(waiting.level) +
+                                   " first (Esc, Y there), or take it back there (Alt-Z).");
+        return;
+    }
+    const std::string oldBase = value.substr(FileNameStart(value));
+    std::string name = oldBase;
+    if (!AskText(" Rename a script ", FitName("New name for ", value, "; every line that runs it follows:", 70), name))
+        return;
+    name = TrimRightBlanksNuls(name);
+    // As the field would take it when typed.
+    if (const FormPlace* p = ValuePlaceOf(level.edit.form, view.record); p && (p->mode & InputMode::Upper))
+        name = UpperAscii(name);
+    if (name.empty() || name == oldBase) return;
+    if (name.find_first_of("\\:") == std::string::npos && !IsValidPath(name)) {
+        Beep();
+        ShowNameRefused(name);
+        return;
+    }
+
+    // Every script the configuration reaches, the open levels among them
+    // with their unsaved lines; the others are read once, here.
+    std::vector<std::pair<std::string, std::vector<ScriptLine>>> open;
+    const ScriptMap map = MapOfSession(session, open);
+    std::vector<ReachedScript> scripts = ReachedScripts(map);
+    // A line may name the configuration as a script: its place in the
+    // rename is its beginning script, never its lines.
+    const std::string configHost =
+        session.settings.configName.empty() ? "" : SameFileKey(session.settings.configName);
+    std::erase_if(scripts, [&configHost](const ReachedScript& s) { return s.host == configHost; });
+    for (int n = 1; n <= session.level; ++n) {
+        const std::string host = HostPath(session.levels[static_cast<size_t>(n)].fileName);
+        if (std::none_of(scripts.begin(), scripts.end(), [&host](const ReachedScript& s) { return s.host == host; }))
+            scripts.push_back({host, session.levels[static_cast<size_t>(n)].fileName, true});
+    }
+    std::map<std::string, RenamedFile> read;
+    const ScriptBufferOf bufferOf = [&session, &read](const std::string& host) -> const ScriptBuffer* {
+        if (const int n = LevelHolding(session, host)) return &session.levels[static_cast<size_t>(n)].buffer;
+        if (const auto it = read.find(host); it != read.end()) return &it->second.asRead;
+        RenamedFile file;
+        file.host = host;
+        file.stamp = StampOf(host);
+        if (ReadFoundScript(host, file.asRead).outcome == ScriptReadOutcome::Unreadable) return nullptr;
+        return &read.emplace(host, std::move(file)).first->second.asRead;
+    };
+    const ScriptSettings& settings = session.settings;
+    ScriptRenamePlan plan = PlanScriptRename(scripts, bufferOf, settings.config, value, name,
+                                             NameLookup{settings.programDir, settings.scriptPath});
+    if (plan.refusal.empty() && plan.configChanges && (!settings.setBeginningScript || !settings.saveBeginningScript))
+        plan.refusal = "The configuration runs it, and cannot be changed from here.";
+    if (plan.refusal.empty() && FileHolder(session, value) == ConfigurationHolder)
+        plan.refusal = "That is the configuration being edited, no script.";
+    if (plan.refusal.empty()) {
+        const std::string newValue = value.substr(0, FileNameStart(value)) + name;
+        const int holder = FileHolder(session, newValue);
+        if (holder == ConfigurationHolder) plan.refusal = "That is the name of the configuration being edited.";
+        if (holder > 0) plan.refusal = "A file of that name is open at level " + std::to_string(holder) + ".";
+    }
+    const std::string here = HostPath(level.fileName);
+    const auto own = std::find_if(plan.files.begin(), plan.files.end(),
+                                  [&here](const ScriptRenameFile& f) { return f.host == here; });
+    if (plan.refusal.empty() && own == plan.files.end())
+        plan.refusal = "This line does not name the script as the look-up finds it.";
+    if (!plan.refusal.empty()) {
+        MessageBox(" " + value + " is not renamed:", " " + plan.refusal);
+        return;
+    }
+
+    PendingRename r;
+    r.made = true;
+    r.level = session.level;
+    for (const ScriptRenameFile& f : plan.files) {
+        if (LevelHolding(session, f.host)) continue;
+        RenamedFile file = std::move(read.at(f.host));
+        file.name = f.name;
+        file.now = file.asRead;
+        for (const RenamedLine& l : f.lines) file.now.lines[static_cast<size_t>(l.line - 1)] = l.after;
+        r.files.push_back(std::move(file));
+    }
+    StepGroup g(level);
+    r.group = g.number;
+    for (const RenamedLine& l : own->lines) {
+        LineChange change;
+        change.index = static_cast<size_t>(l.line - 1);
+        change.line = l.after;
+        g.Do(std::move(change));
+    }
+    r.plan = std::move(plan);
+    session.rename = std::move(r);
+    RenameOutside(session, true);
+    level.cursorAfterDraw = level.cursor;
+    level.displayed = -1;
+    const ScriptRenamePlan& done = session.rename.plan;
+    const int lines = done.lineCount();
+    ShowNotice("Renamed in " + std::to_string(lines) + (lines == 1 ? " line of " : " lines of ") +
+               std::to_string(done.files.size()) + (done.files.size() == 1 ? " script" : " scripts") +
+               (done.configChanges ? " and in the configuration" : "") + ": F5 lists them.");
+}
+
+// Alt-E on a ":" line, or on a bracketed value that jumps to one: the label
+// and every jump to it. On a field that names a script: the script, in
+// every script the configuration reaches and in the configuration.
+void Rename(ScriptSession& session, EditLevel& level, const FieldView& view) {
+    Store(level);
+    const std::vector<ScriptLine>& lines = level.buffer.lines;
+    const ScriptLine& here = lines[static_cast<size_t>(level.current - 1)];
+    if (!here.first.empty() && here.first[0] == ':') {
+        RenameLabel(session, level, level.current);
+        return;
+    }
+    const std::string value = IsScriptField(view.flags) ? ShownValueTrimmed(level.edit, view.record) : "";
+    if (!value.empty() && value[0] == '[') {
+        const LabelJump jump = FindLabelTarget(lines, level.current, value, session.settings.searchLabelsFromStart);
+        if (jump.kind == LabelJumpKind::Found && lines[static_cast<size_t>(jump.line - 1)].first[0] == ':') {
+            RenameLabel(session, level, jump.line);
+            return;
+        }
+        Beep();
+        ShowNotice("Alt-E renames a label, and this value jumps to no \":\" line.");
+        return;
+    }
+    if (!value.empty()) {
+        RenameScript(session, level, value, view);
+        return;
+    }
+    Beep();
+    ShowNotice("Alt-E renames on a \":\" label line, or on a field that names a script or a label.");
+}
+
+// What a rename waiting in this level changes besides the level's own
+// lines: the changes view and the save prompt list it after them.
+std::vector<std::string> RenameChangeRows(ScriptSession& session) {
+    std::vector<std::string> rows;
+    if (!RenameWaitsAt(session, session.level)) return rows;
+    const PendingRename& r = session.rename;
+    const ScriptRenamePlan& plan = r.plan;
+    rows.emplace_back("");
+    rows.push_back("Rename of " + plan.oldName + " to " + plan.newName + ", one step (Alt-Z takes all of it back):");
+    if (plan.fromHost.empty())
+        rows.push_back("= no file is called " + plan.oldName + " yet: only the names change");
+    else if (!r.fileRenamed)
+        rows.push_back(FitName("= the save renames ", Shown(DosPathOf(plan.fromHost)), " to " + plan.newName, ListRowWidth));
+    for (const ScriptRenameFile& f : plan.files) {
+        const int n = LevelHolding(session, f.host);
+        if (n == r.level || Holds(r.writtenHosts, f.host)) continue;
+        const auto pending = std::find_if(r.files.begin(), r.files.end(),
+                                          [&f](const RenamedFile& p) { return p.host == f.host; });
+        if (pending != r.files.end() && pending->written) continue;
+        rows.push_back((n ? "Level " + std::to_string(n) + ": " : "Not open: ") + Shown(f.name));
+        for (std::string& row : RenamedLineRows(f.lines)) rows.push_back(std::move(row));
+    }
+    if (plan.configChanges && !r.configWritten) {
+        rows.push_back("Configuration: " + Shown(session.settings.configName));
+        rows.push_back("~ Beginning Script File");
+        rows.push_back("    was: \"" + plan.configBefore + "\"");
+        rows.push_back("    now: \"" + plan.configAfter + "\"");
+    }
+    return rows;
+}
+
+std::vector<std::string> WithRenameRows(ScriptSession& session, std::vector<std::string> rows) {
+    for (std::string& row : RenameChangeRows(session)) rows.push_back(std::move(row));
+    return rows;
+}
+
+// Esc and Y in the level a rename waits in: this level's file, every file
+// the rename changed, the configuration, and then the script's file takes
+// its new name. A file that fails does not stop the others; the user
+// learns which were written, and what was not stays for the next save.
+bool SaveRename(ScriptSession& session, EditLevel& level) {
+    PendingRename& r = session.rename;
+    std::vector<std::string> written, failed;
+    auto note = [&written, &failed](const std::string& what, const WriteResult& w) {
+        if (w.ok)
+            written.push_back("  " + Shown(what));
+        else
+            failed.push_back("  " + Shown(what) + ": " + w.reason);
+        return w.ok;
+    };
+    auto write = [](const std::string& name, const FileStamp& stamp, const ScriptBuffer& buffer) {
+        if (ChangedSince(name, stamp) && !ConfirmOverwriteChanged(name)) {
+            WriteResult kept;
+            kept.reason = "it was changed since it was read, and is kept as it is";
+            return kept;
+        }
+        return WriteScript(name, buffer);
+    };
+    if (LevelChanged(level) && note(level.fileName, write(level.fileName, level.stamp, level.buffer))) {
+        level.stamp = StampOf(level.fileName);
+        level.linesAsRead = level.buffer.lines;
+        level.changes.valid = false;
+    }
+    // A level below keeps its own unsaved edits: its file gets the renamed
+    // lines alone, as read with the rename applied.
+    for (int n = 1; n < session.level; ++n) {
+        EditLevel& other = session.levels[static_cast<size_t>(n)];
+        const std::string host = HostPath(other.fileName);
+        if (Holds(r.writtenHosts, host)) continue;
+        ScriptBuffer file = other.buffer;
+        file.lines = RenameScriptValuesIn(other.linesAsRead, r.plan.values);
+        // Lines added in this session alone: nothing of the file changes.
+        if (file.lines == other.linesAsRead || !note(other.fileName, write(other.fileName, other.stamp, file))) continue;
+        other.stamp = StampOf(other.fileName);
+        other.linesAsRead = file.lines;
+        other.changes.valid = false;
+        r.writtenHosts.push_back(host);
+    }
+    for (RenamedFile& f : r.files)
+        if (!f.written && note(f.name, write(f.name, f.stamp, f.now))) f.written = true;
+    if (r.plan.configChanges && !r.configWritten &&
+        note(session.settings.configName, session.settings.saveBeginningScript(r.plan.configAfter)))
+        r.configWritten = true;
+    if (!r.plan.fromHost.empty() && !r.fileRenamed) {
+        std::vector<int> holders;
+        for (int n = 1; n <= session.level; ++n)
+            if (HostPath(session.levels[static_cast<size_t>(n)].fileName) == r.plan.fromHost) holders.push_back(n);
+        const std::string what = DosPathOf(r.plan.fromHost) + " renamed " + r.plan.newName;
+        if (note(what, RenameFileTo(r.plan.fromHost, r.plan.newName))) {
+            r.fileRenamed = true;
+            for (int n : holders) {
+                EditLevel& l = session.levels[static_cast<size_t>(n)];
+                l.fileName = l.fileName.substr(0, FileNameStart(l.fileName)) + r.plan.newName;
+                l.stamp = StampOf(l.fileName);
+            }
+        }
+    }
+    if (failed.empty()) {
+        session.rename = PendingRename{};
+        return true;
+    }
+    r.partlySaved = r.partlySaved || !written.empty();
+    std::vector<std::string> rows;
+    rows.emplace_back(written.empty() ? "Nothing was written." : "Written:");
+    rows.insert(rows.end(), written.begin(), written.end());
+    rows.emplace_back("Not written:");
+    rows.insert(rows.end(), failed.begin(), failed.end());
+    rows.emplace_back("");
+    rows.emplace_back("The edits not written are kept: Esc and Y tries them again.");
+    ShowChanges("The rename was not saved whole", rows);
+    return false;
+}
+
+// Leaving the level a rename waits in without saving: the rename is taken
+// back wherever a save has not written it.
+void DropRename(ScriptSession& session) {
+    RenameOutside(session, false);
+    session.rename = PendingRename{};
+}
+
+// Alt-Z and Alt-Y. A rename's step takes the rename back, or makes it
+// again, outside this level too.
+void UndoOrRedo(ScriptSession& session, EditLevel& level, bool redo) {
+    Store(level);
+    PendingRename& r = LiveRename(session);
+    const std::vector<LineChange>& from = redo ? level.redo : level.undo;
+    const bool renameStep = r.made && r.level == session.level && r.takenBack == redo && !from.empty() &&
+                            from.back().group == r.group;
+    if (renameStep && r.partlySaved) {
+        Beep();
+        ShowNotice("Part of the rename is saved, so it can no longer be taken back; Esc and Y saves the rest.");
+        return;
+    }
+    StepBack(level, redo);
+    if (!renameStep) return;
+    r.takenBack = !redo;
+    RenameOutside(session, redo);
+    ShowNotice(FitName(redo ? "The rename of " : "Taken back: the rename of ", r.plan.oldName + " to " + r.plan.newName,
+                       redo ? " is made again, in every file." : ", in every file it changed.", NoticeWidth));
+}
+
+// True, after telling the user, when the file holds lines of a rename that
+// waits to be saved, or is to take the renamed script's name: a level of
+// its own would read it from disk without them.
+bool HeldByRename(ScriptSession& session, const std::string& name) {
+    const PendingRename& r = LiveRename(session);
+    if (!r.made) return false;
+    std::string found = name;
+    FindFile(found, IfNotFound::UnderProgramDir, session.settings.programDir, session.settings.scriptPath);
+    const std::string key = SameFileKey(found);
+    bool held = !r.plan.toHost.empty() && !r.fileRenamed && SameFileKey(r.plan.toHost) == key;
+    for (const RenamedFile& f : r.files) held = held || (!f.written && SameFileKey(f.host) == key);
+    if (!held) return false;
+    MessageBox(" " + name + " waits for the rename of " + r.plan.oldName + " to " + r.plan.newName + ".",
+               " Save the level it was made in (Esc, Y) or take it back (Alt-Z) first.");
+    return true;
+}
+
 // One visit of the record at the cursor. True when the visit reshaped the
 // form (a new line type or input type): it is drawn anew before the key that
 // ended the visit acts, and the cursor stays on the field where it was
@@ -884,13 +1287,19 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
 }
 
 // Esc: true when the level ends (nothing changed, saved, or left unsaved).
-bool LeaveLevel(EditLevel& level) {
+// A rename waiting here is saved, or taken back, with the level.
+bool LeaveLevel(ScriptSession& session, EditLevel& level) {
     Store(level);
-    if (!LevelChanged(level)) return true;
-    const std::vector<std::string> changes = LevelChanges(level);
+    const bool renaming = RenameWaitsAt(session, session.level);
+    if (!LevelChanged(level) && !renaming) return true;
+    const std::vector<std::string> changes = WithRenameRows(session, LevelChanges(level));
     const SaveAnswer answer = SavePrompt("Script", &changes);
     if (answer == SaveAnswer::Resume) return false;
-    return answer == SaveAnswer::Discard || SaveLevel(level);
+    if (answer == SaveAnswer::Discard) {
+        if (renaming) DropRename(session);
+        return true;
+    }
+    return renaming ? SaveRename(session, level) : SaveLevel(level);
 }
 
 // Every key but Esc: moves within the line and between lines, help, F2 and
@@ -925,8 +1334,9 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case ScriptKey::Cut: CopyLine(session, level, true); break;
         case ScriptKey::Put: PutLines(level, level.current, session.clipboard); break;
         case Key::Paste: OfferPastedLines(level, level.current); break;
-        case ScriptKey::Undo: StepBack(level, false); break;
-        case ScriptKey::Redo: StepBack(level, true); break;
+        case ScriptKey::Undo: UndoOrRedo(session, level, false); break;
+        case ScriptKey::Redo: UndoOrRedo(session, level, true); break;
+        case ScriptKey::Rename: Rename(session, level, view); break;
         case ScriptKey::List: LineList(session, level); break;
         case ScriptKey::Find: Find(session, level, true); break;
         case ScriptKey::FindNext: Find(session, level, false); break;
@@ -935,7 +1345,7 @@ void ActOnKey(ScriptSession& session, EditLevel& level, KeyCode key, const Field
         case MapKey: ShowMap(session, level); break;
         case ChangesKey:
             ShowChanges(FitName("What a save of ", Shown(level.fileName), " would change", ListTitleWidth),
-                        LevelChanges(level));
+                        WithRenameRows(session, LevelChanges(level)));
             break;
         default: Beep(); break;
     }
@@ -967,7 +1377,7 @@ void EditLoop(ScriptSession& session, EditLevel& level) {
             if (!IsMovement(last)) last = Key::Tab;
         }
         if (last == Key::Esc) {
-            if (LeaveLevel(level)) return;
+            if (LeaveLevel(session, level)) return;
         } else {
             ActOnKey(session, level, last, view, flags);
         }
@@ -1009,7 +1419,7 @@ void ScriptEditor(ScriptSession& session, std::string& name) {
     if (session.level >= MaxEditLevels) return;
     // Both ways in (F2 in a script, F2 on the configuration's beginning
     // script) pass here.
-    if (HeldElsewhere(session, name)) return;
+    if (HeldElsewhere(session, name) || HeldByRename(session, name)) return;
     ++session.level;
     EditLevel& level = session.levels[static_cast<size_t>(session.level)];
     level = EditLevel{};

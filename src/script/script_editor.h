@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/line_record.h"
+#include "model/rename_plan.h"
 #include "platform/keydecode.h"
 #include "model/script_file.h"
 #include "model/script_views.h"
@@ -83,6 +84,34 @@ struct EditLevel {
     ScriptChangesMemo changes;        // what a save would change, as last worked out
 };
 
+// A script a rename changed that no level holds: its lines live here until
+// the rename is saved or taken back.
+struct RenamedFile {
+    std::string name;        // as the look-up found it
+    std::string host;
+    ScriptBuffer asRead;
+    ScriptBuffer now;
+    FileStamp stamp;         // the file as it was read, to notice others' changes
+    bool written = false;
+};
+
+// A rename of a script, made and not yet saved. It belongs to the level it
+// was made in: one undo step there takes all of it back and makes it again,
+// leaving that level unsaved takes it back, and saving that level writes
+// every file it changed. One at a time: a second waits until it is saved.
+struct PendingRename {
+    bool made = false;        // made, neither saved whole nor left unsaved
+    bool takenBack = false;   // undone; redo makes it again
+    bool partlySaved = false; // a save wrote some of its files but not all
+    int level = 0;            // where it was made
+    uint32_t group = 0;       // its undo step there
+    ScriptRenamePlan plan;
+    std::vector<RenamedFile> files;        // the scripts it changed that no level holds
+    std::vector<std::string> writtenHosts; // open levels' files a save wrote already
+    bool configWritten = false;
+    bool fileRenamed = false;
+};
+
 // Everything the script editor works on: the open levels and their
 // settings. Owned by whoever runs the editor, for as long as it runs, so
 // that an end from outside finds what to rescue.
@@ -97,6 +126,7 @@ struct ScriptSession {
     int foundLine = 0;
     int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
     std::vector<ScriptLine> clipboard;   // lines cut or copied, to be put in any level
+    PendingRename rename;             // a rename of a script not yet saved
 };
 
 // The keys that work on the whole script (none of them has a meaning in the
@@ -114,6 +144,7 @@ constexpr KeyCode MoveDown = Key::AltDown;  // ... one down
 constexpr KeyCode Cut = Key::AltX;          // the line to the clipboard, and out of the script
 constexpr KeyCode Copy = Key::AltC;         // the line to the clipboard
 constexpr KeyCode Put = Key::AltV;          // the clipboard's lines after this one
+constexpr KeyCode Rename = Key::AltE;       // rename a label or a script, and every line that names it
 }  // namespace ScriptKey
 
 // The memory one step of the history holds: its record and the texts of its

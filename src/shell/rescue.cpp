@@ -106,6 +106,11 @@ std::vector<std::string> RescueUnsavedEdits(const ConfigSession& session, const 
         const ScriptBuffer shown = LevelWithShownLine(level, n == script.level ? &script.field : nullptr);
         if (shown.lines != level.linesAsRead) Rescue(level.fileName, BuildScriptText(shown), report);
     }
+    // The scripts a rename changed that no level holds.
+    const PendingRename& rename = script.rename;
+    if (rename.made && !rename.takenBack)
+        for (const RenamedFile& f : rename.files)
+            if (!f.written && f.now.lines != f.asRead.lines) Rescue(f.name, BuildScriptText(f.now), report);
     const ConfigRecord shown = ShownConfig(session);
     if (session.open && !(shown == session.snapshot))
         Rescue(session.name, BuildCnfText(shown, &session.source), report);
