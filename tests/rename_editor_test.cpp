@@ -94,8 +94,11 @@ TEST_F(RenameEditorTest, F5ListsEveryFileAndLineBeforeTheSaveWritesThem) {
     for (const char* row :
          {"was: B;0;;;TWO.DAT;MAIN.DAT", "now: B;0;;;TWO.DAT;NEWMAIN.DAT", "Rename of MAIN.DAT to NEWMAIN.DAT",
           "= the save renames C:\\", "Level 1: MAIN.DAT", "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;",
-          "Not open: TWO.DAT", "now: W;1;1;5;NEWMAIN.DAT;[SKIP]", "Configuration: X.CNF", "now: \"NEWMAIN.DAT\""})
+          "Not open: TWO.DAT", "now: W;1;1;5;NEWMAIN.DAT;[SKIP]", "Configuration: X.CNF"})
         EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
+    // The last rows, the configuration's, are below the window's first page.
+    EXPECT_FALSE(RunConfig(Cat({RenameMain, {ChangesKey, Key::End}})));
+    EXPECT_NE(Screen().find("now: \"NEWMAIN.DAT\""), std::string::npos) << Screen();
     EXPECT_TRUE(Unchanged()) << "nothing is written before the save";
     // The page and the level below hold the new name already.
     EXPECT_EQ(Scripts().levels[1].buffer.lines[2].second, "Y;1;;;;;NEWMAIN.DAT;");

@@ -54,9 +54,15 @@ changes_listed() {
         '= the save renames C:.*MAIN\.DAT to NEWMAIN\.DAT' \
         'Level 1: MAIN.DAT' 'now: \?Start over / Y;1;;;;;NEWMAIN.DAT;' \
         'Not open: TWO.DAT' 'now: W;1;1;5;NEWMAIN.DAT;\[SKIP\]' \
-        'Configuration: X.CNF' '~ Beginning Script File' 'now: "NEWMAIN.DAT"'; do
+        'Configuration: X.CNF' '~ Beginning Script File'; do
         screen | grep -qE -- "$row" || { echo "not listed: $row"; return 1; }
     done
+    # The configuration's last row is below the first page of the list.
+    send End
+    sleep 0.3
+    screen | grep -qE -- 'now: "NEWMAIN.DAT"' || { echo 'not listed: now: "NEWMAIN.DAT"'; return 1; }
+    send Home
+    sleep 0.3
 }
 
 nothing_written() {
