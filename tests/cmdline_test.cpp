@@ -126,15 +126,15 @@ TEST(CommandLineTest, ColourChoice) {
         bool wantColours, mono;
     } cases[] = {
         {{}, nullptr, true, true, false},
-        {{}, "", true, true, false},          // an empty NO_COLOR does not count
+        {{}, "", true, true, false},  // an empty NO_COLOR does not count
         {{}, "1", true, false, true},
-        {{}, nullptr, false, true, true},     // a terminal without colours
+        {{}, nullptr, false, true, true},  // a terminal without colours
         {{"/mono"}, nullptr, true, true, true},
         {{"/mono"}, "1", true, false, true},
         {{"/color"}, "1", true, true, false},  // /COLOR wins over NO_COLOR
         {{"/color", "/mono"}, "1", true, true, false},
         {{"x/MONO/COLOR"}, "yes", true, true, false},
-        {{"/color"}, nullptr, false, true, false},   // the colour set, shown as the terminal can
+        {{"/color"}, nullptr, false, true, false},  // the colour set, shown as the terminal can
     };
     for (const Case& c : cases) {
         CommandLine cl = ParseCommandLine(c.args);

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "model/cnf_file.h"
+#include "model/tables.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/tables.h"
 
 namespace qs {
 namespace {
@@ -82,7 +82,7 @@ void CaptureMessageRow() { g_messageRow = ScreenText(21, 6, static_cast<int>(Wro
 
 class CnfFileTest : public testing::Test {
 protected:
-    std::string programDir_;   // where a name not found here is looked for
+    std::string programDir_;  // where a name not found here is looked for
     void SetUp() override {
         ResetUiState();
         char pattern[] = "/tmp/qscnfXXXXXX";
@@ -129,19 +129,16 @@ protected:
 struct FilePlace {
     int field;
     int line;
-    int value;   // 1-based; whole-line fields are value 1 of their line
+    int value;  // 1-based; whole-line fields are value 1 of their line
 };
 constexpr FilePlace FilePlaces[] = {
-    {1, 4, 1},    {2, 12, 1},   {3, 13, 1},   {4, 14, 1},   {5, 11, 1},   {6, 5, 2},
-    {7, 5, 3},    {8, 9, 1},    {9, 10, 1},   {11, 5, 4},   {12, 5, 5},   {13, 5, 6},
-    {14, 5, 10},  {15, 5, 7},   {16, 5, 8},   {17, 5, 9},   {18, 5, 11},  {19, 5, 12},
-    {20, 7, 10},  {21, 6, 1},   {23, 5, 1},   {24, 6, 2},   {25, 6, 3},   {26, 6, 4},
-    {27, 7, 1},   {28, 7, 7},   {29, 7, 2},   {30, 7, 8},   {31, 7, 4},   {32, 7, 9},
-    {33, 7, 3},   {34, 7, 5},   {35, 7, 6},   {36, 8, 1},   {37, 8, 4},   {38, 8, 3},
-    {39, 8, 2},   {40, 8, 5},   {41, 8, 6},   {42, 15, 2},  {43, 15, 1},  {45, 16, 2},
-    {46, 16, 3},  {47, 16, 4},  {48, 16, 5},  {49, 16, 6},  {50, 16, 7},  {51, 16, 8},
-    {52, 16, 9},  {53, 16, 10}, {54, 16, 11}, {55, 16, 12}, {56, 16, 13}, {57, 16, 14},
-    {58, 16, 1},
+    {1, 4, 1},   {2, 12, 1},   {3, 13, 1},   {4, 14, 1},   {5, 11, 1},   {6, 5, 2},    {7, 5, 3},   {8, 9, 1},
+    {9, 10, 1},  {11, 5, 4},   {12, 5, 5},   {13, 5, 6},   {14, 5, 10},  {15, 5, 7},   {16, 5, 8},  {17, 5, 9},
+    {18, 5, 11}, {19, 5, 12},  {20, 7, 10},  {21, 6, 1},   {23, 5, 1},   {24, 6, 2},   {25, 6, 3},  {26, 6, 4},
+    {27, 7, 1},  {28, 7, 7},   {29, 7, 2},   {30, 7, 8},   {31, 7, 4},   {32, 7, 9},   {33, 7, 3},  {34, 7, 5},
+    {35, 7, 6},  {36, 8, 1},   {37, 8, 4},   {38, 8, 3},   {39, 8, 2},   {40, 8, 5},   {41, 8, 6},  {42, 15, 2},
+    {43, 15, 1}, {45, 16, 2},  {46, 16, 3},  {47, 16, 4},  {48, 16, 5},  {49, 16, 6},  {50, 16, 7}, {51, 16, 8},
+    {52, 16, 9}, {53, 16, 10}, {54, 16, 11}, {55, 16, 12}, {56, 16, 13}, {57, 16, 14}, {58, 16, 1},
 };
 constexpr int WholeLines[] = {4, 9, 10, 11, 12, 13, 14};
 
@@ -155,8 +152,10 @@ bool IsWholeLine(int line) {
 ConfigRecord MarkedRecord(int yes) {
     ConfigRecord r;
     for (const FilePlace& p : FilePlaces) {
-        if (IsChoiceField(p.field)) SetChoice(r, p.field, p.field == yes ? -1 : 0);
-        else SetText(r, p.field, std::to_string(p.field));
+        if (IsChoiceField(p.field))
+            SetChoice(r, p.field, p.field == yes ? -1 : 0);
+        else
+            SetText(r, p.field, std::to_string(p.field));
     }
     return r;
 }
@@ -175,25 +174,24 @@ TEST_F(CnfFileTest, EveryFieldIsWrittenAndReadAtItsPlace) {
         std::vector<std::vector<std::string>> values;
         for (size_t i = 0; i < lines.size(); ++i)
             values.push_back(IsWholeLine(static_cast<int>(i) + 1) ? std::vector{lines[i]} : SplitAt(lines[i], ";"));
-        ASSERT_EQ(values[5].size(), 6u);    // the two hidden places end line 6, written empty
+        ASSERT_EQ(values[5].size(), 6u);  // the two hidden places end line 6, written empty
         EXPECT_EQ(values[5][4] + values[5][5], "");
         for (const FilePlace& p : FilePlaces) {
             const auto& line = values[static_cast<size_t>(p.line - 1)];
             ASSERT_LT(static_cast<size_t>(p.value - 1), line.size()) << "field " << p.field;
-            const std::string want =
-                IsChoiceField(p.field) ? (p.field == yes ? "1" : "0") : std::to_string(p.field);
+            const std::string want = IsChoiceField(p.field) ? (p.field == yes ? "1" : "0") : std::to_string(p.field);
             EXPECT_EQ(line[static_cast<size_t>(p.value - 1)], want) << "field " << p.field;
         }
 
         // Reading the same places back, from hand-placed values.
         std::vector<std::vector<std::string>> cells(16);
         cells[2] = {"", "QUERIOSCAN"};
-        cells[5].resize(6, "1");   // whatever the hidden places hold is dropped
+        cells[5].resize(6, "1");  // whatever the hidden places hold is dropped
         for (const FilePlace& p : FilePlaces) {
             auto& line = cells[static_cast<size_t>(p.line - 1)];
             if (line.size() < static_cast<size_t>(p.value)) line.resize(static_cast<size_t>(p.value));
-            line[static_cast<size_t>(p.value - 1)] =
-                IsChoiceField(p.field) ? (p.field == yes ? "1" : "0") : std::to_string(p.field);
+            line[static_cast<size_t>(p.value - 1)] = IsChoiceField(p.field) ? (p.field == yes ? "1" : "0")
+                                                                            : std::to_string(p.field);
         }
         std::vector<std::string> fileLines;
         for (const auto& line : cells) {
@@ -332,7 +330,7 @@ TEST_F(CnfFileTest, ValuesAreConvertedAsTheyAreRead) {
     ASSERT_EQ(state, CnfState::Loaded);
 
     EXPECT_EQ(c.reserved[0], "Keep\nBBS  ");
-    EXPECT_EQ(c.reserved[1].size(), 210u);   // kept whole, far past any slot
+    EXPECT_EQ(c.reserved[1].size(), 210u);  // kept whole, far past any slot
     EXPECT_EQ(c.reserved[2], "Old Tag Text  ");
     struct Want {
         int field;
@@ -364,13 +362,13 @@ TEST_F(CnfFileTest, ValuesAreConvertedAsTheyAreRead) {
 TEST_F(CnfFileTest, ChoiceTextsByTheirNumericValue) {
     struct Case {
         const char* text;
-        const char* twoState;     // as field 27 reads it
-        const char* threeState;   // as field 30 reads it
+        const char* twoState;    // as field 27 reads it
+        const char* threeState;  // as field 30 reads it
     };
     const Case cases[] = {
-        {"1", "Yes", "Yes"},   {"2", "Yes", "Yes"},   {"-1", "Yes", "Yes"}, {"+1", "Yes", "Yes"},
-        {"&H10", "Yes", "Yes"}, {"5x", "Yes", "Yes"}, {"0", "No ", "No "},  {"x", "No ", "No "},
-        {"-0", "No ", "No "},  {"&H0", "No ", "No "}, {"", "No ", "   "},   {"   ", "No ", "   "},
+        {"1", "Yes", "Yes"},    {"2", "Yes", "Yes"},   {"-1", "Yes", "Yes"}, {"+1", "Yes", "Yes"},
+        {"&H10", "Yes", "Yes"}, {"5x", "Yes", "Yes"},  {"0", "No ", "No "},  {"x", "No ", "No "},
+        {"-0", "No ", "No "},   {"&H0", "No ", "No "}, {"", "No ", "   "},   {"   ", "No ", "   "},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("\""s + k.text + "\"");
@@ -395,7 +393,7 @@ TEST_F(CnfFileTest, LineThreeMustCarryTheTag) {
     struct Case {
         std::vector<std::string> lines;
         bool tagged;
-        const char* reserved3;   // when tagged
+        const char* reserved3;  // when tagged
     };
     const Case cases[] = {
         {{"a", "b", ";QUERIOSCAN"}, true, ""},
@@ -445,7 +443,7 @@ TEST_F(CnfFileTest, WrongTagIsReportedAndLeavesTheRest) {
     rest.reserved[0] = before.reserved[0];
     rest.reserved[1] = before.reserved[1];
     EXPECT_EQ(rest, before);
-    EXPECT_EQ(ScriptPathOf(c), "C:\\OLD\\");   // follows field 2 all the same
+    EXPECT_EQ(ScriptPathOf(c), "C:\\OLD\\");  // follows field 2 all the same
 }
 
 // ---------------------------------------------------------------------------
@@ -456,7 +454,7 @@ TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
     CnfState state = CnfState::None;
     std::string name = "NEW.CNF";
     ConfigRecord c = BlankRecord();
-    ReadCnf(name, programDir_, state, c);   // no key scripted: a message would throw
+    ReadCnf(name, programDir_, state, c);  // no key scripted: a message would throw
     EXPECT_EQ(state, CnfState::Loaded);
     EXPECT_EQ(name, "C:\\BBS\\NEW.CNF");
     ASSERT_TRUE(WriteCnf("C:\\NEW.CNF", c).ok);
@@ -468,9 +466,9 @@ TEST_F(CnfFileTest, NameNotFoundStartsANewConfiguration) {
         const char* scriptFile;
     };
     const Case cases[] = {
-        {"C:\\CNF\\my.cnf", "C:\\CNF\\my.cnf", "my.DAT"},   // anchored: used as it stands
+        {"C:\\CNF\\my.cnf", "C:\\CNF\\my.cnf", "my.DAT"},  // anchored: used as it stands
         {"\\NOPE.CNF", "\\NOPE.CNF", "NOPE.DAT"},
-        {"sub/DEEP.CNF", "sub/DEEP.CNF", "DEEP.DAT"},   // a host path: from the current directory
+        {"sub/DEEP.CNF", "sub/DEEP.CNF", "DEEP.DAT"},  // a host path: from the current directory
         {"C:ODD.CNF", "C:ODD.CNF", "ODD.DAT"},
         {"NOEXT", "C:\\BBS\\NOEXT", "NOEXT.DAT"},
     };
@@ -530,8 +528,8 @@ TEST_F(CnfFileTest, LineSixteenIsBlankProtectedAndEndsAtAnEmptySearchText) {
         std::string line16;
     };
     const Case cases[] = {
-        {48, "   ", head + ";0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},   // search text 1 may be empty
-        {50, "   ", head + "NMBR\xFF=\xFF;0"},   // blanks only count as empty
+        {48, "   ", head + ";0;NUMBER:\xFF;1;CID:;0;5;1;CALLER\xFF#;0"},  // search text 1 may be empty
+        {50, "   ", head + "NMBR\xFF=\xFF;0"},                            // blanks only count as empty
         {52, "", head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1"},
         {54, "", head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0"},
         {56, "", head + "NMBR\xFF=\xFF;0;NUMBER:\xFF;1;CID:;0;5;1"},
@@ -583,14 +581,15 @@ TEST_F(CnfFileTest, JunkInputNeverBreaksTheReader) {
 
     // Tagged, with NULs in values and a 10 MB line 16.
     const std::string tail(10u << 20, 'x');
-    Put("BIG.CNF", "\0\r\n\r\n\0;QUERIOSCAN;\0\r\nA\0B\0\0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s +
-                       tail + "\r\n");
+    Put("BIG.CNF",
+        "\0\r\n\r\n\0;QUERIOSCAN;\0\r\nA\0B\0\0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"s + tail + "\r\n");
     CnfState state = CnfState::None;
     const ConfigRecord c = ReadNamed("C:\\BIG.CNF", state);
     ASSERT_EQ(state, CnfState::Loaded);
-    const std::string want = "\r\n\r\n;QUERIOSCAN\r\nA\0B\r\n;;;;;;;;;;;\r\n;;;;;\r\n0;0;0;0;;;0;;;0\r\n0;0;0;;;\r\n"
-                             "\r\n\r\n\r\n\r\n\r\n\r\n;0\r\n"s +
-                             std::string(76, 'x') + ";;;;;0\r\n";
+    const std::string want =
+        "\r\n\r\n;QUERIOSCAN\r\nA\0B\r\n;;;;;;;;;;;\r\n;;;;;\r\n0;0;0;0;;;0;;;0\r\n0;0;0;;;\r\n"
+        "\r\n\r\n\r\n\r\n\r\n\r\n;0\r\n"s +
+        std::string(76, 'x') + ";;;;;0\r\n";
     EXPECT_EQ(BuildCnfText(c), want);
 }
 
@@ -641,14 +640,14 @@ TEST_F(CnfFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const WriteResult w = WriteCnf("C:\\OLD.CNF", c);
-    setrlimit(RLIMIT_FSIZE, &saved);   // before anything is reported
+    setrlimit(RLIMIT_FSIZE, &saved);  // before anything is reported
     signal(SIGXFSZ, previous);
     EXPECT_FALSE(w.ok);
     EXPECT_FALSE(w.reason.empty());
     EXPECT_EQ(Get("OLD.CNF"), old);
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(root_)) ++entries;
-    EXPECT_EQ(entries, 3);   // PLAIN.TXT, ADIR, OLD.CNF
+    EXPECT_EQ(entries, 3);  // PLAIN.TXT, ADIR, OLD.CNF
 }
 
 }  // namespace

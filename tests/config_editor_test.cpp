@@ -7,11 +7,11 @@
 #include <string>
 
 #include "config/config_editor.h"
+#include "model/paths.h"
+#include "model/text.h"
 #include "platform/dosfs.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "model/paths.h"
-#include "model/text.h"
 
 using namespace qs;
 using namespace std::string_literals;
@@ -23,7 +23,6 @@ using qs::testing::Text;
 
 class ConfigEditorTest : public qs::testing::EditorTest {
 protected:
-
     // Runs the editor on a new file with the keys; true when it returned by
     // itself (false: it was still waiting for a key).
     bool RunNew(const std::vector<KeyCode>& keys, const std::string& name = "NEWONE") {
@@ -39,7 +38,6 @@ protected:
         }
         return true;
     }
-
 };
 
 }  // namespace
@@ -48,7 +46,7 @@ TEST_F(ConfigEditorTest, NavigationFollowsTheLinksAndPages) {
     struct Case {
         const char* what;
         std::vector<KeyCode> keys;
-        int row, col;   // where the current field is
+        int row, col;  // where the current field is
         char page;
     } cases[] = {
         {"first field of page 1", {}, 10, 3, '1'},
@@ -62,14 +60,13 @@ TEST_F(ConfigEditorTest, NavigationFollowsTheLinksAndPages) {
         {"Down from 16 goes to 17", {Key::PgDn, Key::ShiftTab, Key::Up, Key::Up, Key::Up, Key::Right}, 17, 26, '2'},
         {"PgUp from page 1 is page 3", {Key::PgUp}, 5, 26, '3'},
         {"Enter on 58 goes to page 1, field 1", {Key::Enter, Key::PgUp, Key::Up, Key::Enter}, 10, 3, '1'},
-        {"PgDn from 3 comes back to page 1 where it was left",
-         {Key::Enter, Key::PgUp, Key::PgDn}, 13, 3, '1'},
+        {"PgDn from 3 comes back to page 1 where it was left", {Key::Enter, Key::PgUp, Key::PgDn}, 13, 3, '1'},
         {"Down from 56 and 57 both go to 58", {Key::PgUp, Key::Up, Key::Up, Key::Down}, 22, 3, '3'},
     };
     for (const Case& c : cases) {
         ResetVideo();
         ClearScriptedKeys();
-        
+
         EXPECT_FALSE(RunNew(c.keys)) << c.what;
         EXPECT_EQ(ScreenText(2, 73, 1), std::string(1, c.page)) << c.what;
         EXPECT_TRUE(Highlighted(c.row, c.col)) << c.what;
@@ -94,7 +91,7 @@ TEST_F(ConfigEditorTest, ANewConfigurationIsWrittenOnlyByASaveAndAlwaysAsks) {
     EXPECT_FALSE(RunNew({Key::Esc}));
     EXPECT_NE(ScreenText(19, 29, 18).find("Exit Config Editor"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "NEWONE.CNF"));
-    EXPECT_TRUE(RunNew({Key::Enter, Key::Enter, Key::F2, Key::PgUp, '#', Key::Esc, 'Y', Key::Enter,   // the script
+    EXPECT_TRUE(RunNew({Key::Enter, Key::Enter, Key::F2, Key::PgUp, '#', Key::Esc, 'Y', Key::Enter,  // the script
                         Key::Esc, 'Y', Key::Enter}));
     EXPECT_EQ(qstest::Slurp(dir / "NEWONE.DAT"), "#\r\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "NEWONE.CNF"));
@@ -184,7 +181,7 @@ TEST_F(ConfigEditorTest, PassingOverAFieldKeepsWhatTheFileHeld) {
     ConfigEditor(session, cnf, state);
     EXPECT_EQ(ScriptedKeysLeft(), 0u) << "the prompt took Y and Enter";
     const std::string saved = qstest::Slurp(dir / "TRAIL.CNF");
-    EXPECT_NE(saved.find("\r\nWELCOME  \r\n"), std::string::npos);   // untouched: as the file had it
+    EXPECT_NE(saved.find("\r\nWELCOME  \r\n"), std::string::npos);  // untouched: as the file had it
     EXPECT_NE(saved.find("\r\nc:\\lower\r\n"), std::string::npos);
 }
 
@@ -196,7 +193,7 @@ TEST_F(ConfigEditorTest, AnUpperCaseFieldShowsTheBytesASaveWrites) {
     ASSERT_NE(programDir, UpperAscii(programDir)) << "the test needs a path with lower case";
     const std::string head = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
     const auto shownPath = [] { return TrimRightBlanksNuls(ScreenText(13, 3, 60)); };
-    const auto savedPath = [this](const std::string& name) {   // line 12 of the file
+    const auto savedPath = [this](const std::string& name) {  // line 12 of the file
         const std::string saved = qstest::Slurp(dir / name);
         size_t at = 0;
         for (int line = 1; line < 12; ++line) at = saved.find("\r\n", at) + 2;
@@ -204,14 +201,13 @@ TEST_F(ConfigEditorTest, AnUpperCaseFieldShowsTheBytesASaveWrites) {
     };
     struct Case {
         const char* what;
-        std::vector<KeyCode> keys;   // from field 1
-        bool typed;                  // an "x" typed at the end of the path
+        std::vector<KeyCode> keys;  // from field 1
+        bool typed;                 // an "x" typed at the end of the path
     } const cases[] = {
         {"the cursor on it", {Key::Enter}, false},
         {"passed over", {Key::Enter, Key::Enter}, false},
         {"passed over twice", {Key::Enter, Key::Enter, Key::Up, Key::Enter}, false},
-        {"changed: the typed letter in upper case, the rest as it was", {Key::Enter, Key::End, 'x', Key::Enter},
-         true},
+        {"changed: the typed letter in upper case, the rest as it was", {Key::Enter, Key::End, 'x', Key::Enter}, true},
     };
     for (const bool fromFile : {false, true}) {
         const std::string path = fromFile ? "c:\\scripts\\" : programDir;
@@ -259,9 +255,9 @@ TEST_F(ConfigEditorTest, AStoredValueOutOfRangeIsKeptUntilTheUserChangesIt) {
     const std::string file = "\r\n\r\n;QUERIOSCAN\r\nW\r\n\r\n25;25\r\n";
     struct Case {
         const char* what;
-        std::vector<KeyCode> keys;   // from field 21
-        bool held;                   // the cursor still on field 21
-        std::string shown;           // what field 21 shows
+        std::vector<KeyCode> keys;  // from field 21
+        bool held;                  // the cursor still on field 21
+        std::string shown;          // what field 21 shows
     } const cases[] = {
         {"passed over", {Key::Enter}, false, "25"},
         {"passed over backwards and with Tab", {Key::Up, Key::Tab, Key::Tab}, false, "25"},
@@ -313,9 +309,8 @@ TEST_F(ConfigEditorTest, F1AtTheNamePromptShowsItsHelp) {
     std::string cnf;
     CnfState state = CnfState::None;
     ScriptKeys({Key::F1});
-    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // waiting in the help window
-    EXPECT_NE(ScreenText(1, 1, ScreenCells).find("Enter the filename of the .CNF to create."),
-              std::string::npos);
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);  // waiting in the help window
+    EXPECT_NE(ScreenText(1, 1, ScreenCells).find("Enter the filename of the .CNF to create."), std::string::npos);
     ClearScriptedKeys();
     ResetVideo();
     // Any key closes the window and the prompt asks again; Esc then leaves.
@@ -342,7 +337,7 @@ TEST_F(ConfigEditorTest, EscKeepsWhatTheFieldShows) {
 
 TEST_F(ConfigEditorTest, ValuesBetweenSeparatorsRefuseTheSeparator) {
     for (int f : {26, 43, 46, 47, 48, 50, 52, 54, 56, 58}) EXPECT_TRUE(CnfValueIsSeparated(f)) << f;
-    for (int f : {1, 2, 3, 4, 5, 8, 9}) EXPECT_FALSE(CnfValueIsSeparated(f)) << f;   // whole lines
+    for (int f : {1, 2, 3, 4, 5, 8, 9}) EXPECT_FALSE(CnfValueIsSeparated(f)) << f;  // whole lines
     // Field 1 is a whole line and takes ";".
     EXPECT_TRUE(RunNew(Cat({Text("A;B"), {Key::Enter, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_NE(qstest::Slurp(dir / "NEWONE.CNF").find("\r\nA;B\r\n"), std::string::npos);
@@ -369,18 +364,20 @@ TEST_F(ConfigEditorTest, AFileThatIsNoTextOpensOnlyAfterAQuestion) {
         CnfState state = CnfState::Loaded;
         ScriptKeys(yes ? std::vector<KeyCode>{'Y', Key::Enter} : std::vector<KeyCode>{Key::Enter});
         if (yes)
-            EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // editing
+            EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);  // editing
         else
             ConfigEditor(session, cnf, state);
         EXPECT_EQ(session.open, yes);
         EXPECT_EQ(qstest::Slurp(dir / "BIN.CNF"), file);
     }
     ScriptKeys({});
-    EXPECT_THROW({
-        std::string cnf = "BIN.CNF";
-        CnfState state = CnfState::Loaded;
-        ConfigEditor(session, cnf, state);
-    }, KeysExhausted);
+    EXPECT_THROW(
+        {
+            std::string cnf = "BIN.CNF";
+            CnfState state = CnfState::Loaded;
+            ConfigEditor(session, cnf, state);
+        },
+        KeysExhausted);
     const std::string screen = ScreenText(1, 1, ScreenCells);
     EXPECT_NE(screen.find("BIN.CNF does not look like text: it holds 3 NUL bytes"), std::string::npos);
     EXPECT_NE(screen.find("Open it as a configuration all the same"), std::string::npos);
@@ -392,7 +389,7 @@ TEST_F(ConfigEditorTest, TheConfigurationIsNotOpenedAsItsOwnBeginningScript) {
     std::string cnf = "SELF.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({Key::Enter, Key::Enter, Key::F2});
-    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message waits
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);  // the message waits
     EXPECT_EQ(Scripts().level, 0);
     EXPECT_NE(ScreenText(20, 6, 70).find("is the configuration being edited"), std::string::npos);
     EXPECT_EQ(qstest::Slurp(dir / "SELF.CNF"), file);
@@ -417,7 +414,7 @@ void ChangeOnDiskOnce() {
 // "MINE" typed, then Esc and "Y" to the save prompt while the file changes
 // on disk; then the given answer to the question that comes.
 static void SaveWhileChangedOnDisk(qs::ConfigSession& session, const std::string& path, bool deleteIt,
-                            const std::vector<KeyCode>& answer) {
+                                   const std::vector<KeyCode>& answer) {
     std::ofstream(path, std::ios::binary) << "\r\n\r\n;QUERIOSCAN\r\nW\r\n";
     g_diskPath = path;
     g_diskDelete = deleteIt;
@@ -428,7 +425,7 @@ static void SaveWhileChangedOnDisk(qs::ConfigSession& session, const std::string
     ScriptKeys({Key::Esc, 'Y', Key::Enter});
     ScriptKeys(answer);
     try {
-        ConfigEditor(session, cnf, state);   // saved: it returns; otherwise it waits for keys
+        ConfigEditor(session, cnf, state);  // saved: it returns; otherwise it waits for keys
     } catch (const KeysExhausted&) {
     }
     RemoveIdleHook(ChangeOnDiskOnce);
@@ -443,7 +440,7 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
     EXPECT_NE(ScreenText(21, 3, 70).find("Overwrite it anyway"), std::string::npos);
 
     struct Case {
-        std::vector<KeyCode> answer;   // to "Overwrite it anyway"
+        std::vector<KeyCode> answer;  // to "Overwrite it anyway"
         bool overwritten;
     };
     const Case cases[] = {
@@ -463,7 +460,8 @@ TEST_F(ConfigEditorTest, AFileChangedOnDiskIsOverwrittenOnlyAfterAYes) {
 TEST_F(ConfigEditorTest, AFileDeletedOnDiskIsWrittenAgainOnlyAfterAYes) {
     const std::string path = dir / "GONE.CNF";
     for (const bool yes : {false, true}) {
-        SaveWhileChangedOnDisk(session, path, true, yes ? std::vector<KeyCode>{'Y', Key::Enter} : std::vector<KeyCode>{});
+        SaveWhileChangedOnDisk(session, path, true,
+                               yes ? std::vector<KeyCode>{'Y', Key::Enter} : std::vector<KeyCode>{});
         if (!yes) {
             EXPECT_NE(ScreenText(21, 3, 70).find("deleted on disk since it was read"), std::string::npos);
         }
@@ -475,7 +473,7 @@ TEST_F(ConfigEditorTest, ANameThatHoldsNoFileIsRefused) {
     ASSERT_EQ(mkfifo((dir / "FIFO.CNF").c_str(), 0644), 0);
     std::string cnf = "FIFO.CNF";
     CnfState state = CnfState::Loaded;
-    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message waits
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);  // the message waits
     EXPECT_NE(ScreenText(21, 6, 70).find("the name is a FIFO, not a plain file - it is not opened"), std::string::npos)
         << ScreenText(21, 6, 70);
     ClearScriptedKeys();
@@ -493,7 +491,7 @@ TEST_F(ConfigEditorTest, ABackupLeftByASaveThatDidNotFinishCanBeRestoredFirst) {
     std::string cnf = "T.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({'Y', Key::Enter});
-    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message says what was done
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);  // the message says what was done
     EXPECT_NE(ScreenText(20, 6, 70).find("Restored from .T.CNF.qsbak."), std::string::npos);
     EXPECT_NE(ScreenText(21, 6, 70).find("kept as T.CNF.~1~."), std::string::npos);
     EXPECT_EQ(qstest::Slurp(dir / "T.CNF"), whole);
@@ -512,11 +510,12 @@ TEST_F(ConfigEditorTest, AnEmptySearchTextBeforeAFilledOneIsNotSavedOver) {
     std::string cnf = "GAP.CNF";
     CnfState state = CnfState::Loaded;
     std::vector<KeyCode> toText2{Key::PgUp};
-    toText2.insert(toText2.end(), 27, Key::Enter);   // the hidden 22 and the heading 44 are passed over
+    toText2.insert(toText2.end(), 27, Key::Enter);  // the hidden 22 and the heading 44 are passed over
     ScriptKeys(Cat({toText2, {Key::CtrlX, Key::Esc, 'Y', Key::Enter}}));
-    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the message waits
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);  // the message waits
     EXPECT_NE(ScreenText(20, 6, 70).find("Caller ID Search Text 2 is empty"), std::string::npos);
-    EXPECT_EQ(TrimRightBlanksNuls(ScreenText(21, 6, 70)), " so the later texts would be lost. Fill it in or clear the later ones.")
+    EXPECT_EQ(TrimRightBlanksNuls(ScreenText(21, 6, 70)),
+              " so the later texts would be lost. Fill it in or clear the later ones.")
         << "the whole sentence, not cut to fit";
     ClearScriptedKeys();
     ScriptKeys(Cat({toText2, {Key::CtrlX, Key::Esc, 'Y', Key::Enter, ' '}}));
@@ -592,8 +591,9 @@ TEST_F(ConfigEditorTest, F5ListsWhatASaveWouldChange) {
     std::string cnf = "SHOW.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys(Cat({Text("NEW"), {Key::Enter, Key::F5}}));
-    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);   // the list waits
-    EXPECT_EQ(ScreenText(4, 4, 74).find("Welcome Screen to be displayed before continue prompt: \"OLD\" \x1A \"NEW\""), 0u)
+    EXPECT_THROW(ConfigEditor(session, cnf, state), KeysExhausted);  // the list waits
+    EXPECT_EQ(ScreenText(4, 4, 74).find("Welcome Screen to be displayed before continue prompt: \"OLD\" \x1A \"NEW\""),
+              0u)
         << ScreenText(4, 4, 74);
     ClearScriptedKeys();
     ScriptKeys(Cat({Text("NEW"), {Key::Enter}}));

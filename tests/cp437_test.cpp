@@ -13,14 +13,12 @@ TEST(Cp437, KnownGlyphs) {
         char32_t cp;
     };
     const Glyph cases[] = {
-        {0x00, U' '}, {0x01, U'☺'}, {0x0D, U'♪'}, {0x13, U'‼'}, {0x15, U'§'}, {0x1B, U'←'},
-        {0x1F, U'▼'}, {'A', U'A'},  {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x82, U'é'}, {0x9E, U'₧'},
-        {0xA8, U'¿'}, {0xB0, U'░'}, {0xB3, U'│'}, {0xC4, U'─'}, {0xC9, U'╔'}, {0xCD, U'═'},
-        {0xDA, U'┌'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xF9, U'∙'}, {0xFA, U'·'},
-        {0xFE, U'■'}, {0xFF, U' '},
+        {0x00, U' '}, {0x01, U'☺'}, {0x0D, U'♪'}, {0x13, U'‼'}, {0x15, U'§'}, {0x1B, U'←'}, {0x1F, U'▼'},
+        {'A', U'A'},  {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x82, U'é'}, {0x9E, U'₧'}, {0xA8, U'¿'}, {0xB0, U'░'},
+        {0xB3, U'│'}, {0xC4, U'─'}, {0xC9, U'╔'}, {0xCD, U'═'}, {0xDA, U'┌'}, {0xDB, U'█'}, {0xE1, U'ß'},
+        {0xE6, U'µ'}, {0xF9, U'∙'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U' '},
     };
-    for (const Glyph& g : cases)
-        EXPECT_EQ(qs::Cp437ToUnicode(g.byte), g.cp) << "byte " << int(g.byte);
+    for (const Glyph& g : cases) EXPECT_EQ(qs::Cp437ToUnicode(g.byte), g.cp) << "byte " << int(g.byte);
 }
 
 TEST(Cp437, EveryByteShowsAsADistinctPrintableCharacter) {
@@ -39,12 +37,11 @@ TEST(Cp437, UnicodeToCp437OutsideTheTable) {
         int byte;
     };
     const Back cases[] = {
-        {U' ', 0x20},   {0x00A0, 0xFF}, {U'β', 0xE1},  {U'μ', 0xE6}, {U'Ω', 0xEA},  // ohm sign
-        {U'€', -1},     {U'ő', -1},     {0x0000, -1},  {0x0001, -1}, {0x001B, -1},
-        {0x007F, -1},   {0x0085, -1},   {0x110000, -1}, {0xFFFD, -1},
+        {U' ', 0x20}, {0x00A0, 0xFF}, {U'β', 0xE1},   {U'μ', 0xE6}, {U'Ω', 0xEA},  // ohm sign
+        {U'€', -1},   {U'ő', -1},     {0x0000, -1},   {0x0001, -1}, {0x001B, -1},
+        {0x007F, -1}, {0x0085, -1},   {0x110000, -1}, {0xFFFD, -1},
     };
-    for (const Back& c : cases)
-        EXPECT_EQ(qs::UnicodeToCp437(c.cp), c.byte) << "U+" << std::hex << uint32_t(c.cp);
+    for (const Back& c : cases) EXPECT_EQ(qs::UnicodeToCp437(c.cp), c.byte) << "U+" << std::hex << uint32_t(c.cp);
 }
 
 TEST(Cp437, AsciiFallbackIsAlwaysPrintable) {
@@ -76,13 +73,11 @@ TEST(Cp437, LineDrawingAndAcs) {
         }
     }
     const std::pair<uint8_t, AcsGlyph> cases[] = {
-        {0xC9, AcsGlyph::ULCorner}, {0xBB, AcsGlyph::URCorner}, {0xC8, AcsGlyph::LLCorner},
-        {0xBC, AcsGlyph::LRCorner}, {0xDA, AcsGlyph::ULCorner}, {0xD9, AcsGlyph::LRCorner},
-        {0xCD, AcsGlyph::HLine},    {0xC4, AcsGlyph::HLine},    {0xBA, AcsGlyph::VLine},
-        {0xC3, AcsGlyph::LTee},     {0xB4, AcsGlyph::RTee},     {0xC2, AcsGlyph::TTee},
-        {0xC1, AcsGlyph::BTee},     {0xCE, AcsGlyph::Plus},     {0xB1, AcsGlyph::CkBoard},
-        {0xDB, AcsGlyph::Block},    {0xF8, AcsGlyph::Degree},   {0x1A, AcsGlyph::RArrow},
-        {'A', AcsGlyph::None},      {0x82, AcsGlyph::None},
+        {0xC9, AcsGlyph::ULCorner}, {0xBB, AcsGlyph::URCorner}, {0xC8, AcsGlyph::LLCorner}, {0xBC, AcsGlyph::LRCorner},
+        {0xDA, AcsGlyph::ULCorner}, {0xD9, AcsGlyph::LRCorner}, {0xCD, AcsGlyph::HLine},    {0xC4, AcsGlyph::HLine},
+        {0xBA, AcsGlyph::VLine},    {0xC3, AcsGlyph::LTee},     {0xB4, AcsGlyph::RTee},     {0xC2, AcsGlyph::TTee},
+        {0xC1, AcsGlyph::BTee},     {0xCE, AcsGlyph::Plus},     {0xB1, AcsGlyph::CkBoard},  {0xDB, AcsGlyph::Block},
+        {0xF8, AcsGlyph::Degree},   {0x1A, AcsGlyph::RArrow},   {'A', AcsGlyph::None},      {0x82, AcsGlyph::None},
     };
     for (const auto& [byte, glyph] : cases) EXPECT_EQ(qs::Cp437ToAcs(byte), glyph) << int(byte);
 }
@@ -172,8 +167,7 @@ TEST(Cp437, CutKeepingEndMarksTheCutAtTheStart) {
         {"abc", 1, "\xAE"},  {"abc", 0, ""},  {"", 0, ""},  {"", 5, ""},
     };
     // clang-format on
-    for (const Case& c : cases)
-        EXPECT_EQ(qs::CutKeepingEnd(c.text, c.width), c.cut) << c.text << " " << c.width;
+    for (const Case& c : cases) EXPECT_EQ(qs::CutKeepingEnd(c.text, c.width), c.cut) << c.text << " " << c.width;
 }
 
 TEST(Cp437, CutInMiddleKeepsBothEnds) {
@@ -189,8 +183,7 @@ TEST(Cp437, CutInMiddleKeepsBothEnds) {
         {"abc", 0, ""},  {"", 5, ""},
     };
     // clang-format on
-    for (const Case& c : cases)
-        EXPECT_EQ(qs::CutInMiddle(c.text, c.width), c.cut) << c.text << " " << c.width;
+    for (const Case& c : cases) EXPECT_EQ(qs::CutInMiddle(c.text, c.width), c.cut) << c.text << " " << c.width;
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ std::vector<std::string> Names(const qs::EntryList& list) {
 }  // namespace
 
 TEST(DirOpsEntries, MakeEntryPadsOrCutsWithMark) {
-    struct Case { std::string name, shown; };
+    struct Case {
+        std::string name, shown;
+    };
     const Case cases[] = {
         {"A.CNF", "A.CNF       "},
         {"", "            "},
@@ -47,7 +49,7 @@ TEST_F(DirOps, CountsAndListsAgree) {
 
     EXPECT_EQ(qs::CountFiles("C:\\*.CNF"), 4);
     EXPECT_EQ(qs::CountFiles("*.*"), 5);
-    EXPECT_EQ(qs::CountDirs("C:\\*.*"), 3);      // ".", ".." and ".git" are not counted
+    EXPECT_EQ(qs::CountDirs("C:\\*.*"), 3);  // ".", ".." and ".git" are not counted
     EXPECT_EQ(qs::CountDirs("*.CNF"), 1);
 
     // Listing appends after what the list already holds, each list in name
@@ -56,10 +58,11 @@ TEST_F(DirOps, CountsAndListsAgree) {
     EXPECT_EQ(qs::ListFiles(list, "C:\\*.CNF"), 4);
     EXPECT_EQ(qs::ListDirs(list, "C:\\*.*"), 3);
     ASSERT_EQ(list.size(), 8u);
-    const std::vector<std::string> want = {"", ".hidden.cnf", "a-very-long-name.cnf", "A.CNF", "b.cnf",
-                                           "Another Long Directory", "dir.cnf", "SUB"};
+    const std::vector<std::string> want = {
+        "", ".hidden.cnf", "a-very-long-name.cnf", "A.CNF", "b.cnf", "Another Long Directory", "dir.cnf", "SUB"};
     EXPECT_EQ(Names(list), want);
-    auto cut = std::find_if(list.begin(), list.end(), [](const qs::FileEntry& e) { return e.name == "a-very-long-name.cnf"; });
+    auto cut = std::find_if(list.begin(), list.end(),
+                            [](const qs::FileEntry& e) { return e.name == "a-very-long-name.cnf"; });
     ASSERT_NE(cut, list.end());
     EXPECT_EQ(cut->shown, "a-very-long\xAF");
     for (const auto& e : list) EXPECT_EQ(e.shown.size(), qs::EntryWidth);
@@ -68,9 +71,9 @@ TEST_F(DirOps, CountsAndListsAgree) {
 TEST_F(DirOps, FailuresGiveEmptyResults) {
     tmp.Put("FILE");
     qs::DosInitWith("C=" + tmp.path, tmp.path);
-    const std::string tooLong = "C:\\" + std::string(qs::MaxNameLength - 6, 'D') + "\\*.*";   // one past the bound
-    for (const std::string& spec : {tooLong, std::string("C:\\NOPE\\*.*"), std::string("C:\\FILE\\*.*"),
-                                    std::string("Q:\\*.*"), std::string()}) {
+    const std::string tooLong = "C:\\" + std::string(qs::MaxNameLength - 6, 'D') + "\\*.*";  // one past the bound
+    for (const std::string& spec :
+         {tooLong, std::string("C:\\NOPE\\*.*"), std::string("C:\\FILE\\*.*"), std::string("Q:\\*.*"), std::string()}) {
         qs::EntryList list;
         EXPECT_EQ(qs::CountFiles(spec), 0) << spec;
         EXPECT_EQ(qs::CountDirs(spec), 0) << spec;
@@ -96,7 +99,9 @@ TEST_F(DirOps, FailuresGiveEmptyResults) {
 TEST_F(DirOps, EachListIsInNameOrderIgnoringCase) {
     // Digits, then letters, then what comes after "Z"; a name and its case
     // twin keep a fixed order; a UTF-8 name sorts by its letters' bytes.
-    const char* const gruesse = "Gr\xC3\xBC\xC3\x9F" "e.cnf";
+    const char* const gruesse =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e.cnf";
     for (const char* f : {"b.cnf", "_X.CNF", "a.cnf", "Z.CNF", "A.CNF", "9.CNF", "10.CNF", gruesse, "ab.CNF"})
         tmp.Put(f);
     for (const char* d : {"zeta", "Alpha", "beta", "ALPHA2"}) tmp.Dir(d);
@@ -104,13 +109,15 @@ TEST_F(DirOps, EachListIsInNameOrderIgnoringCase) {
     qs::EntryList list;
     qs::ListFiles(list, "C:\\*.CNF");
     qs::ListDirs(list, "C:\\*.*");
-    const std::vector<std::string> want = {"10.CNF", "9.CNF", "A.CNF", "a.cnf", "ab.CNF", "b.cnf", gruesse,
-                                           "Z.CNF", "_X.CNF", "Alpha", "ALPHA2", "beta", "zeta"};
+    const std::vector<std::string> want = {"10.CNF", "9.CNF",  "A.CNF", "a.cnf",  "ab.CNF", "b.cnf", gruesse,
+                                           "Z.CNF",  "_X.CNF", "Alpha", "ALPHA2", "beta",   "zeta"};
     EXPECT_EQ(Names(list), want);
 }
 
 TEST(DirOpsEntries, HostNamesInUtf8ShowTheirGlyphs) {
-    struct Case { std::string name, shown; };
+    struct Case {
+        std::string name, shown;
+    };
     // clang-format off
     const Case cases[] = {
         {"Gr\xC3\xBC\xC3\x9F" "e.CNF", "Gr\x81\xE1" "e.CNF   "},
@@ -132,10 +139,11 @@ TEST_F(DirOps, CurrentDirOfDrives) {
     tmp.Dir("c/A/B");
     tmp.Dir("d");
     qs::DosInitWith("C=" + tmp / "c" + ";D=" + tmp / "d" + ";E=" + tmp / "gone", tmp / "c/A/B");
-    struct Case { std::string drive, dir; };
+    struct Case {
+        std::string drive, dir;
+    };
     const Case cases[] = {
-        {"", "\\A\\B"},  {"C", "\\A\\B"}, {"c:", "\\A\\B"}, {"d:\\X", "\\"},
-        {"E", ""},       {"Q", ""},       {"1", ""},
+        {"", "\\A\\B"}, {"C", "\\A\\B"}, {"c:", "\\A\\B"}, {"d:\\X", "\\"}, {"E", ""}, {"Q", ""}, {"1", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(qs::CurrentDir(c.drive), c.dir) << c.drive;
     EXPECT_EQ(qs::CurrentDriveLetter(), 'C');
@@ -145,10 +153,14 @@ TEST_F(DirOps, LastDriveLetterWalksOnFromTheCurrentDrive) {
     tmp.Dir("c");
     tmp.Dir("d");
     const std::string c = "C=" + tmp / "c", d = ";D=" + tmp / "d";
-    struct Case { std::string spec, cwd; char current, last; std::string letters; };
+    struct Case {
+        std::string spec, cwd;
+        char current, last;
+        std::string letters;
+    };
     const Case cases[] = {
-        {c + d + ";E=" + tmp / "gone", tmp / "c", 'C', 'E', "CDE"},   // a drive not ready still counts
-        {c + d + ";F=/f", tmp / "c", 'C', 'D', "CDF"},                 // the gap at E ends the walk
+        {c + d + ";E=" + tmp / "gone", tmp / "c", 'C', 'E', "CDE"},  // a drive not ready still counts
+        {c + d + ";F=/f", tmp / "c", 'C', 'D', "CDF"},               // the gap at E ends the walk
         {c + d, tmp / "d", 'D', 'D', "CD"},
         {"A=" + tmp / "c" + d, tmp / "d", 'D', 'D', "AD"},
         {"", "/", 'C', 'C', "C"},

@@ -81,7 +81,7 @@ TEST_F(DosFs, BadDriveEntriesAreIgnored) {
     EXPECT_EQ(qs::CurrentDrive(), 'G');
     for (char c : {'A', 'C', 'E', 'F'}) EXPECT_FALSE(qs::DriveExists(c)) << c;
     EXPECT_TRUE(qs::DriveExists('g'));
-    EXPECT_EQ(qs::HostPath("H:\\A"), "/h/A");   // first mapping of H kept
+    EXPECT_EQ(qs::HostPath("H:\\A"), "/h/A");  // first mapping of H kept
 
     // Nothing usable: C: at the host root, as without the variable.
     for (const char* spec : {"", ";;", "Z"}) {
@@ -126,7 +126,7 @@ TEST_F(DosFs, KeptToTheDrivesAHostPathOutsideThemIsRefused) {
         {tmp.path + "/../" + std::filesystem::path(outside.path).filename().string() + "/THERE.CNF", false},
         {tmp / "CNF/HERE.CNF", true},
         {"C:\\CNF\\HERE.CNF", true},
-        {"../../../HERE.CNF", true},   // ".." stops at the drive's root
+        {"../../../HERE.CNF", true},  // ".." stops at the drive's root
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qs::HostPath(c.path).empty(), !c.reachable) << c.path;
@@ -146,7 +146,10 @@ TEST_F(DosFs, DosInitReadsTheEnvironment) {
     EXPECT_TRUE(qs::DriveExists('Q'));
     EXPECT_FALSE(qs::DriveExists('C'));
     EXPECT_EQ(qs::CurrentDrive(), 'Q');
-    if (old) setenv("QSEDIT_DRIVES", saved.c_str(), 1); else unsetenv("QSEDIT_DRIVES");
+    if (old)
+        setenv("QSEDIT_DRIVES", saved.c_str(), 1);
+    else
+        unsetenv("QSEDIT_DRIVES");
 }
 
 TEST_F(DosFs, HostPathResolvesDosAndHostNames) {
@@ -154,13 +157,15 @@ TEST_F(DosFs, HostPathResolvesDosAndHostNames) {
     tmp.Dir("D");
     qs::DosInitWith("C=" + tmp.path + ";D=" + tmp / "D", tmp / "CNF");
     const std::string& t = tmp.path;
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
         {"C:\\CNF\\MY.CNF", t + "/CNF/MY.CNF"},
         {"MY.CNF", t + "/CNF/MY.CNF"},
         {"..\\X", t + "/X"},
         {".\\A\\.\\B\\..\\C", t + "/CNF/A/C"},
-        {"\\..\\..\\X", t + "/X"},               // ".." stops at the drive root
+        {"\\..\\..\\X", t + "/X"},  // ".." stops at the drive root
         {"C:X", t + "/CNF/X"},
         {"C:", t + "/CNF"},
         {"C:\\", t},
@@ -171,7 +176,7 @@ TEST_F(DosFs, HostPathResolvesDosAndHostNames) {
         {t + "/CNF/./a/../MY.CNF", t + "/CNF/MY.CNF"},
         {"sub/x", t + "/CNF/sub/x"},
         {"/../..//etc", "/etc"},
-        {"E:\\X", ""},                            // unmapped drive
+        {"E:\\X", ""},  // unmapped drive
         {"", ""},
         {"C:\\A\0B"s, ""},
         {TooLong, ""},
@@ -206,14 +211,17 @@ TEST_F(DosFs, DosPathOfMapsBackToDriveLetters) {
     qs::DosInitWith("C=" + tmp / "link" + ";D=" + tmp / "real/sub/nest", tmp / "real/sub");
     EXPECT_EQ(qs::CurrentDrive(), 'C');
     EXPECT_EQ(qs::DriveCurrentDir('C'), "\\sub");
-    struct Case { std::string in, out; bool onDrive; };
+    struct Case {
+        std::string in, out;
+        bool onDrive;
+    };
     const Case cases[] = {
         {tmp / "link/sub/F.CNF", "C:\\sub\\F.CNF", true},
         {tmp / "real/sub/F.CNF", "C:\\sub\\F.CNF", true},
         {tmp / "link", "C:\\", true},
         {tmp / "link/", "C:\\", true},
         {tmp / "link/sub/", "C:\\sub\\", true},
-        {tmp / "real/sub/nest/x", "D:\\x", true},       // the longest root wins
+        {tmp / "real/sub/nest/x", "D:\\x", true},  // the longest root wins
         {"C:\\sub\\..\\A", "C:\\A", true},
         {"f.cnf", "C:\\sub\\f.cnf", true},
         {tmp / "link/" + std::string(200, 'y'), "C:\\" + std::string(200, 'y'), true},
@@ -239,7 +247,10 @@ TEST_F(DosFs, ExistenceTests) {
     tmp.Dir("CNF/SUB");
     std::filesystem::create_symlink(tmp / "CNF/MY.CNF", tmp / "CNF/LINK.CNF");
     std::filesystem::create_symlink(tmp / "CNF/GONE", tmp / "CNF/DEAD.CNF");
-    struct Case { std::string path; bool file, dir; };
+    struct Case {
+        std::string path;
+        bool file, dir;
+    };
     const Case cases[] = {
         {"MY.CNF", true, false},
         {"c:\\cnf\\my.cnf", true, false},
@@ -250,7 +261,7 @@ TEST_F(DosFs, ExistenceTests) {
         {"\\CNF", false, true},
         {"C:\\", false, true},
         {"C:", false, true},
-        {"MY.CNF\\X", false, false},              // a file used as a directory
+        {"MY.CNF\\X", false, false},  // a file used as a directory
         {"MISSING", false, false},
         {"E:\\CNF", false, false},
         {"/dev/null", false, false},
@@ -265,7 +276,11 @@ TEST_F(DosFs, ExistenceTests) {
 }
 
 TEST(DosPattern, WildcardRules) {
-    struct Case { const char* name; const char* pattern; bool match; };
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    };
     const Case cases[] = {
         {"X.CNF", "*.CNF", true},
         {"x.cnf", "*.CNF", true},
@@ -280,11 +295,11 @@ TEST(DosPattern, WildcardRules) {
         {".", "*.*", true},
         {"..", "*.*", true},
         {"README", "*", true},
-        {"X.CNF", "*", false},                    // no "." in the pattern: no extension
+        {"X.CNF", "*", false},  // no "." in the pattern: no extension
         {"AB", "AB?", true},
         {"ABC", "AB?", true},
         {"ABCD", "AB?", false},
-        {"AC", "A?C", false},                     // "?" may be empty only at the end
+        {"AC", "A?C", false},  // "?" may be empty only at the end
         {"ABC", "A?C", true},
         {"X", "*.???", true},
         {"X.C", "*.???", true},
@@ -296,7 +311,8 @@ TEST(DosPattern, WildcardRules) {
         {"", "*.*", true},
         {"X", "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(qs::MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(qs::MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
 TEST_F(DosFs, FindEntriesSelectsFilesOrDirectories) {
@@ -329,8 +345,8 @@ TEST_F(DosFs, FindEntriesSelectsFilesOrDirectories) {
                               qs::EntryMask::Files),
               V{"X.CNF"});
 
-    for (const std::string& spec : std::vector<std::string>{"C:\\NOPE\\*.*", "C:\\CNF\\A.CNF\\*.*", "E:\\*.*", "C:\\CNF\\", "C:", "", TooLong,
-                             "*.C\0NF"s})
+    for (const std::string& spec : std::vector<std::string>{"C:\\NOPE\\*.*", "C:\\CNF\\A.CNF\\*.*", "E:\\*.*",
+                                                            "C:\\CNF\\", "C:", "", TooLong, "*.C\0NF"s})
         EXPECT_TRUE(qs::FindEntries(spec, qs::EntryMask::Files).empty()) << spec;
 }
 
@@ -348,7 +364,10 @@ TEST_F(DosFs, FindEntriesListsThousandsOfFilesQuickly) {
 TEST_F(DosFs, ReadTextLinesLineEndRules) {
     MapC();
     using V = std::vector<std::string>;
-    struct Case { std::string bytes; V lines; };
+    struct Case {
+        std::string bytes;
+        V lines;
+    };
     // clang-format off
     const Case cases[] = {
         {"A\r\nB\r\n", {"A", "B"}},
@@ -386,7 +405,8 @@ TEST_F(DosFs, ReadTextLinesLongLineAndFailures) {
     EXPECT_EQ(lines[1], "end");
 
     tmp.Dir("CNF/SUB");
-    for (const std::string& path : std::vector<std::string>{"SUB", "MISSING.TXT", "BIG.TXT\\X", "", TooLong, "BIG\0.TXT"s}) {
+    for (const std::string& path :
+         std::vector<std::string>{"SUB", "MISSING.TXT", "BIG.TXT\\X", "", TooLong, "BIG\0.TXT"s}) {
         std::vector<std::string> out{"stale"};
         EXPECT_FALSE(qs::ReadTextLines(path, out)) << path;
         EXPECT_TRUE(out.empty()) << path;
@@ -417,7 +437,12 @@ TEST_F(DosFs, ReadBytesAt) {
     MapC();
     tmp.Put("CNF/DIVUR.CLR", "0123456789");
     tmp.Dir("CNF/SUB");
-    struct Case { std::string path; std::uint64_t offset; std::size_t count; std::string out; };
+    struct Case {
+        std::string path;
+        std::uint64_t offset;
+        std::size_t count;
+        std::string out;
+    };
     // clang-format off
     const Case cases[] = {
         {"DIVUR.CLR", 0, 4, "0123"},
@@ -431,19 +456,24 @@ TEST_F(DosFs, ReadBytesAt) {
         {TooLong, 0, 4, ""},
     };
     // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(qs::ReadBytesAt(c.path, c.offset, c.count), c.out) << c.path << "@" << c.offset;
+    for (const auto& c : cases)
+        EXPECT_EQ(qs::ReadBytesAt(c.path, c.offset, c.count), c.out) << c.path << "@" << c.offset;
 }
 
 TEST_F(DosFs, ReadWholeFile) {
     MapC();
-    const std::string odd = "A\r\nB\nC\r\x1a\0\xff"s;   // no line rules: the bytes as they are
+    const std::string odd = "A\r\nB\nC\r\x1a\0\xff"s;  // no line rules: the bytes as they are
     tmp.Put("CNF/ODD.DAT", odd);
     tmp.Put("CNF/EMPTY.DAT", "");
     std::string big(200 * 1024 + 7, 'b');
     big[std::size_t{64} * 1024] = 'X';
     tmp.Put("CNF/BIG.DAT", big);
     tmp.Dir("CNF/SUB");
-    struct Case { std::string path; bool ok; std::string bytes, reason; };
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string bytes, reason;
+    };
     std::vector<Case> cases = {
         {"ODD.DAT", true, odd, ""},
         {"c:\\cnf\\odd.dat", true, odd, ""},
@@ -460,7 +490,8 @@ TEST_F(DosFs, ReadWholeFile) {
         {TooLong, false, "", "the name is too long"},
     };
     // A FIFO with no writer must be turned away, not waited on.
-    if (mkfifo((tmp / "CNF/PIPE").c_str(), 0644) == 0) cases.push_back({"PIPE", false, "", "the name is not a plain file"});
+    if (mkfifo((tmp / "CNF/PIPE").c_str(), 0644) == 0)
+        cases.push_back({"PIPE", false, "", "the name is not a plain file"});
     // A plain file whose first read fails.
     if (qs::FileExists("/proc/self/mem")) cases.push_back({"/proc/self/mem", false, "", "the disk could not be read"});
     if (geteuid() != 0) {
@@ -507,7 +538,9 @@ TEST_F(DosFs, WriteFileSafelyFailuresLeaveEverythingAsItWas) {
     tmp.Put("CNF/KEEP.CNF", "precious");
     tmp.Put("CNF/PLAIN", "file");
     tmp.Dir("CNF/SUB");
-    struct Case { std::string path, reason; };
+    struct Case {
+        std::string path, reason;
+    };
     const Case cases[] = {
         {"C:\\NOPE\\X.CNF", "the directory does not exist"},
         {"PLAIN\\X.CNF", "a part of the path is not a directory"},
@@ -533,7 +566,6 @@ TEST_F(DosFs, WriteFileSafelyFailuresLeaveEverythingAsItWas) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp / "CNF/SUB"));
 }
 
-
 namespace {
 
 struct stat StatOf(const std::string& path) {
@@ -556,7 +588,10 @@ struct ProcessPlace {
     }
     ~ProcessPlace() {
         if (chdir(cwd.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << cwd;
-        if (home) setenv("QSEDIT_HOME", home->c_str(), 1); else unsetenv("QSEDIT_HOME");
+        if (home)
+            setenv("QSEDIT_HOME", home->c_str(), 1);
+        else
+            unsetenv("QSEDIT_HOME");
     }
 };
 
@@ -607,7 +642,11 @@ TEST_F(DosFs, WriteFileSafelyKeepsModeOwnerGroupAndHardLinks) {
     MapC();
     const bool root = geteuid() == 0;
     tmp.Dir("ALIAS");
-    struct Case { std::string name; mode_t mode; bool foreign, linked; };
+    struct Case {
+        std::string name;
+        mode_t mode;
+        bool foreign, linked;
+    };
     // clang-format off
     const Case cases[] = {
         {"SUID.CNF", 04755, true, false},
@@ -625,7 +664,7 @@ TEST_F(DosFs, WriteFileSafelyKeepsModeOwnerGroupAndHardLinks) {
         if (root && c.foreign) {
             ASSERT_EQ(chown(file.c_str(), 12345, 12346), 0);
         }
-        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);   // after chown, which clears setuid
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);  // after chown, which clears setuid
         const std::string twin = tmp / ("ALIAS/" + c.name);
         if (c.linked) {
             ASSERT_EQ(link(file.c_str(), twin.c_str()), 0);
@@ -691,10 +730,13 @@ TEST_F(DosFs, AFailedInPlaceWriteLeavesTheFileWhole) {
     const std::string file = tmp.Put("CNF/LINKED.CNF", old);
     ASSERT_EQ(link(file.c_str(), (tmp / "CNF/TWIN.CNF").c_str()), 0);
     const ino_t ino = StatOf(file).st_ino;
-    struct Case { rlim_t limit; std::string reason; };
+    struct Case {
+        rlim_t limit;
+        std::string reason;
+    };
     const Case cases[] = {
-        {200, "the file would be too large"},                           // the backup fits, the new bytes not
-        {50, "no backup could be made: the file would be too large"},   // the file is not touched at all
+        {200, "the file would be too large"},                          // the backup fits, the new bytes not
+        {50, "no backup could be made: the file would be too large"},  // the file is not touched at all
     };
     for (const auto& c : cases) {
         const qs::WriteResult r = WriteUnderSizeLimit("LINKED.CNF", std::string(1000, 'n'), c.limit);
@@ -758,12 +800,16 @@ int FailOrKillAt(qs::SaveStep step) {
 TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
     MapC();
     const std::string old = std::string(300, 'o'), fresh = std::string(100, 'n');
-    struct Kind { const char* what; bool linked, earlier; };
+    struct Kind {
+        const char* what;
+        bool linked, earlier;
+    };
     const Kind kinds[] = {{"renamed", false, false}, {"renamed over a backup", false, true}, {"in place", true, true}};
     for (const Kind kind : kinds) {
         for (int step = 0; step <= static_cast<int>(qs::SaveStep::SyncDirectory); ++step) {
             for (const bool kill : {false, true}) {
-                const std::string where = std::string(kind.what) + " step " + std::to_string(step) + (kill ? " killed" : " failed");
+                const std::string where = std::string(kind.what) + " step " + std::to_string(step) +
+                                          (kill ? " killed" : " failed");
                 std::filesystem::remove_all(tmp / "CNF");
                 const std::string file = tmp.Put("CNF/F.CNF", old);
                 const std::string backup = tmp / "CNF/F.CNF~";
@@ -808,9 +854,9 @@ TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
                 }
                 // The earlier backup is somewhere, whole.
                 const std::vector<std::string> left = qs::LeftBackupsOf("F.CNF");
-                EXPECT_TRUE(std::any_of(left.begin(), left.end(),
-                                        [](const std::string& b) { return qstest::Slurp(b) == "an earlier backup"; }))
-                    << where;
+                EXPECT_TRUE(std::any_of(left.begin(), left.end(), [](const std::string& b) {
+                    return qstest::Slurp(b) == "an earlier backup";
+                })) << where;
                 if (now != old && now != fresh) {
                     // Torn in place: the backup this save made holds the old bytes.
                     ASSERT_FALSE(left.empty()) << where;
@@ -878,9 +924,9 @@ TEST_F(DosFs, EachSaveKeepsThePreviousVersionAsAsked) {
     struct Case {
         std::string dir;
         K kind;
-        bool linked;   // written in place, beside its .qsbak
+        bool linked;  // written in place, beside its .qsbak
         std::vector<std::string> before;
-        std::vector<std::pair<std::string, std::string>> backups;   // name, bytes after the saves
+        std::vector<std::pair<std::string, std::string>> backups;  // name, bytes after the saves
     };
     const Case cases[] = {
         {"NONE", K::None, false, {}, {}},
@@ -889,7 +935,10 @@ TEST_F(DosFs, EachSaveKeepsThePreviousVersionAsAsked) {
         {"NUMBERED", K::Numbered, false, {}, {{"F.CNF.~1~", v1}, {"F.CNF.~2~", v2}}},
         {"NUMIN", K::Numbered, true, {}, {{"F.CNF.~1~", v1}, {"F.CNF.~2~", v2}}},
         // One above the highest number; other spellings and other files' backups do not count.
-        {"GAPS", K::Numbered, false, {"F.CNF.~7~", "F.CNF.~08~", "F.CNF.~9x~", "G.CNF.~20~", "F.CNF~"},
+        {"GAPS",
+         K::Numbered,
+         false,
+         {"F.CNF.~7~", "F.CNF.~08~", "F.CNF.~9x~", "G.CNF.~20~", "F.CNF~"},
          {{"F.CNF.~8~", v1}, {"F.CNF.~9~", v2}, {"F.CNF.~7~", "kept"}, {"F.CNF~", "kept"}}},
     };
     for (const auto& c : cases) {
@@ -935,13 +984,15 @@ TEST_F(DosFs, ABackupNeverReplacesAnythingButABackupFile) {
         std::string name;
         qs::BackupKind kind;
         std::function<void(const std::string&)> make;
-        std::string madeInstead;   // where the backup went, if anywhere
+        std::string madeInstead;  // where the backup went, if anywhere
     };
     const Case cases[] = {
         {"DIR.CNF", qs::BackupKind::Simple, [](const std::string& p) { std::filesystem::create_directory(p); }, ""},
         {"FIFO.CNF", qs::BackupKind::Simple, [](const std::string& p) { mkfifo(p.c_str(), 0644); }, ""},
-        {"LINK.CNF", qs::BackupKind::Simple, [&](const std::string& p) { std::filesystem::create_symlink(elsewhere, p); }, ""},
-        {"DANGLE.CNF", qs::BackupKind::Simple, [](const std::string& p) { std::filesystem::create_symlink("NOWHERE", p); }, ""},
+        {"LINK.CNF", qs::BackupKind::Simple,
+         [&](const std::string& p) { std::filesystem::create_symlink(elsewhere, p); }, ""},
+        {"DANGLE.CNF", qs::BackupKind::Simple,
+         [](const std::string& p) { std::filesystem::create_symlink("NOWHERE", p); }, ""},
         // A numbered name of any kind is taken, so the next number is free.
         {"NUMDIR.CNF", qs::BackupKind::Numbered, [](const std::string& p) { std::filesystem::create_directory(p); },
          "NUMDIR.CNF.~2~"},
@@ -969,7 +1020,11 @@ TEST_F(DosFs, ABackupNeverReplacesAnythingButABackupFile) {
     // owner). Someone else's is left as it is.
     if (geteuid() == 0) {
         qs::KeepBackups(qs::BackupKind::Simple);
-        struct Owners { const char* name; uid_t fileOwner, backupOwner; bool replaced; };
+        struct Owners {
+            const char* name;
+            uid_t fileOwner, backupOwner;
+            bool replaced;
+        };
         for (const Owners c : {Owners{"THEIRS.CNF", 0, 12345, false}, Owners{"OWNERS.CNF", 12345, 12345, true},
                                Owners{"MINE.CNF", 12345, 0, true}}) {
             const std::string file = tmp.Put(std::string("CNF/") + c.name, "old");
@@ -1020,11 +1075,15 @@ TEST_F(DosFs, ABackupThatCannotBeWrittenStopsTheSaveFirst) {
 
 TEST(DosBackups, KindFromText) {
     using K = qs::BackupKind;
-    struct Case { const char* text; bool ok; K kind; };
+    struct Case {
+        const char* text;
+        bool ok;
+        K kind;
+    };
     const Case cases[] = {
-        {nullptr, true, K::Simple}, {"", true, K::Simple},     {"none", true, K::None},
+        {nullptr, true, K::Simple},  {"", true, K::Simple},           {"none", true, K::None},
         {"simple", true, K::Simple}, {"NUMBERED", true, K::Numbered}, {"Numbered", true, K::Numbered},
-        {"t", false, K::Simple},     {"never", false, K::Simple}, {"simple ", false, K::Simple},
+        {"t", false, K::Simple},     {"never", false, K::Simple},     {"simple ", false, K::Simple},
     };
     for (const auto& c : cases) {
         K kind = K::Simple;
@@ -1037,7 +1096,10 @@ TEST(DosBackups, KindFromText) {
 
 TEST_F(DosFs, ReadOnlyFilesAreNotOverwrittenEvenByRoot) {
     MapC();
-    struct Case { std::string name; mode_t mode; };
+    struct Case {
+        std::string name;
+        mode_t mode;
+    };
     const Case cases[] = {
         {"R.CNF", 0444}, {"OWNER.CNF", 0400}, {"NONE.CNF", 0}, {"EXEC.CNF", 0555}, {"SUID.CNF", 04555},
     };
@@ -1057,7 +1119,7 @@ TEST_F(DosFs, ReadOnlyFilesAreNotOverwrittenEvenByRoot) {
     for (const auto& c : cases) {
         const std::string file = tmp / ("CNF/" + c.name);
         EXPECT_EQ(qstest::ModeOf(file), c.mode) << c.name;
-        chmod(file.c_str(), 0600);   // so that a user other than root can look
+        chmod(file.c_str(), 0600);  // so that a user other than root can look
         EXPECT_EQ(qstest::Slurp(file), "kept") << c.name;
     }
 
@@ -1083,13 +1145,17 @@ TEST_F(DosFs, RootDoesNotWriteThroughALinkOutOfTheDrives) {
     std::filesystem::create_symlink(tmp / "OUT", tmp / "C/IN/LD");
     std::filesystem::create_symlink("../IN", tmp / "C/IN/BACK");
     qs::DosInitWith("C=" + tmp / "C", tmp / "C/IN");
-    struct Case { std::string name; bool refused; std::string file; };
+    struct Case {
+        std::string name;
+        bool refused;
+        std::string file;
+    };
     const Case cases[] = {
         {"L.CNF", true, "OUT/SYSTEM.CNF"},
         {"NEW.CNF", true, "OUT/NEW.CNF"},
         {"LD\\SYSTEM.CNF", true, "OUT/SYSTEM.CNF"},
-        {"C:\\IN\\BACK\\MINE.CNF", false, "C/IN/MINE.CNF"},   // a link that stays inside
-        {tmp / "OUT/SYSTEM.CNF", false, "OUT/SYSTEM.CNF"},      // named outside: that file
+        {"C:\\IN\\BACK\\MINE.CNF", false, "C/IN/MINE.CNF"},  // a link that stays inside
+        {tmp / "OUT/SYSTEM.CNF", false, "OUT/SYSTEM.CNF"},   // named outside: that file
     };
     for (const Case& c : cases) {
         const std::string before = qstest::Slurp(tmp / c.file);
@@ -1121,7 +1187,9 @@ TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
     tmp.Put("CNF/REAL.CNF", "old");
     mode_t mask = umask(022);
     umask(mask);
-    struct Link { std::string name, to; };
+    struct Link {
+        std::string name, to;
+    };
     // clang-format off
     const Link links[] = {
         {"REL.LNK", "REAL.CNF"},
@@ -1138,7 +1206,10 @@ TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
     for (const auto& l : links) std::filesystem::create_symlink(l.to, tmp / ("CNF/" + l.name));
 
     chmod((tmp / "CNF/REAL.CNF").c_str(), 0604);
-    struct Case { std::string path, file; mode_t mode; };
+    struct Case {
+        std::string path, file;
+        mode_t mode;
+    };
     const Case written[] = {
         {"REL.LNK", "CNF/REAL.CNF", 0604},
         {"new.lnk", "CNF/NEW.CNF", 0644 & ~mask},
@@ -1152,7 +1223,9 @@ TEST_F(DosFs, WriteFileSafelyFollowsLinksAndKeepsThem) {
         EXPECT_EQ(qstest::Slurp(tmp / c.file), "through " + c.path) << c.path;
         EXPECT_EQ(qstest::ModeOf(tmp / c.file), c.mode) << c.path;
     }
-    struct Failure { std::string path, reason; };
+    struct Failure {
+        std::string path, reason;
+    };
     const Failure failures[] = {
         {"LOOP.LNK", "the symbolic links form a loop"},
         {"LOST.LNK", "the directory does not exist"},
@@ -1175,7 +1248,9 @@ TEST_F(DosFs, ProgramDirIsTheHomeOrTheCurrentDirectory) {
     ProcessPlace place;
     tmp.Dir("home/deeper");
     qs::DosInitWith("C=" + tmp.path, tmp.path);
-    struct Case { std::string home, dir; };
+    struct Case {
+        std::string home, dir;
+    };
     // clang-format off
     const Case homes[] = {
         {tmp / "home", "C:\\home\\"},
@@ -1191,14 +1266,19 @@ TEST_F(DosFs, ProgramDirIsTheHomeOrTheCurrentDirectory) {
     }
 
     // Without it (or empty): wherever the editor was started.
-    struct Here { std::string map, cwd, dir; };
+    struct Here {
+        std::string map, cwd, dir;
+    };
     const Here heres[] = {
         {"C=" + tmp.path, tmp / "home/deeper", "C:\\home\\deeper\\"},
         {"C=" + tmp.path, tmp.path, "C:\\"},
         {"C=" + tmp / "home/deeper", tmp / "home", std::filesystem::canonical(tmp / "home").string() + "/"},
     };
     for (bool empty : {true, false}) {
-        if (empty) setenv("QSEDIT_HOME", "", 1); else unsetenv("QSEDIT_HOME");
+        if (empty)
+            setenv("QSEDIT_HOME", "", 1);
+        else
+            unsetenv("QSEDIT_HOME");
         for (const auto& h : heres) {
             ASSERT_EQ(chdir(h.cwd.c_str()), 0);
             qs::DosInitWith(h.map, h.cwd);
@@ -1217,11 +1297,13 @@ TEST_F(DosFs, ProgramDirIsTheHomeOrTheCurrentDirectory) {
 TEST_F(DosFs, CheckDriveMapNamesTheFirstUnusableEntry) {
     const std::string c = tmp.Dir("c"), d = tmp.Dir("d"), file = tmp.Put("file");
     const std::string entry = "QSEDIT_DRIVES entry ";
-    struct Case { std::string map, cwd, problem; };
+    struct Case {
+        std::string map, cwd, problem;
+    };
     const Case cases[] = {
         {"C=" + c, c, ""},
-        {" C = " + c + " ;; d=" + d + ";", d + "/", ""},   // blanks and empty entries are only punctuation
-        {"", "/usr", ""},                                    // no map: C: at "/" holds everything
+        {" C = " + c + " ;; d=" + d + ";", d + "/", ""},  // blanks and empty entries are only punctuation
+        {"", "/usr", ""},                                 // no map: C: at "/" holds everything
         {"C=" + c + ";nonsense", c, entry + "\"nonsense\" has no \"=\""},
         {"1=/x;C=" + c, c, entry + "\"1=/x\" does not start with a drive letter A to Z"},
         {"C=" + c + "; CC=/y ", c, entry + "\"CC=/y\" does not start with a drive letter A to Z"},
@@ -1229,10 +1311,11 @@ TEST_F(DosFs, CheckDriveMapNamesTheFirstUnusableEntry) {
         {"C=" + c + ";E=relative", c, entry + "\"E=relative\" does not name a directory from \"/\""},
         {"F=;C=" + c, c, entry + "\"F=\" names no directory"},
         {"C=" + c + ";c=" + d, c, entry + "\"c=" + d + "\" gives a drive letter a second time"},
-        {"C=" + c + ";D=" + tmp / "missing", c, entry + "\"D=" + tmp / "missing" + "\" names a directory that does not exist"},
+        {"C=" + c + ";D=" + tmp / "missing", c,
+         entry + "\"D=" + tmp / "missing" + "\" names a directory that does not exist"},
         {"C=" + c + ";D=" + file + "/x", c, entry + "\"D=" + file + "/x\" names a directory that does not exist"},
         {"C=" + c + ";D=" + file, c, entry + "\"D=" + file + "\" names something that is not a directory"},
-        {"Z;1=/x", "/", entry + "\"Z\" has no \"=\""},      // only the first is named
+        {"Z;1=/x", "/", entry + "\"Z\" has no \"=\""},  // only the first is named
         // Every entry usable, but the editor would start outside all of them.
         {"C=" + c, d, "the current directory " + d + " lies outside every drive of QSEDIT_DRIVES"},
         {"C=" + c, "", "the current directory cannot be told"},
@@ -1264,7 +1347,11 @@ TEST_F(DosFs, ADirectoryIsReadOnlyWhenANameIsMissingAndOncePerBatch) {
         lookUps();
         return qs::DirectoryReads() - before;
     };
-    struct Case { const char* what; std::function<void()> lookUps; std::uint64_t reads; };
+    struct Case {
+        const char* what;
+        std::function<void()> lookUps;
+        std::uint64_t reads;
+    };
     // clang-format off
     const Case cases[] = {
         {"exact names", [] { qs::FileExists("F7.TXT"); qs::FileExists("SUB\\Other.Dat"); }, 0},
@@ -1314,12 +1401,15 @@ TEST_F(DosFs, FindFilesAndDirsReadsTheDirectoryOnce) {
     std::filesystem::create_symlink(tmp / "CNF/A.CNF", tmp / "CNF/link.cnf");
     // The directories FindFilesAndDirs gives are those FindEntries finds
     // with their pattern in the same directory.
-    struct Case { std::string spec, dirPattern, dirSpec; std::uint64_t reads; };
+    struct Case {
+        std::string spec, dirPattern, dirSpec;
+        std::uint64_t reads;
+    };
     const Case cases[] = {
         {"C:\\CNF\\*.CNF", "*.*", "C:\\CNF\\*.*", 1},
         {"*.*", "*.CNF", "*.CNF", 1},
         {"\\*.*", "*.*", "\\*.*", 1},
-        {"C:\\NOPE\\*.*", "*.*", "C:\\NOPE\\*.*", 1},   // the root, for NOPE in another case
+        {"C:\\NOPE\\*.*", "*.*", "C:\\NOPE\\*.*", 1},  // the root, for NOPE in another case
     };
     for (const auto& c : cases) {
         std::vector<std::string> files{"stale"}, dirs{"stale"};
@@ -1366,16 +1456,16 @@ TEST_F(DosFs, TemporariesOfKilledSavesAreRemovedAndNoOthers) {
     const std::string d = std::to_string(dead), me = std::to_string(getpid());
     // Alive: this process, and init (another user's to anyone but root).
     const std::vector<std::string> kept = {
-        ".T.CNF.qs" + me + "-0",     ".T.CNF.qs1-0",     ".T.CNF.qsbak",   "T.CNF.qs" + d + "-0",
-        ".T.CNF.qs0" + d + "-0",     ".T.CNF.qs" + d + "-100", ".T.CNF.qs" + d + "-01", ".T.CNF.qs" + d,
-        ".T.CNF.qs" + d + "-0.txt", ".T.CNF.qs" + d + "x-0",   ".T.CNF.qs-0",    "..qs" + d + "-0",
+        ".T.CNF.qs" + me + "-0",    ".T.CNF.qs1-0",           ".T.CNF.qsbak",          "T.CNF.qs" + d + "-0",
+        ".T.CNF.qs0" + d + "-0",    ".T.CNF.qs" + d + "-100", ".T.CNF.qs" + d + "-01", ".T.CNF.qs" + d,
+        ".T.CNF.qs" + d + "-0.txt", ".T.CNF.qs" + d + "x-0",  ".T.CNF.qs-0",           "..qs" + d + "-0",
     };
     for (const auto& name : kept) tmp.Put("CNF/" + name);
-    tmp.Dir("CNF/.T.CNF.qs" + d + "-5");                                   // not a file a save makes
+    tmp.Dir("CNF/.T.CNF.qs" + d + "-5");  // not a file a save makes
     std::filesystem::create_symlink(tmp / "CNF/T.CNF", tmp / ("CNF/.T.CNF.qs" + d + "-6"));
-    tmp.Put("CNF/.T.CNF.qs" + d + "-99");                                  // the last attempt's name
-    tmp.Put("CNF/.OTHER.CNF.qs" + d + "-0");                               // another file's
-    tmp.Put("CNF/.T.CNF.qs.qs" + d + "-1");                                // a stem ending in ".qs"
+    tmp.Put("CNF/.T.CNF.qs" + d + "-99");     // the last attempt's name
+    tmp.Put("CNF/.OTHER.CNF.qs" + d + "-0");  // another file's
+    tmp.Put("CNF/.T.CNF.qs.qs" + d + "-1");   // a stem ending in ".qs"
 
     // A save reads no directory (its name as the disk has it): what killed
     // saves left waits for the sweep.
@@ -1384,9 +1474,9 @@ TEST_F(DosFs, TemporariesOfKilledSavesAreRemovedAndNoOthers) {
     EXPECT_EQ(qs::DirectoryReads(), reads);
     EXPECT_EQ(qstest::Slurp(tmp / "CNF/T.CNF"), "new");
     std::vector<std::string> want = kept;
-    for (const auto& n : {".T.CNF.qs" + d + "-5", ".T.CNF.qs" + d + "-6", ".OTHER.CNF.qs" + d + "-0",
-                          ".T.CNF.qs.qs" + d + "-1", left, ".T.CNF.qs" + d + "-99", std::string("T.CNF"),
-                          std::string("T.CNF~")})
+    for (const auto& n :
+         {".T.CNF.qs" + d + "-5", ".T.CNF.qs" + d + "-6", ".OTHER.CNF.qs" + d + "-0", ".T.CNF.qs.qs" + d + "-1", left,
+          ".T.CNF.qs" + d + "-99", std::string("T.CNF"), std::string("T.CNF~")})
         want.push_back(n);
     EXPECT_EQ(DirListing(tmp / "CNF"), Sorted(want));
 
@@ -1438,7 +1528,12 @@ TEST_F(DosFs, APlantedLinkIsNotFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user for this";
     MapC();
     const std::string real = tmp.Dir("REAL");
-    struct Case { const char* what; mode_t dirMode; uid_t dirOwner, linkOwner; bool followed; };
+    struct Case {
+        const char* what;
+        mode_t dirMode;
+        uid_t dirOwner, linkOwner;
+        bool followed;
+    };
     const Case cases[] = {
         {"another user's, in a shared directory", 01777, 0, Nobody, false},
         {"the user's own", 01777, 0, 0, true},
@@ -1476,7 +1571,8 @@ TEST_F(DosFs, APlantedLinkIsNotFollowed) {
         EXPECT_EQ(qs::CheckDriveMap(problem), c.followed) << c.what << ": " << problem;
         if (!c.followed) {
             EXPECT_NE(problem.find("drive C: (" + drive + ") is reached through another user's link"),
-                      std::string::npos) << problem;
+                      std::string::npos)
+                << problem;
         }
         MapC();
     }
@@ -1491,7 +1587,11 @@ TEST_F(DosFs, ANewFileNeverTakesAnExistingName) {
     tmp.Dir("CNF/DIR.save");
     std::filesystem::create_symlink(victim, tmp / "CNF/LINK.save");
     std::filesystem::create_symlink(tmp / "CNF/FILE.save", tmp / "CNF/TOFILE.save");
-    struct Case { std::string name; bool ok, taken; std::string reason; };
+    struct Case {
+        std::string name;
+        bool ok, taken;
+        std::string reason;
+    };
     const Case cases[] = {
         {"FREE.save", true, false, ""},
         {"FILE.save", false, true, "the name is taken"},
@@ -1522,9 +1622,17 @@ TEST_F(DosFs, ASaveSaysWhatWasRefusedOrLost) {
     MapC();
     ASSERT_EQ(chmod(tmp.path.c_str(), 0755), 0);
     ASSERT_EQ(chmod((tmp / "CNF").c_str(), 0755), 0);
-    struct Case { const char* file; mode_t mode; const char* dir; mode_t dirMode; std::string said; mode_t after; };
+    struct Case {
+        const char* file;
+        mode_t mode;
+        const char* dir;
+        mode_t dirMode;
+        std::string said;
+        mode_t after;
+    };
     const Case cases[] = {
-        {"SUID.CNF", 04666, "OPEN", 0777, "saved; the set-user-ID bit was cleared: only the file's owner can keep it", 0666},
+        {"SUID.CNF", 04666, "OPEN", 0777, "saved; the set-user-ID bit was cleared: only the file's owner can keep it",
+         0666},
         {"PLAIN.CNF", 0666, "OPEN", 0777, "saved; ", 0666},
         {"SHUT.CNF", 0666, "SHUT", 0755, "failed; permission denied for the directory", 0666},
         {"MINE.CNF", 0644, "OPEN", 0777, "failed; permission denied for the file", 0644},

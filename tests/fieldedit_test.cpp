@@ -6,23 +6,22 @@
 #include <variant>
 #include <vector>
 
+#include "model/text.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/text.h"
 
 namespace qs {
 namespace {
 
 // The stored input modes the editors hand over.
-constexpr uint32_t FreeText = 0x834, UpperText = 0x934, Digits = 0xC34, Signed = 0x18C34,
-                   SignedX = 0x98C34, NumberList = 0x28C34, ColourValue = 0x380D34,
-                   RangedDigits = 0x2000AC34, FirstChar = 0x40000834;
+constexpr uint32_t FreeText = 0x834, UpperText = 0x934, Digits = 0xC34, Signed = 0x18C34, SignedX = 0x98C34,
+                   NumberList = 0x28C34, ColourValue = 0x380D34, RangedDigits = 0x2000AC34, FirstChar = 0x40000834;
 
-constexpr KeySet Accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down |
-                          KeyBit::Tab | KeyBit::ShiftTab | KeyBit::Enter;
+constexpr KeySet Accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab | KeyBit::ShiftTab |
+                          KeyBit::Enter;
 constexpr KeySet Exit = Accept | KeyBit::Esc;
 
 constexpr int Row = 5, Col = 10, FieldAttr = 0x4F;
@@ -70,8 +69,8 @@ protected:
         ClearScriptedKeys();
     }
 
-    Outcome Edit(std::string value, int width, uint32_t mode, const std::vector<KeyCode>& keys,
-                 KeySet exitKeys = Exit, KeySet acceptKeys = Accept) {
+    Outcome Edit(std::string value, int width, uint32_t mode, const std::vector<KeyCode>& keys, KeySet exitKeys = Exit,
+                 KeySet acceptKeys = Accept) {
         ScriptKeys(keys);
         Outcome out;
         EditField(value, width, out.key, Row, Col, exitKeys, acceptKeys, mode, rules);
@@ -136,8 +135,7 @@ TEST_F(FieldEdit, OnlyAcceptingKeysStoreTheEditedText) {
         KeyCode key;
         const char* want;
     } const cases[] = {
-        {Key::Enter, "Xbc"}, {Key::Tab, "Xbc"}, {Key::Up, "Xbc"},
-        {Key::PgDn, "Xbc"},  {Key::Esc, "abc  \x7f"},
+        {Key::Enter, "Xbc"}, {Key::Tab, "Xbc"}, {Key::Up, "Xbc"}, {Key::PgDn, "Xbc"}, {Key::Esc, "abc  \x7f"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -149,8 +147,7 @@ TEST_F(FieldEdit, OnlyAcceptingKeysStoreTheEditedText) {
 
 TEST_F(FieldEdit, ExitKeysEndTheInputBeforeTheyAreActedOn) {
     // Left and Ctrl-X as exit keys end the field instead of moving or clearing.
-    Outcome out = Edit("abc", 6, FreeText, Keys({Key::End, Key::CtrlX}),
-                       Exit | KeyBit::CtrlX, Accept | KeyBit::CtrlX);
+    Outcome out = Edit("abc", 6, FreeText, Keys({Key::End, Key::CtrlX}), Exit | KeyBit::CtrlX, Accept | KeyBit::CtrlX);
     EXPECT_EQ(out.key, Key::CtrlX);
     EXPECT_EQ(out.value, "abc");
 }
@@ -187,14 +184,11 @@ TEST_F(FieldEdit, RangeCheckKeepsTheFieldOpen) {
         {"25 refused on Enter", Keys({"25", Key::Enter, "1", Key::Enter}), "15", Key::Enter, 1},
         {"25 refused on Esc too", Keys({"25", Key::Esc, "1", Key::Esc}), "7", Key::Esc, 1},
         {"148 counts as 20", Keys({"148", Key::Enter}), "148", Key::Enter, 0},
-        {"149 counts as 21", Keys({"149", Key::Enter, Key::CtrlX, "20", Key::Enter}), "20",
-         Key::Enter, 1},
+        {"149 counts as 21", Keys({"149", Key::Enter, Key::CtrlX, "20", Key::Enter}), "20", Key::Enter, 1},
         {"empty counts as 0", Keys({Key::CtrlX, Key::Enter}), "", Key::Enter, 0},
         {"a value out of range passes as it was given", Keys({Key::Enter}), "25", Key::Enter, 0, "25"},
-        {"and again once the change is taken back", Keys({"3", Key::CtrlD, Key::Enter}), "25", Key::Enter, 0,
-         "25"},
-        {"changed, it is held", Keys({Key::Right, "9", Key::Enter, "1", Key::Enter}), "19", Key::Enter, 1,
-         "25"},
+        {"and again once the change is taken back", Keys({"3", Key::CtrlD, Key::Enter}), "25", Key::Enter, 0, "25"},
+        {"changed, it is held", Keys({Key::Right, "9", Key::Enter, "1", Key::Enter}), "19", Key::Enter, 1, "25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,8 +205,7 @@ TEST_F(FieldEdit, RangeCheckKeepsTheFieldOpen) {
 TEST_F(FieldEdit, RangeCheckReadsSignedNumbers) {
     rules = {"", -1, 5};
     EXPECT_EQ(Edit("", 3, Signed | InputMode::RangeCheck, Keys({"-1", Key::Enter})).value, "-1");
-    Outcome out = Edit("", 3, Signed | InputMode::RangeCheck,
-                       Keys({"-2", Key::Enter, Key::CtrlX, Key::Enter}));
+    Outcome out = Edit("", 3, Signed | InputMode::RangeCheck, Keys({"-2", Key::Enter, Key::CtrlX, Key::Enter}));
     EXPECT_EQ(out.value, "");
     EXPECT_EQ(out.tones, 1);
 }
@@ -225,16 +218,13 @@ TEST_F(FieldEdit, TypingIntoTheLastPosition) {
         std::string want;
         KeyCode key;
         int beeps;
-        size_t left;   // scripted keys not read
+        size_t left;  // scripted keys not read
     } const cases[] = {
-        {"first quiet, then beeps", FreeText, Keys({"abcde", Key::Enter}), "abe", Key::Enter, 2,
-         0},
-        {"moving away resets the rule", FreeText,
-         Keys({"abc", Key::Left, Key::Right, "d", Key::Enter}), "abd", Key::Enter, 0, 0},
-        {"automatic end", FreeText | InputMode::AutoEnd, Keys({"abcde"}), "abc", Key::Enter, 0,
-         2},
-        {"insert mode replaces the last cell", FreeText,
-         Keys({Key::Ins, "abcd", Key::Enter}), "abd", Key::Enter, 1, 0},
+        {"first quiet, then beeps", FreeText, Keys({"abcde", Key::Enter}), "abe", Key::Enter, 2, 0},
+        {"moving away resets the rule", FreeText, Keys({"abc", Key::Left, Key::Right, "d", Key::Enter}), "abd",
+         Key::Enter, 0, 0},
+        {"automatic end", FreeText | InputMode::AutoEnd, Keys({"abcde"}), "abc", Key::Enter, 0, 2},
+        {"insert mode replaces the last cell", FreeText, Keys({Key::Ins, "abcd", Key::Enter}), "abd", Key::Enter, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,34 +248,26 @@ TEST_F(FieldEdit, EditingKeys) {
         int beeps;
         int width = 4;
     } const cases[] = {
-        {"insert drops the last character of a full field", FreeText, "ABCD",
-         Keys({Key::Ins, "x", Key::Enter}), "xABC", 0},
-        {"bit 0 starts in insert mode", FreeText | InputMode::StartInsert, "ABCD",
-         Keys({"x", Key::Enter}), "xABC", 0},
-        {"bit 0 alone keeps overwrite", (FreeText | InputMode::StartInsert) & ~InputMode::InsToggles,
-         "ABCD", Keys({"x", Key::Enter}), "xBCD", 0},
-        {"Ins toggles back to overwrite", FreeText, "ABCD",
-         Keys({Key::Ins, Key::Ins, "x", Key::Enter}), "xBCD", 0},
-        {"Ins without bit 2 inserts a blank, stays in overwrite",
-         FreeText & ~InputMode::InsToggles, "ABCD", Keys({Key::Right, Key::Ins, "x", Key::Enter}),
-         "AxBC", 0},
-        {"Del closes the gap", FreeText, "ABCD", Keys({Key::Right, Key::Del, Key::Enter}), "ACD",
+        {"insert drops the last character of a full field", FreeText, "ABCD", Keys({Key::Ins, "x", Key::Enter}), "xABC",
          0},
-        {"Del in the last position", FreeText, "ABCD", Keys({Key::End, Key::Del, Key::Enter}),
-         "ABC", 0},
+        {"bit 0 starts in insert mode", FreeText | InputMode::StartInsert, "ABCD", Keys({"x", Key::Enter}), "xABC", 0},
+        {"bit 0 alone keeps overwrite", (FreeText | InputMode::StartInsert) & ~InputMode::InsToggles, "ABCD",
+         Keys({"x", Key::Enter}), "xBCD", 0},
+        {"Ins toggles back to overwrite", FreeText, "ABCD", Keys({Key::Ins, Key::Ins, "x", Key::Enter}), "xBCD", 0},
+        {"Ins without bit 2 inserts a blank, stays in overwrite", FreeText & ~InputMode::InsToggles, "ABCD",
+         Keys({Key::Right, Key::Ins, "x", Key::Enter}), "AxBC", 0},
+        {"Del closes the gap", FreeText, "ABCD", Keys({Key::Right, Key::Del, Key::Enter}), "ACD", 0},
+        {"Del in the last position", FreeText, "ABCD", Keys({Key::End, Key::Del, Key::Enter}), "ABC", 0},
         {"Backspace removes to the left", FreeText, "ABCD",
          Keys({Key::Right, Key::Right, Key::Backspace, Key::Backspace, Key::Enter}), "CD", 0},
-        {"Backspace in position 1 beeps", FreeText, "ABCD", Keys({Key::Backspace, Key::Enter}),
-         "ABCD", 1},
+        {"Backspace in position 1 beeps", FreeText, "ABCD", Keys({Key::Backspace, Key::Enter}), "ABCD", 1},
         {"Left in position 1 beeps", FreeText, "AB", Keys({Key::Left, "x", Key::Enter}), "xB", 1},
-        {"Right in the last position beeps", FreeText, "ABCD",
-         Keys({Key::End, Key::Right, "x", Key::Enter}), "ABCx", 1},
-        {"Ctrl-X clears", FreeText, "hello", Keys({Key::End, Key::CtrlX, "a", Key::Enter}), "a",
-         0, 5},
+        {"Right in the last position beeps", FreeText, "ABCD", Keys({Key::End, Key::Right, "x", Key::Enter}), "ABCx",
+         1},
+        {"Ctrl-X clears", FreeText, "hello", Keys({Key::End, Key::CtrlX, "a", Key::Enter}), "a", 0, 5},
         {"Ctrl-D restores, cursor to 1, insert mode kept", FreeText, "hello",
          Keys({Key::Ins, "xy", Key::Del, Key::CtrlX, Key::CtrlD, "J", Key::Enter}), "Jhello", 0, 8},
-        {"Ctrl-D reloads the start text as it was", UpperText, "ab",
-         Keys({"xy", Key::CtrlD, Key::Enter}), "ab", 0},
+        {"Ctrl-D reloads the start text as it was", UpperText, "ab", Keys({"xy", Key::CtrlD, Key::Enter}), "ab", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,10 +384,8 @@ TEST_F(FieldEdit, ChoiceInputStepsLiveAndLeavesTheEndingKeyUnapplied) {
         {"space toggles, Enter ends", 257, 0, Keys({" ", Key::Enter}), Exit, -1, "Yes"},
         {"letters pick the state", 257, -1, Keys({"yn", Key::Tab}), Exit, 0, "No "},
         {"three states step round", 30, 1, Keys({"   ", Key::Enter}), Exit, 1, "   "},
-        {"a stepping exit key is not applied", 257, 0, Keys({Key::Right}),
-         Exit | KeyBit::Right, 0, "No "},
-        {"a letter in the exit set is not applied", 257, 0, Keys({"y"}),
-         Exit | KeyBit::Letters, 0, "No "},
+        {"a stepping exit key is not applied", 257, 0, Keys({Key::Right}), Exit | KeyBit::Right, 0, "No "},
+        {"a letter in the exit set is not applied", 257, 0, Keys({"y"}), Exit | KeyBit::Letters, 0, "No "},
         {"the eight-character set", 769, 0, Keys({Key::Left, Key::Esc}), Exit, -1, "Pause   "},
     };
     for (const auto& c : cases) {
@@ -418,8 +398,7 @@ TEST_F(FieldEdit, ChoiceInputStepsLiveAndLeavesTheEndingKeyUnapplied) {
         ChoiceInput(c.choice, value, key, Row, Col, c.exitKeys);
         EXPECT_EQ(value, c.want);
         EXPECT_EQ(key, c.keys.back());
-        EXPECT_EQ(ScreenText(Row, Col, static_cast<int>(std::string_view(c.screen).size())),
-                  c.screen);
+        EXPECT_EQ(ScreenText(Row, Col, static_cast<int>(std::string_view(c.screen).size())), c.screen);
         // The choice text keeps the colours already on the screen.
         EXPECT_EQ(AttrAt(Row, Col), FieldAttr);
         EXPECT_EQ(AttrAt(Row, Col + 1), 0x07);
@@ -427,7 +406,7 @@ TEST_F(FieldEdit, ChoiceInputStepsLiveAndLeavesTheEndingKeyUnapplied) {
         EXPECT_TRUE(g_trace[0].visible);
         EXPECT_EQ(g_trace[0].row, Row);
         EXPECT_EQ(g_trace[0].col, Col);
-        EXPECT_EQ(g_trace[0].firstLine, 4);   // shape left as it was
+        EXPECT_EQ(g_trace[0].firstLine, 4);  // shape left as it was
         EXPECT_FALSE(Video().cursor.visible);
     }
 }

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/text.h"
 #include "platform/dosfs.h"
 #include "shell/file_select.h"
 #include "shell/shell_state.h"
 #include "support/dos_tempdir.h"
 #include "support/ui_fixture.h"
-#include "model/text.h"
 
 using namespace qs;
 
@@ -34,7 +34,7 @@ protected:
         DosInit();
     }
     qstest::TempDir dir, floppies;
-    BrowsePlace browse;   // where the listing starts
+    BrowsePlace browse;  // where the listing starts
 };
 
 }  // namespace
@@ -70,7 +70,7 @@ TEST_F(FileSelectTest, OnlyTheDrivesThatExistAreListed) {
     ResetVideo();
     ScriptKeys({Key::Esc});
     EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
-    EXPECT_EQ(ScreenText(7, 7, 15), "5 file(s) found");   // A.CNF, \, .., SUB, C:
+    EXPECT_EQ(ScreenText(7, 7, 15), "5 file(s) found");  // A.CNF, \, .., SUB, C:
     EXPECT_EQ(ScreenText(14, 8, 12), "C:          ");
 }
 
@@ -105,7 +105,7 @@ TEST_F(FileSelectTest, ANameNoDosPathCanHoldIsRefused) {
                                              std::vector<KeyCode>{Key::Down, Key::Down, Key::Down, Key::Enter}}) {
         std::string name = "OLD.CNF";
         ScriptKeys(keys);
-        EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);   // the message waits
+        EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);  // the message waits
         EXPECT_NE(ScreenText(21, 6, 70).find("a DOS path cannot hold a name with \"\\\""), std::string::npos)
             << ScreenText(20, 6, 70) << "|" << ScreenText(21, 6, 70);
         ClearScriptedKeys();
@@ -155,13 +155,13 @@ TEST_F(FileSelectTest, BarMovesByRowAndColumn) {
     // 41 files + SUB + 3 drives = 45 entries.
     struct Case {
         std::vector<KeyCode> keys;
-        int row, col;   // where the bar is when the keys run out
+        int row, col;  // where the bar is when the keys run out
     } cases[] = {
         {{Key::Right}, 10, 22},
         {{Key::Right, Key::Left}, 10, 8},
         {{Key::Down, Key::Left}, 10, 8},
         {{Key::Up}, 10, 8},
-        {{Key::Right, Key::Right, Key::Right, Key::Right, Key::Right}, 10, 64},   // entry 36: scrolled
+        {{Key::Right, Key::Right, Key::Right, Key::Right, Key::Right}, 10, 64},  // entry 36: scrolled
         {{'x'}, 10, 8},
     };
     for (const Case& c : cases) {
@@ -210,8 +210,7 @@ TEST_F(FileSelectTest, EachGroupIsInNameOrderIgnoringCase) {
     std::string name;
     ScriptKeys({Key::Esc});
     EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
-    const char* want[] = {"A.CNF", "aa.cnf", "b.cnf", "C.CNF", "aDir", "Mid", "SUB",
-                          "zz",    "A:",     "B:",    "C:"};
+    const char* want[] = {"A.CNF", "aa.cnf", "b.cnf", "C.CNF", "aDir", "Mid", "SUB", "zz", "A:", "B:", "C:"};
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(TrimRightBlanksNuls(ScreenText(10 + i % 7, 8 + 14 * (i / 7), 12)), want[i]) << i;
 }
@@ -227,18 +226,18 @@ TEST_F(FileSelectTest, PageKeysHomeEndAndLetters) {
     // page, as far as PgDn and End scroll, starts at entry 57.
     struct Case {
         std::vector<KeyCode> keys;
-        std::string under;   // the name under the bar
-        std::string first;   // the first entry shown
-        int row, col;        // where the bar is
+        std::string under;  // the name under the bar
+        std::string first;  // the first entry shown
+        int row, col;       // where the bar is
     } cases[] = {
-        {{Key::PgDn}, "F33.CNF", "F33.CNF", 10, 8},                        // a page on: entry 36
+        {{Key::PgDn}, "F33.CNF", "F33.CNF", 10, 8},  // a page on: entry 36
         {{Key::Down, Key::PgDn}, "F34.CNF", "F33.CNF", 11, 8},
-        {{Key::PgDn, Key::PgDn}, "F68.CNF", "F54.CNF", 10, 36},            // entry 71; no page past the end
+        {{Key::PgDn, Key::PgDn}, "F68.CNF", "F54.CNF", 10, 36},  // entry 71; no page past the end
         {{Key::PgDn, Key::PgDn, Key::PgDn}, "C:", "F54.CNF", 11, 64},
         {{Key::PgDn, Key::PgUp}, "A.CNF", "A.CNF", 10, 8},
         {{Key::PgUp}, "A.CNF", "A.CNF", 10, 8},
         {{Key::End}, "C:", "F54.CNF", 11, 64},
-        {{Key::End, Key::PgUp}, "F48.CNF", "F19.CNF", 11, 64},             // entry 51
+        {{Key::End, Key::PgUp}, "F48.CNF", "F19.CNF", 11, 64},  // entry 51
         {{Key::End, Key::Home}, "A.CNF", "A.CNF", 10, 8},
         {{Key::Down, Key::Down, Key::Home}, "A.CNF", "A.CNF", 10, 8},
         // A letter goes to the next entry beginning with it, either case,
@@ -252,8 +251,8 @@ TEST_F(FileSelectTest, PageKeysHomeEndAndLetters) {
         {{'a', 'a'}, "A.CNF", "A.CNF", 10, 8},
         {{'s'}, "SUB", "F47.CNF", 15, 64},
         {{Key::End, 'f'}, "F00.CNF", "A.CNF", 12, 8},
-        {{'c', 'c'}, "C:", "F54.CNF", 11, 64},                             // the only one: stays
-        {{Key::Down, 'x'}, "beta.cnf", "A.CNF", 11, 8},                    // none: the bar stays
+        {{'c', 'c'}, "C:", "F54.CNF", 11, 64},           // the only one: stays
+        {{Key::Down, 'x'}, "beta.cnf", "A.CNF", 11, 8},  // none: the bar stays
     };
     for (const Case& c : cases) {
         Speaker() = SpeakerLog{};
@@ -271,7 +270,7 @@ TEST_F(FileSelectTest, PageKeysHomeEndAndLetters) {
 }
 
 TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
-    const std::string longName = std::string(40, 'n') + "-" + std::string(30, 'm') + ".CNF";   // 75
+    const std::string longName = std::string(40, 'n') + "-" + std::string(30, 'm') + ".CNF";  // 75
     dir.Put(longName, "x");
     dir.Put("a-very-long-name.cnf", "x");
     for (int i = 0; i < 6; ++i) dir.Put("X" + std::to_string(i) + ".CNF", "x");
@@ -283,7 +282,7 @@ TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
     std::string name;
     ScriptKeys({Key::Esc});
     EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
-    const std::string path = "C:\\" + deep;   // 88 characters
+    const std::string path = "C:\\" + deep;  // 88 characters
     EXPECT_EQ(ScreenText(20, 11, 67), "Path : \xAE" + path.substr(path.size() - 59));
     EXPECT_EQ(ScreenText(20, 78, 3), "   ") << "nothing past the box's edge";
     EXPECT_EQ(ScreenText(21, 1, 80), std::string(80, ' '));
@@ -307,7 +306,7 @@ TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
 
     struct Case {
         std::vector<KeyCode> keys;
-        std::string filenameRow;   // columns 18-77
+        std::string filenameRow;  // columns 18-77
     } cases[] = {
         {{}, "a-very-long-name.cnf"},
         {{Key::Down, Key::Down}, "\xAE" + longName.substr(longName.size() - 59)},
@@ -315,8 +314,8 @@ TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
     };
     ClearScriptedKeys();
     browse.dir = "\\";
-    ScriptKeys({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down,
-                Key::Down, Key::Enter});   // from the root into the D directory
+    ScriptKeys({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down,
+                Key::Enter});  // from the root into the D directory
     EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
     EXPECT_EQ(ScreenText(7, 7, 18), "6 file(s) found   ") << "no figure left of the longer count";
     for (const Case& c : cases) {
@@ -324,30 +323,40 @@ TEST_F(FileSelectTest, LongNamesAndPathsKeepTheirEndWithinTheRows) {
         ClearScriptedKeys();
         ScriptKeys(c.keys);
         EXPECT_THROW(FileSelect(browse, name, "*.CNF"), KeysExhausted);
-        EXPECT_EQ(ScreenText(19, 18, 60), c.filenameRow + std::string(60 - c.filenameRow.size(), ' '))
-            << c.filenameRow;
+        EXPECT_EQ(ScreenText(19, 18, 60), c.filenameRow + std::string(60 - c.filenameRow.size(), ' ')) << c.filenameRow;
         EXPECT_EQ(ScreenText(19, 78, 3), "   ");
     }
     EXPECT_EQ(ScreenText(10, 8, 12), "a-very-long\xAF") << "the entry itself is cut at its end";
 }
 
 TEST_F(FileSelectTest, Utf8HostNamesShowTheirGlyphsAndOpenByTheirBytes) {
-    const std::string gruesse = "Gr\xC3\xBC\xC3\x9F" "e.CNF", strasse = "Stra\xC3\x9F" "e";
+    const std::string gruesse =
+                          "Gr\xC3\xBC\xC3\x9F"
+                          "e.CNF",
+                      strasse =
+                          "Stra\xC3\x9F"
+                          "e";
     dir.Put(gruesse, "x");
     dir.Put(strasse + "/caf\xC3\xA9.cnf", "x");
     // 1 A.CNF, 2 Grüße.CNF, 3 Straße, 4 SUB, drives.
     std::string name;
     ScriptKeys({Key::Down, Key::Down, Key::Enter, Key::Esc});
     EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
-    EXPECT_EQ(ScreenText(20, 11, 16), "Path : C:\\Stra\xE1" "e");
+    EXPECT_EQ(ScreenText(20, 11, 16),
+              "Path : C:\\Stra\xE1"
+              "e");
     EXPECT_EQ(ScreenText(10, 8, 12), "caf\x82.cnf    ");
 
     ResetVideo();
     ClearScriptedKeys();
     ScriptKeys({Key::Down, Key::Esc});
     EXPECT_FALSE(FileSelect(browse, name, "*.CNF"));
-    EXPECT_EQ(ScreenText(11, 8, 12), "Gr\x81\xE1" "e.CNF   ");
-    EXPECT_EQ(ScreenText(19, 7, 20), "Filename : Gr\x81\xE1" "e.CNF");
+    EXPECT_EQ(ScreenText(11, 8, 12),
+              "Gr\x81\xE1"
+              "e.CNF   ");
+    EXPECT_EQ(ScreenText(19, 7, 20),
+              "Filename : Gr\x81\xE1"
+              "e.CNF");
 
     ClearScriptedKeys();
     ScriptKeys({'g', Key::Enter});

@@ -42,7 +42,7 @@ int RunEnd(int start, int stopMark, int limit = 255) {
 struct HelpText {
     int first;
     int chunks;
-    int lines;   // lines actually held over all chunks
+    int lines;  // lines actually held over all chunks
 };
 
 // Splits entries 84..229 into help texts by their end-of-text marks.
@@ -78,9 +78,12 @@ TEST(HelpTableTest, HelpTextsCarryTheirLineCountsAndEndMarks) {
     // Stored counts that deliberately differ from what the text holds: the
     // window size was fixed by these numbers, not by the lines. The general
     // help's window also holds the lines of the keys beyond the forms.
-    struct Stored { int first; int count; int held; };
-    const Stored exceptions[] = {
-        {213, 13, 12}, {215, 9 + GeneralHelpKeyLineCount, 9}, {217, 19, 20}, {224, 19, 20}};
+    struct Stored {
+        int first;
+        int count;
+        int held;
+    };
+    const Stored exceptions[] = {{213, 13, 12}, {215, 9 + GeneralHelpKeyLineCount, 9}, {217, 19, 20}, {224, 19, 20}};
 
     int exceptionsSeen = 0;
     for (const HelpText& t : HelpTexts()) {
@@ -109,9 +112,9 @@ TEST(HelpTableTest, HelpTextsCarryTheirLineCountsAndEndMarks) {
 }
 
 TEST(HelpTableTest, MultiChunkTextsOccupyTheirEntries) {
-    const std::vector<std::pair<int, int>> expected = {
-        {96, 2},  {98, 2},  {109, 4}, {119, 2}, {131, 2}, {139, 2}, {149, 3}, {159, 3},
-        {169, 3}, {205, 2}, {207, 2}, {209, 2}, {213, 2}, {215, 2}, {217, 7}, {224, 6}};
+    const std::vector<std::pair<int, int>> expected = {{96, 2},  {98, 2},  {109, 4}, {119, 2}, {131, 2}, {139, 2},
+                                                       {149, 3}, {159, 3}, {169, 3}, {205, 2}, {207, 2}, {209, 2},
+                                                       {213, 2}, {215, 2}, {217, 7}, {224, 6}};
     std::vector<std::pair<int, int>> found;
     for (const HelpText& t : HelpTexts())
         if (t.chunks > 1) found.emplace_back(t.first, t.chunks);
@@ -127,17 +130,21 @@ TEST(HelpTableTest, MultiChunkTextsOccupyTheirEntries) {
 }
 
 TEST(HelpTableTest, DisplayRunsStopWhereTheListsEnd) {
-    struct Case { int start; int stopMark; int limit; int end; };
-    const Case cases[] = {
-        {1, 1, 17, 21},    // line types, leaving out "*"
-        {25, 1, 255, 35},  // input types end at the empty entry
-        {36, 1, 255, 57},  {37, 1, 255, 57},   // user fields, from -1 and from 0
-        {58, 1, 255, 70},  {58, 5, 255, 69},   // conditions: with and without the note
-        {73, 1, 255, 80},  {73, 5, 255, 79},   // test types
-        {81, 1, 255, 83},                      // caller ID log options
+    struct Case {
+        int start;
+        int stopMark;
+        int limit;
+        int end;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RunEnd(c.start, c.stopMark, c.limit), c.end) << c.start << "/" << c.stopMark;
+    const Case cases[] = {
+        {1, 1, 17, 21},                      // line types, leaving out "*"
+        {25, 1, 255, 35},                    // input types end at the empty entry
+        {36, 1, 255, 57}, {37, 1, 255, 57},  // user fields, from -1 and from 0
+        {58, 1, 255, 70}, {58, 5, 255, 69},  // conditions: with and without the note
+        {73, 1, 255, 80}, {73, 5, 255, 79},  // test types
+        {81, 1, 255, 83},                    // caller ID log options
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunEnd(c.start, c.stopMark, c.limit), c.end) << c.start << "/" << c.stopMark;
 
     std::string shown;
     for (int n = 1; n <= 20; ++n) shown += At(n > 17 ? n + 1 : n).text.front();
@@ -164,7 +171,7 @@ TEST(HelpTableTest, TypeEntriesNameTheirCharacterAndTileTheForms) {
         for (int r = first; r <= last; ++r) ++uses[static_cast<size_t>(r)];
     }
     for (int r = 1; r <= 98; ++r) EXPECT_EQ(uses[static_cast<size_t>(r)], r >= 6 && r <= 17 ? 2 : 1) << r;
-    for (int n : {0, 18}) EXPECT_EQ(At(n).byte1, 201) << n;   // record 201 draws nothing
+    for (int n : {0, 18}) EXPECT_EQ(At(n).byte1, 201) << n;  // record 201 draws nothing
     EXPECT_EQ(At(0).byte0, 0);
 
     // Input-type forms follow each other without gaps from record 99 to 198.
@@ -178,7 +185,12 @@ TEST(HelpTableTest, TypeEntriesNameTheirCharacterAndTileTheForms) {
 }
 
 TEST(HelpTableTest, ValueListCodesMatchTheirPositions) {
-    struct List { int first; int last; int lowest; int highest; };
+    struct List {
+        int first;
+        int last;
+        int lowest;
+        int highest;
+    };
     auto code = [](int first, int n) {
         std::string_view t = At(n).text;
         if (first == 36) return t.substr(0, 5) == Code2(n - 37) + " = ";
@@ -197,7 +209,7 @@ TEST(HelpTableTest, ValueListCodesMatchTheirPositions) {
     const List lists[] = {{36, 57, -1, 20}, {58, 69, 0, 15}, {73, 79, 0, 6}, {81, 83, 0, 2}};
     for (const List& l : lists) {
         SCOPED_TRACE(l.first);
-        EXPECT_EQ(At(l.first).byte0, l.highest);   // the bound the field editor is given
+        EXPECT_EQ(At(l.first).byte0, l.highest);  // the bound the field editor is given
         for (int n = l.first; n <= l.last; ++n) {
             SCOPED_TRACE(n);
             EXPECT_TRUE(code(l.first, n)) << At(n).text;
@@ -209,7 +221,7 @@ TEST(HelpTableTest, ValueListCodesMatchTheirPositions) {
             EXPECT_NE(At(n).text[at], ' ');
         }
     }
-    EXPECT_EQ(At(37).byte0, 20);   // the list shown from 0 carries the same bound
+    EXPECT_EQ(At(37).byte0, 20);  // the list shown from 0 carries the same bound
 
     // Short-code mode shows the entries from their fifth character on.
     EXPECT_EQ(At(59).text.substr(4, 3), " 1:");
@@ -229,7 +241,11 @@ TEST(HelpTableTest, ValueListCodesMatchTheirPositions) {
 }
 
 TEST(HelpTableTest, SelectedTextsReadAsStored) {
-    struct Line { int entry; int line; std::string_view text; };
+    struct Line {
+        int entry;
+        int line;
+        std::string_view text;
+    };
     const Line lines[] = {
         {87, 0, "The Drive:\\Path\\FileName of the file to be displayed prior to the User"},
         {96, 0, "This is the security level given to the User if they choose not to"},
@@ -253,11 +269,10 @@ TEST(HelpTableTest, SelectedTextsReadAsStored) {
         ASSERT_LT(static_cast<size_t>(l.line), got.size()) << l.entry;
         EXPECT_EQ(got[static_cast<size_t>(l.line)], l.text) << l.entry << ":" << l.line;
     }
-    EXPECT_EQ(At(212).text.size(), 255u);   // the longest text fills its length byte exactly
+    EXPECT_EQ(At(212).text.size(), 255u);  // the longest text fills its length byte exactly
 
     // The script-or-special-action fields all explain the same choice.
-    const std::string_view lead =
-        "This is the Drive:\\Path\\FileName of the script to be run or the special";
+    const std::string_view lead = "This is the Drive:\\Path\\FileName of the script to be run or the special";
     for (int n : {155, 156, 178, 179, 188, 189, 193, 194, 196, 197, 199, 200, 201, 202, 203, 204}) {
         SCOPED_TRACE(n);
         auto got = LinesOf(At(n).text);

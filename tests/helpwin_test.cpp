@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/tables.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
@@ -15,7 +16,6 @@
 #include "ui/msgbox.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/tables.h"
 
 namespace qs {
 namespace {
@@ -27,8 +27,7 @@ Screen Snapshot() { return Screen(Video().cells, Video().cells + ScreenCells); }
 bool SameScreen(const Screen& a, const Screen& b) {
     for (int i = 0; i < ScreenCells; ++i)
         if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) {
-            ADD_FAILURE() << "cell differs at row " << i / ScreenCols + 1 << " col "
-                          << i % ScreenCols + 1;
+            ADD_FAILURE() << "cell differs at row " << i / ScreenCols + 1 << " col " << i % ScreenCols + 1;
             return false;
         }
     return true;
@@ -71,8 +70,8 @@ std::vector<std::string> RunLines(int entry) {
     }
 }
 
-const KeySet BaseKeys = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
-                        KeyBit::ShiftTab | KeyBit::Enter;
+const KeySet BaseKeys = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab | KeyBit::ShiftTab |
+                        KeyBit::Enter;
 
 class HelpWin : public ::testing::Test {
 protected:
@@ -171,16 +170,15 @@ TEST_F(HelpWin, EditorHeaderForConfigurationAndScriptLevels) {
     EXPECT_EQ(AttrIn(s, 2, 31), Color(ColorRole::Title));
     EXPECT_EQ(TextIn(s, 2, 66, 13), "  Page   of 3");
     EXPECT_EQ(AttrIn(s, 2, 78), Color(ColorRole::Label));
-    EXPECT_EQ(TextIn(s, 2, 3, 10), std::string(10, ' '));   // no level at level 0
+    EXPECT_EQ(TextIn(s, 2, 3, 10), std::string(10, ' '));  // no level at level 0
     EXPECT_EQ(TextIn(s, 3, 3, 23), "Editing: C:\\QS\\MAIN.CNF");
     EXPECT_EQ(AttrIn(s, 3, 9), Color(ColorRole::Window));
-    EXPECT_EQ(AttrIn(s, 3, 10), Color(ColorRole::Label));   // the colon of "Editing:"
+    EXPECT_EQ(AttrIn(s, 3, 10), Color(ColorRole::Label));  // the colon of "Editing:"
     EXPECT_EQ(AttrIn(s, 3, 11), Color(ColorRole::Window));
     // The work area is cleared; the border cells around it are not.
     EXPECT_EQ(CharIn(s, 24, 79), ' ');
     EXPECT_EQ(AttrIn(s, 24, 79), Color(ColorRole::Window));
-    for (auto [r, c] : {std::pair{1, 2}, {2, 1}, {2, 80}, {25, 40}})
-        EXPECT_EQ(CharIn(s, r, c), CharIn(before, r, c));
+    for (auto [r, c] : {std::pair{1, 2}, {2, 1}, {2, 80}, {25, 40}}) EXPECT_EQ(CharIn(s, r, c), CharIn(before, r, c));
 
     EditorHeader("SUB.SCR", 3);
     s = Snapshot();
@@ -192,7 +190,7 @@ TEST_F(HelpWin, EditorHeaderForConfigurationAndScriptLevels) {
 
 TEST_F(HelpWin, EditorHeaderFitsTheNameToItsRoom) {
     Screen before = Snapshot();
-    const std::string path = "C:\\" + std::string(70, 'D') + "\\MAIN.CNF";   // 82 characters
+    const std::string path = "C:\\" + std::string(70, 'D') + "\\MAIN.CNF";  // 82 characters
     // clang-format off
     struct Case {
         std::string name, shown;   // shown in columns 12-77
@@ -219,11 +217,11 @@ TEST_F(HelpWin, MessageBoxLinesFitTheBox) {
     const std::string path = "C:\\" + std::string(40, 'D') + "\\" + std::string(30, 'E') + "\\FILE.SCR";
     const std::string exact = " " + std::string(69, 'x');
     struct Case {
-        std::string line, shown;   // shown in columns 6-75
+        std::string line, shown;  // shown in columns 6-75
     } cases[] = {
         {exact, exact},
         {" Cannot read " + path, " Cannot read \xAE" + path.substr(path.size() - 56)},
-        {path, "\xAE" + path.substr(path.size() - 69)},   // no words to keep before it
+        {path, "\xAE" + path.substr(path.size() - 69)},  // no words to keep before it
     };
     for (const Case& c : cases) {
         g_shots.clear();
@@ -246,15 +244,18 @@ TEST_F(HelpWin, MessageBoxLinesWrapAtABlank) {
     const std::string path = "C:\\" + std::string(40, 'D') + "\\" + std::string(30, 'E') + "\\FILE.SCR";
     struct Case {
         std::string first, second;
-        std::vector<std::string> shown;   // rows from the first text row down to row 21
+        std::vector<std::string> shown;  // rows from the first text row down to row 21
     } cases[] = {
-        {" Cannot save C:\\X.CNF", " no backup could be made: the file would be too large - the changes are kept.",
+        {" Cannot save C:\\X.CNF",
+         " no backup could be made: the file would be too large - the changes are kept.",
          {" Cannot save C:\\X.CNF", " no backup could be made: the file would be too large - the changes",
           " are kept."}},
-        {" The configuration being edited cannot be opened as a script, nor as " + path, "",
+        {" The configuration being edited cannot be opened as a script, nor as " + path,
+         "",
          {" The configuration being edited cannot be opened as a script, nor as",
           " \xAE" + path.substr(path.size() - 68)}},
-        {" " + std::string(60, 'w') + " " + std::string(20, 'v') + "   ", "",
+        {" " + std::string(60, 'w') + " " + std::string(20, 'v') + "   ",
+         "",
          {" " + std::string(60, 'w'), " " + std::string(20, 'v') + "   "}},
     };
     for (const Case& c : cases) {
@@ -271,7 +272,12 @@ TEST_F(HelpWin, MessageBoxLinesWrapAtABlank) {
 }
 
 TEST_F(HelpWin, AMessageBoxShowsTheFreeMemoryFigureWholeOrNotAtAll) {
-    struct Case { const char* name; KeyBarContext context; int figureRow, figureCol; bool twoLines; };
+    struct Case {
+        const char* name;
+        KeyBarContext context;
+        int figureRow, figureCol;
+        bool twoLines;
+    };
     const Case cases[] = {
         {"script editor: cut by the box", KeyBarContext::ScriptField, 23, 74, false},
         {"script editor, two lines", KeyBarContext::ScriptField, 23, 74, true},
@@ -313,7 +319,7 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
         int help, flags;
         bool frames;
         KeySet accept;
-        int hintRow, hintCol;   // 0: no hint
+        int hintRow, hintCol;  // 0: no hint
         const char* hint;
         std::string marker;
         ColorRole markerColour;
@@ -325,15 +331,18 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
          " Press F2 to Jump to the Label ", " F1 = Help ", ColorRole::HelpMarker, 23, 74},
         {"empty script value", KeyBarContext::ScriptField, 155, 0x84, true, BaseKeys | ext | fn, 23, 23,
          " Press F2 to edit the Script file ", " F1 = Help ", ColorRole::HelpMarker, 23, 74},
-        {"script field without help", KeyBarContext::ScriptField, 0, 0, true, BaseKeys | ext, 0, 0, "", onFrame, ColorRole::Frame, 23,
-         74},
+        {"script field without help", KeyBarContext::ScriptField, 0, 0, true, BaseKeys | ext, 0, 0, "", onFrame,
+         ColorRole::Frame, 23, 74},
         {"no help, no frames", KeyBarContext::ScriptField, 0, 0, false, BaseKeys | ext, 0, 0, "", std::string(11, ' '),
          ColorRole::Frame, 23, 74},
         {"config script file", KeyBarContext::ConfigField, 89, 0xF4, true, BaseKeys | fn, 24, 23,
          " Press F2 to edit the Script file ", " F1 = Help ", ColorRole::HelpMarker, 24, 74},
-        {"config field without help", KeyBarContext::ConfigField, 0, 0x10, true, BaseKeys, 0, 0, "", onFrame, ColorRole::Frame, 24, 74},
-        {"name prompt", KeyBarContext::NamePrompt, 0, 0x84, true, BaseKeys | fn, 0, 0, "", " F1 = Help ", ColorRole::HelpMarker, 24, 74},
-        {"main menu", KeyBarContext::MainMenu, 0, 0, true, BaseKeys | fn, 0, 0, "", " F1 = Help ", ColorRole::HelpMarker, 23, 69},
+        {"config field without help", KeyBarContext::ConfigField, 0, 0x10, true, BaseKeys, 0, 0, "", onFrame,
+         ColorRole::Frame, 24, 74},
+        {"name prompt", KeyBarContext::NamePrompt, 0, 0x84, true, BaseKeys | fn, 0, 0, "", " F1 = Help ",
+         ColorRole::HelpMarker, 24, 74},
+        {"main menu", KeyBarContext::MainMenu, 0, 0, true, BaseKeys | fn, 0, 0, "", " F1 = Help ",
+         ColorRole::HelpMarker, 23, 69},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,8 +363,7 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
         EXPECT_EQ(CharIn(s, 25, 33), CharIn(before, 25, 33));
         EXPECT_EQ(CharIn(s, 25, 45), CharIn(before, 25, 45));
 
-        const bool script =
-            c.context == KeyBarContext::ScriptField || c.context == KeyBarContext::ScriptLabel;
+        const bool script = c.context == KeyBarContext::ScriptField || c.context == KeyBarContext::ScriptLabel;
         if (script) {
             EXPECT_EQ(TextIn(s, 24, 3, 76),
                       " Esc=Exit    Alt-R=Repeat    Alt-I=Insert    Alt-D=Delete    "
@@ -384,10 +392,8 @@ TEST_F(HelpWin, KeyBarKeySetsHintsMarkerAndFigure) {
         std::string figure = TextIn(s, c.figureRow, c.figureCol, 5);
         size_t firstDigit = figure.find_first_not_of(' ');
         ASSERT_NE(firstDigit, std::string::npos) << figure;
-        EXPECT_EQ(figure.find_first_not_of("0123456789", firstDigit), std::string::npos)
-            << figure;
-        EXPECT_EQ(AttrIn(s, c.figureRow, c.figureCol + 4),
-                  AttrIn(before, c.figureRow, c.figureCol + 4));
+        EXPECT_EQ(figure.find_first_not_of("0123456789", firstDigit), std::string::npos) << figure;
+        EXPECT_EQ(AttrIn(s, c.figureRow, c.figureCol + 4), AttrIn(before, c.figureRow, c.figureCol + 4));
         EXPECT_GE(FreeMemoryFigure(), 0);
         EXPECT_LE(FreeMemoryFigure(), 99999);
     }
@@ -404,8 +410,7 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
     } cases[] = {
         {215, 2, 23, 4, 9, Padded(std::string(30, ' ') + "ESC to exit", 72)},
         {217, 1, 24, 2, 20, Padded(std::string(30, ' ') + "ESC to exit", 72)},
-        {213, 4, 21, 6, 12,
-         " ESC to exit" + std::string(42, ' ') + "F1 \xCD general help "},
+        {213, 4, 21, 6, 12, " ESC to exit" + std::string(42, ' ') + "F1 \xCD general help "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.help);
@@ -438,7 +443,7 @@ TEST_F(HelpWin, HelpTextWindowsAreSizedByTheirLineCount) {
             EXPECT_EQ(TextIn(s, r, 4, 74), " " + Padded(lines[i], 73)) << "row " << r;
         }
         EXPECT_EQ(AttrIn(s, c.firstTextRow, 5), Color(ColorRole::HelpBackground));
-        const int below = c.help == 215 ? GeneralHelpKeyLineCount : 0;   // the keys beyond the forms
+        const int below = c.help == 215 ? GeneralHelpKeyLineCount : 0;  // the keys beyond the forms
         for (int r = c.firstTextRow + c.shownLines + below; r < c.bottom - 1; ++r)
             EXPECT_EQ(TextIn(s, r, 4, 74), std::string(74, ' ')) << "row " << r;
 
@@ -465,10 +470,9 @@ TEST_F(HelpWin, FootersOfTheHelpWindows) {
     struct Case {
         const char* name;
         int help, flags;
-        std::string footer;   // empty: no footer row
+        std::string footer;  // empty: no footer row
     } cases[] = {
-        {"ordinary help offers general help", 87, 0,
-         " ESC to exit" + std::string(42, ' ') + "F1 \xCD general help "},
+        {"ordinary help offers general help", 87, 0, " ESC to exit" + std::string(42, ' ') + "F1 \xCD general help "},
         {"script field offers special actions", 155, 0x84,
          " ESC to exit" + std::string(32, ' ') + "F1 = Special Script Actions "},
         {"default flags offer the flag bits", 182, 0,
@@ -500,7 +504,7 @@ TEST_F(HelpWin, NestedHelpFollowsF1AndRestoresEveryCell) {
     struct Case {
         const char* name;
         int flags;
-        std::vector<int> windows;   // the help numbers shown, in order
+        std::vector<int> windows;  // the help numbers shown, in order
     } cases[] = {
         {"ordinary help to general help", 0, {87, 215}},
         {"input type list to controlled text to general help", 0x60, {25, 213, 215}},
@@ -527,8 +531,7 @@ TEST_F(HelpWin, NestedHelpFollowsF1AndRestoresEveryCell) {
             // Around the inner window the screen is the original one.
             Screen outside = s;
             for (int r = w.top; r <= w.bottom; ++r)
-                for (int col = w.left; col <= w.right; ++col)
-                    outside[CellIndex(r, col)] = original[CellIndex(r, col)];
+                for (int col = w.left; col <= w.right; ++col) outside[CellIndex(r, col)] = original[CellIndex(r, col)];
             EXPECT_TRUE(SameScreen(outside, original));
         }
     }
@@ -545,7 +548,7 @@ TEST_F(HelpWin, NoFurtherHelpFromTheLastTextsOrOtherKeys) {
     EXPECT_EQ(g_shots.size(), 1u);
     SetUp();
     int none = 0;
-    HelpWindow(none, Ctx());   // help 0 shows nothing and reads no key
+    HelpWindow(none, Ctx());  // help 0 shows nothing and reads no key
     EXPECT_TRUE(g_shots.empty());
 }
 
@@ -569,7 +572,7 @@ TEST_F(HelpWin, LineTypeListLeavesOutTheUnlistedTypes) {
         SCOPED_TRACE(lineTypeFlags);
         SetUp();
         lineFlags = lineTypeFlags;
-        ValueAt(5, 14, 0x68);   // the type character field
+        ValueAt(5, 14, 0x68);  // the type character field
         RunHelp(1, {Key::Esc});
         const Screen& s = g_shots[0];
         // Rows 3 to 24, from one column left of the usual place to column 72.
@@ -599,7 +602,7 @@ TEST_F(HelpWin, InputTypeListShowsLetterAndName) {
     EXPECT_EQ(rows[0], "T = Text");
     EXPECT_EQ(rows[1], "C = Credit Card");
     EXPECT_EQ(rows[9], "V = Verification");
-    EXPECT_EQ(rows[10], "");   // the empty entry that ends the list takes no letter
+    EXPECT_EQ(rows[10], "");  // the empty entry that ends the list takes no letter
 }
 
 TEST_F(HelpWin, ConditionAndTestTypeListsInShortAndFullForm) {
@@ -609,7 +612,7 @@ TEST_F(HelpWin, ConditionAndTestTypeListsInShortAndFullForm) {
         int left, right, bottom;
         std::string firstRow, lastEntryRow;
         int entries;
-        std::string note;   // second line of the closing note; empty: no note
+        std::string note;  // second line of the closing note; empty: no note
     } cases[] = {
         {"conditions on an R line", 58, 0x0C, 13, 78, 21, "  : Always",
          "15: Last Answer was FALSE & No Failed Answers and Not Register", 12, ""},
@@ -639,8 +642,7 @@ TEST_F(HelpWin, ConditionAndTestTypeListsInShortAndFullForm) {
             // The last entry fills the window; nothing runs on over its frame.
             EXPECT_EQ(rows.size(), static_cast<size_t>(c.entries));
             EXPECT_EQ(CharIn(s, c.bottom, c.left + 2), 0xCD);
-            EXPECT_EQ(TextIn(s, c.bottom + 1, c.left + 2, width),
-                      TextIn(original, c.bottom + 1, c.left + 2, width));
+            EXPECT_EQ(TextIn(s, c.bottom + 1, c.left + 2, width), TextIn(original, c.bottom + 1, c.left + 2, width));
         } else {
             EXPECT_EQ(rows[static_cast<size_t>(c.entries)], "");
             EXPECT_EQ(rows[static_cast<size_t>(c.entries + 1)], c.note);
@@ -664,8 +666,8 @@ TEST_F(HelpWin, UserFieldAndLogOptionListPlaces) {
          "20 = Home/Voice Phone Number Field Len=13", 21},
         {"Source of Age Data (configuration)", 37, true, 5, 26, 2, 29, 73, 24, " 0 = None",
          "20 = Home/Voice Phone Number Field Len=13", 21},
-        {"Log (!)", 81, false, 7, 8, 8, 6, 40, 12, "0: Log Caller ID if not in list",
-         "2: Do not Log Caller ID at all", 3},
+        {"Log (!)", 81, false, 7, 8, 8, 6, 40, 12, "0: Log Caller ID if not in list", "2: Do not Log Caller ID at all",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -679,8 +681,7 @@ TEST_F(HelpWin, UserFieldAndLogOptionListPlaces) {
         const Screen& s = g_shots[0];
         EXPECT_EQ(CharIn(s, c.top, c.left), 0xD5);
         EXPECT_EQ(CharIn(s, c.bottom, c.right), 0xBE);
-        std::vector<std::string> rows =
-            ListRows(s, c.top + 1, c.left + 2, c.rows, c.right - c.left - 3);
+        std::vector<std::string> rows = ListRows(s, c.top + 1, c.left + 2, c.rows, c.right - c.left - 3);
         EXPECT_EQ(rows.front(), c.first);
         EXPECT_EQ(rows.back(), c.last);
     }
@@ -725,8 +726,7 @@ TEST_F(HelpWin, SavePromptBoxShowsTitlePromptAndAnswer) {
     EXPECT_EQ(AttrIn(s, 17, 1), Color(ColorRole::Frame));
     EXPECT_EQ(AttrIn(s, 18, 2), Color(ColorRole::Window));
     EXPECT_EQ(TextIn(s, 19, 29, 18), "Exit Config Editor");
-    EXPECT_EQ(TextIn(s, 21, 3, 72),
-              "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ");
+    EXPECT_EQ(TextIn(s, 21, 3, 72), "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ");
     EXPECT_EQ(AttrIn(s, 21, 3), Color(ColorRole::Window));
     EXPECT_EQ(TextIn(s, 21, 75, 3), "? Y");
     EXPECT_EQ(AttrIn(s, 21, 75), Color(ColorRole::Value));
@@ -792,7 +792,7 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
         Screen s = Snapshot();
         EXPECT_EQ(TextIn(s, 7, 18, 61), Padded(c.shown, 61));
         EXPECT_EQ(AttrIn(s, 7, 18), Color(ColorRole::Label));
-        EXPECT_EQ(AttrIn(s, 7, 78), AttrIn(before, 7, 78));   // blanked, colours kept
+        EXPECT_EQ(AttrIn(s, 7, 78), AttrIn(before, 7, 78));  // blanked, colours kept
         EXPECT_EQ(CharIn(s, 7, 17), CharIn(before, 7, 17));
         EXPECT_EQ(CharIn(s, 7, 79), CharIn(before, 7, 79));
     }
@@ -803,9 +803,9 @@ TEST_F(HelpWin, ValueDisplayShowsTheNamedEntry) {
         int col, entry;
         std::string lead;
     } reals[] = {
-        {7, "130", 18, 60, "= "},   // R: Condition
-        {91, "1", 10, 82, "= "},    // !: Log
-        {64, "16", 48, 53, ""},     // W: Write to Field, the entry brings its own "= "
+        {7, "130", 18, 60, "= "},  // R: Condition
+        {91, "1", 10, 82, "= "},   // !: Log
+        {64, "16", 48, 53, ""},    // W: Write to Field, the entry brings its own "= "
     };
     for (const Real& r : reals) {
         SCOPED_TRACE(r.record);
@@ -840,11 +840,11 @@ TEST_F(HelpWin, ConfigFieldShownReadOnly) {
     EXPECT_EQ(AttrIn(s, 14, 15), Color(ColorRole::Label));
     EXPECT_EQ(TextIn(s, 15, 3, 11), "ANSWERS.MSG");
     EXPECT_EQ(AttrIn(s, 15, 3), Color(ColorRole::Value));
-    EXPECT_EQ(AttrIn(s, 15, 78), Color(ColorRole::Value));   // the whole width
+    EXPECT_EQ(AttrIn(s, 15, 78), Color(ColorRole::Value));  // the whole width
     EXPECT_EQ(CharIn(s, 15, 79), CharIn(before, 15, 79));
 
     EXPECT_EQ(TextIn(s, 16, 42, 35), "Caller ID Search Text:  Hex Format:");
-    EXPECT_EQ(AttrIn(s, 16, 76), AttrIn(before, 16, 76));   // no colon of its own
+    EXPECT_EQ(AttrIn(s, 16, 76), AttrIn(before, 16, 76));  // no colon of its own
 }
 
 // A pop-up opened over another (here a message box over a large help text,
@@ -861,7 +861,7 @@ TEST_F(HelpWin, PopUpsOverPopUpsEachRestoreTheirOwnCells) {
     Screen before = Snapshot();
     g_nestedOnce = false;
     AddIdleHook(&OpenMessageWhileWaiting);
-    ScriptKeys({Key::Space, Key::Space});   // one for the message, one for the help
+    ScriptKeys({Key::Space, Key::Space});  // one for the message, one for the help
     int n = 215;
     HelpWindow(n, Ctx());
     RemoveIdleHook(&OpenMessageWhileWaiting);

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "model/cnf_file.h"
-#include "platform/dosfs.h"
 #include "model/script_file.h"
+#include "model/tables.h"
+#include "platform/dosfs.h"
 #include "shell/inspect.h"
 #include "support/dos_tempdir.h"
 #include "ui/helpwin.h"
 #include "ui/state.h"
-#include "model/tables.h"
 
 namespace qs {
 namespace {
@@ -82,7 +82,8 @@ TEST_F(Check, ReportsNameTheTextLineOfTheValue) {
         {Lines({"?Q", "T;1\n;;;;;;", "W;99;;;;"}),
          "S.DAT:2: warning: the line ends in LF alone, not CR LF, so it runs on into the next line\n"
          "S.DAT:3: error: Write to Field 99 is outside its range 0..20\n"},
-        {Lines({"#a\nb"}), "S.DAT:1: warning: the line ends in LF alone, not CR LF, so it runs on into the next line\n"},
+        {Lines({"#a\nb"}),
+         "S.DAT:1: warning: the line ends in LF alone, not CR LF, so it runs on into the next line\n"},
         // The hidden fields of a form count too: they stand in the line.
         {Lines({"?Card", "C;13;;;;;NONE.DAT;"}), "S.DAT:2: error: script \"NONE.DAT\" does not exist\n"},
         // A Ctrl-Z ends the file: what follows it is not checked.
@@ -102,7 +103,7 @@ TEST_F(Check, ReportsNameTheTextLineOfTheValue) {
 TEST_F(Check, OneLineReports) {
     struct Case {
         std::string line;
-        std::string report;   // after "S.DAT:1: "; empty: nothing
+        std::string report;  // after "S.DAT:1: "; empty: nothing
     } cases[] = {
         {"W;20;1;1;;", ""},
         {"W;0;1;1;;", ""},
@@ -124,7 +125,7 @@ TEST_F(Check, OneLineReports) {
         // The field editor refuses 144 as well, although the list names it:
         // its low seven bits are 16.
         {"R;144", "error: Condition 144 is outside its range 0..15 (it counts as 16)"},
-        {"R;abc", ""},   // reads as 0, as the field editor takes it
+        {"R;abc", ""},  // reads as 0, as the field editor takes it
         {"R;6", "error: Condition 6 is not one of its codes"},
         {"R;9", "error: Condition 9 is not one of its codes"},
         {"R;134", "error: Condition 134 is not one of its codes"},
@@ -152,8 +153,9 @@ TEST_F(Check, OneLineReports) {
         {"J;5;NONE.DAT", ""},
         // Record 8 (FileName) is not part of an R line: the name is no script
         // there, only too long for the field that takes it.
-        {"R;0;NONE.DAT", "warning: Normal Security Level \"NONE.DAT\" is longer than its field (4 characters); "
-                         "the editor shows its beginning"},
+        {"R;0;NONE.DAT",
+         "warning: Normal Security Level \"NONE.DAT\" is longer than its field (4 characters); "
+         "the editor shows its beginning"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -176,15 +178,17 @@ TEST_F(Check, LabelsAreSearchedLikeTheEditorsJump) {
     } cases[] = {
         {{":A", "B;0;;;[a];"}, false, "S.DAT:2: error: label \"A\" not found below this line\n"},
         {{":A", "B;0;;;[a];"}, true, ""},
-        {{"$", "B;0;;;[SKIPALL];"}, false,
+        {{"$", "B;0;;;[SKIPALL];"},
+         false,
          "S.DAT:2: error: [SKIPALL] has no \"$\" line below this line to stop the skipping\n"},
-        {{"$", "B;0;;;[SKIPALL];"}, true,   // skipping runs forward whatever the setting
+        {{"$", "B;0;;;[SKIPALL];"},
+         true,  // skipping runs forward whatever the setting
          "S.DAT:2: error: [SKIPALL] has no \"$\" line below this line to stop the skipping\n"},
         {{"B;0;;;[skip];", "$"}, false, ""},
         {{"B;0;;;[Start];", ": START"}, false, "S.DAT:1: error: label \"START\" not found below this line\n"},
         {{"B;0;;;[Start];", ": START"}, true, "S.DAT:1: error: label \"START\" not found in this file\n"},
         {{"B;0;;;[Start];", ":start"}, false, ""},
-        {{"B;0;;;[S];", ":S"}, false, ""},   // only whole reserved words are reserved
+        {{"B;0;;;[S];", ":S"}, false, ""},  // only whole reserved words are reserved
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines[0] + " / " + c.lines[1] + (c.fromStart ? " from start" : ""));
@@ -207,27 +211,34 @@ TEST_F(Check, EveryScriptOnceEveryMissingOneWhereNamed) {
     std::string report;
     const int rc = RunOn("X", report, "C:\\HOME\\");
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(report, "S.DAT:2: error: script \"NONE.DAT\" does not exist\n"
-                      "S.DAT:3: error: script \"NONE.DAT\" does not exist\n"
-                      "SUB/A.DAT:2: warning: \"-\" is not a line type; the line is undefined\n"
-                      "b.dat:1: warning: \"-\" is not a line type; the line is undefined\n" +
-                          dir.path + "/HOME/P.DAT:1: warning: \"-\" is not a line type; the line is undefined\n");
+    EXPECT_EQ(report,
+              "S.DAT:2: error: script \"NONE.DAT\" does not exist\n"
+              "S.DAT:3: error: script \"NONE.DAT\" does not exist\n"
+              "SUB/A.DAT:2: warning: \"-\" is not a line type; the line is undefined\n"
+              "b.dat:1: warning: \"-\" is not a line type; the line is undefined\n" +
+                  dir.path + "/HOME/P.DAT:1: warning: \"-\" is not a line type; the line is undefined\n");
 }
 
 TEST_F(Check, AScriptNameFromAFileReachesTheReportAsGlyphs) {
     // The name comes from the script's own bytes, and the report may go to a
     // terminal: a byte that an 8-bit terminal takes for CSI goes out as its
     // glyph, never raw.
-    dir.Put("\x9b" "2J.DAT", Lines({"-odd"}));
+    dir.Put(
+        "\x9b"
+        "2J.DAT",
+        Lines({"-odd"}));
     std::string report;
-    EXPECT_EQ(Run(Lines({"B;0;;;\x9b" "2J.DAT;"}), report), 0);
+    EXPECT_EQ(Run(Lines({"B;0;;;\x9b"
+                         "2J.DAT;"}),
+                  report),
+              0);
     EXPECT_EQ(report, "\u00a22J.DAT:1: warning: \"-\" is not a line type; the line is undefined\n");
 }
 
 TEST_F(Check, TheConfigurationItself) {
     struct Case {
         std::string name;
-        std::string bytes;   // empty: no file
+        std::string bytes;  // empty: no file
         int rc;
         std::string report;
     } cases[] = {
@@ -251,7 +262,7 @@ TEST_F(Check, TheConfigurationItself) {
         EXPECT_EQ(RunOn(c.name, report), c.rc);
         EXPECT_EQ(report, c.report);
         if (!c.bytes.empty()) {
-            EXPECT_EQ(qstest::Slurp(dir / "X.CNF"), c.bytes);   // never written
+            EXPECT_EQ(qstest::Slurp(dir / "X.CNF"), c.bytes);  // never written
         }
     }
 }
@@ -263,7 +274,10 @@ TEST_F(Check, NamesThatHoldNoFileSayWhatTheyHold) {
     ASSERT_EQ(symlink("/dev/null", (dir / "NULL.DAT").c_str()), 0);
     ASSERT_EQ(mkfifo((dir / "FIFO.DAT").c_str(), 0644), 0);
     dir.Dir("DIR.DAT");
-    struct Case { const char* script; const char* reason; } cases[] = {
+    struct Case {
+        const char* script;
+        const char* reason;
+    } cases[] = {
         {"DIR.DAT", "the name is a directory"},
         {"LOOP.DAT", "the symbolic links form a loop"},
         {"NULL.DAT", "the name is not a plain file"},
@@ -367,8 +381,9 @@ TEST_F(Check, AFileThatIsNoTextIsReported) {
     dir.Put("BIN.DAT", "\0x\r\n#\0\0\r\n"s);
     dir.Put("X.CNF", ConfigBytes("BIN.DAT") + "\0\0"s);
     // Its lines are checked all the same: a NUL shows as its glyph.
-    const std::string script = "BIN.DAT:0: warning: the file does not look like text: it holds 3 NUL bytes\n"
-                               "BIN.DAT:1: warning: \"\u2400\" is not a line type; the line is undefined\n";
+    const std::string script =
+        "BIN.DAT:0: warning: the file does not look like text: it holds 3 NUL bytes\n"
+        "BIN.DAT:1: warning: \"\u2400\" is not a line type; the line is undefined\n";
     std::string report;
     EXPECT_EQ(RunOn("BIN.DAT", report), 0);
     EXPECT_EQ(report, script);
@@ -379,12 +394,13 @@ TEST_F(Check, AFileThatIsNoTextIsReported) {
 TEST_F(Check, ALongScriptIsCheckedAsFarAsTheEditorHoldsIt) {
     std::vector<std::string> lines(MaxScriptLines, ">x");
     lines[0] = "?Q";
-    lines.insert(lines.begin() + 1, "T;");        // 99 script lines in 100 text lines
-    lines.push_back("W;99;;;;");                  // line 100: not held, not checked
+    lines.insert(lines.begin() + 1, "T;");  // 99 script lines in 100 text lines
+    lines.push_back("W;99;;;;");            // line 100: not held, not checked
     std::string report;
     Run(Lines(lines), report);
-    EXPECT_EQ(report, "S.DAT:101: warning: the file has 100 lines; only the first 99 can be edited, "
-                      "and only they are checked\n");
+    EXPECT_EQ(report,
+              "S.DAT:101: warning: the file has 100 lines; only the first 99 can be edited, "
+              "and only they are checked\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -414,21 +430,21 @@ TEST(ValueDisplayText, TheTextTheFormShows) {
     } cases[] = {
         {7, "129", "= Last answer was TRUE (YES, Male, or within range)"},
         {7, "", "= Always"},
-        {7, "7", "= "},      // names no condition
+        {7, "7", "= "},  // names no condition
         {7, "138", "= "},
         {7, "139", "= Always, unless Register already executed"},
         {35, "134", "= Answer from Last Numeric Question (use Minimum/Maximum)"},
-        {64, "3", "= Verify PSA Field" + std::string(13, ' ')},   // the list's "Len=" column is cut off
+        {64, "3", "= Verify PSA Field" + std::string(13, ' ')},  // the list's "Len=" column is cut off
         {79, "-1", "= Caller ID Data"},
         {91, "2", "= Do not Log Caller ID at all"},
         // A value its list does not name shows no description, never the
         // entry after the list or one of another list.
         {91, "-1", "= "},
         {91, "3", "= "},
-        {91, "130", "= "},   // a condition's long code, moved into a Log field
+        {91, "130", "= "},  // a condition's long code, moved into a Log field
         {35, "7", "= "},
         {35, "135", "= "},
-        {64, "-1", ""},     // only D and T name -1
+        {64, "-1", ""},  // only D and T name -1
         {79, "21", ""},
         {79, "-2", ""},
     };
@@ -457,8 +473,9 @@ TEST_F(Dump, ScriptLines) {
         {"", "(no lines)\n"},
         {"\r\n", "Line 1: (empty line)\n"},
         {"#a\r\n\x1A#b\r\n", "Line 1: # = Comment Display\n  Text: a\nAfter the end mark (1Ah)\n  Line 1: #b\n"},
-        {"#a\r\n\x1A\x1A#b\r\n#c", "Line 1: # = Comment Display\n  Text: a\nAfter the end mark (1Ah)\n"
-                                       "  Line 1: \u2192#b\n  Line 2: #c\n"},
+        {"#a\r\n\x1A\x1A#b\r\n#c",
+         "Line 1: # = Comment Display\n  Text: a\nAfter the end mark (1Ah)\n"
+         "  Line 1: \u2192#b\n  Line 2: #c\n"},
         {"-x\r\n", "Line 1: Undefined\n  As stored: -x\n"},
         {"%\r\n", "Line 1: % = File Display\n  Text:\n"},
         {"J;5\r\n", "Line 1: J = Join Conference\n  Conference: 5\n"},
@@ -466,10 +483,11 @@ TEST_F(Dump, ScriptLines) {
         {"J;5;9\r\n", "Line 1: J = Join Conference\n  Conference: 5\n  As stored: J;5;9\n"},
         {"J;a b\r\n", "Line 1: J = Join Conference\n  Conference: a b\n  As stored: J;a b\n"},
         // A value longer than its field is shown whole.
-        {"R;0;123456\r\n", "Line 1: R = Register User\n  Condition: 0 = Always\n  Normal Security Level: 123456\n"
-                            "  Expired Security Level:\n  Days till Expiration:\n  Adj. to Time for Today:\n"
-                            "  Adj. to Total Files:\n  Adj. to Total Bytes:\n  Adj. to Daily Dl Byte:\n"
-                            "  Reg Conf List:\n  Exp Conf List:\n  As stored: R;0;123456\n"},
+        {"R;0;123456\r\n",
+         "Line 1: R = Register User\n  Condition: 0 = Always\n  Normal Security Level: 123456\n"
+         "  Expired Security Level:\n  Days till Expiration:\n  Adj. to Time for Today:\n"
+         "  Adj. to Total Files:\n  Adj. to Total Bytes:\n  Adj. to Daily Dl Byte:\n"
+         "  Reg Conf List:\n  Exp Conf List:\n  As stored: R;0;123456\n"},
         {"P;2\r\n", "Line 1: P = Pause log file\n  Action: Pause\n  As stored: P;2\n"},
         {"*\r\n", "Line 1: * = Unknown Entry\n"},
         {"*x\r\n", "Line 1: * = Unknown Entry\n  As stored: *x\n"},
@@ -518,9 +536,9 @@ TEST_F(Dump, Configurations) {
     std::ostringstream out;
     DumpConfigText(bytes, out);
     const std::string dump = out.str();
-    for (const char* line : {"Reserved\n  Line 1:\n", "Page 1\n   1 Welcome Screen", "   3 Beginning Script File: START.DAT\n",
-                             "  27 Log Changes to Callers File: Yes\n", "  29 Write Quests to Answer File: No\n",
-                             "  30 Write Quests to Message File: (not set)\n",
+    for (const char* line : {"Reserved\n  Line 1:\n", "Page 1\n   1 Welcome Screen",
+                             "   3 Beginning Script File: START.DAT\n", "  27 Log Changes to Callers File: Yes\n",
+                             "  29 Write Quests to Answer File: No\n", "  30 Write Quests to Message File: (not set)\n",
                              "  50 Caller ID Search Text 2: ID\u2423\n", "  51 Hex Format 2: No\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line;
     // The hidden places and the heading have no line of their own.
@@ -531,8 +549,9 @@ TEST_F(Dump, Configurations) {
 
     std::ostringstream untagged;
     DumpConfigText("a\r\nb\r\nc;QUERIOSCA\r\n", untagged);
-    EXPECT_EQ(untagged.str(), "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n"
-                              "  Line 1: a\n  Line 2: b\n  Line 3: c;QUERIOSCA\n");
+    EXPECT_EQ(untagged.str(),
+              "Not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag\n"
+              "  Line 1: a\n  Line 2: b\n  Line 3: c;QUERIOSCA\n");
 }
 
 TEST_F(Dump, TheContentDecidesWhatAFileIs) {
@@ -605,11 +624,13 @@ TEST_F(Check, AConfigurationNumberOutOfRangeIsReported) {
 // A configuration value longer than its field is reported, with all of it.
 TEST_F(Check, AConfigurationValueLongerThanItsFieldIsReported) {
     dir.Put("S.DAT", "#fine\r\n");
-    dir.Put("L.CNF", "\r\n\r\n;QUERIOSCAN\r\n" + std::string(80, 'W') + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nS.DAT\r\n");
+    dir.Put("L.CNF",
+            "\r\n\r\n;QUERIOSCAN\r\n" + std::string(80, 'W') + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nS.DAT\r\n");
     std::string report;
     EXPECT_EQ(RunOn("L", report), 0);
     EXPECT_EQ(report, "L.CNF:4: warning: \"Welcome Screen to be displayed before continue prompt:\" \"" +
-                          std::string(80, 'W') + "\" is longer than its field (76 characters); the editor shows its beginning\n");
+                          std::string(80, 'W') +
+                          "\" is longer than its field (76 characters); the editor shows its beginning\n");
 }
 
 }  // namespace

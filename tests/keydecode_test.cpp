@@ -16,8 +16,10 @@
 namespace qs {
 // Readable failures: which kind, which value.
 void PrintTo(const DecodedKey& k, std::ostream* os) {
-    if (k.kind == DecodedKey::Kind::Paste) *os << "Paste(" << k.text << ")";
-    else *os << (k.kind == DecodedKey::Kind::Char ? "Char(" : "Key(") << k.value << ")";
+    if (k.kind == DecodedKey::Kind::Paste)
+        *os << "Paste(" << k.text << ")";
+    else
+        *os << (k.kind == DecodedKey::Kind::Char ? "Char(" : "Key(") << k.value << ")";
 }
 }  // namespace qs
 
@@ -204,8 +206,8 @@ const std::vector<Case>& Sequences() {
 }
 
 // Feeds the pieces at the given times, then lets every wait run out.
-Keys Decode(const std::vector<std::pair<std::string, int64_t>>& pieces,
-         std::vector<qs::KeySequence> table = {}, int escDelay = 25) {
+Keys Decode(const std::vector<std::pair<std::string, int64_t>>& pieces, std::vector<qs::KeySequence> table = {},
+            int escDelay = 25) {
     qs::KeyDecoder d;
     qs::DecoderInit(d, std::move(table), escDelay);
     Keys out;
@@ -229,8 +231,7 @@ TEST(KeyDecoder, SplitDeliveryGivesTheSameKeys) {
             EXPECT_EQ(Decode({{c.bytes.substr(0, cut), 0}, {c.bytes.substr(cut), 5}}), c.keys)
                 << c.what << " cut at " << cut;
         std::vector<std::pair<std::string, int64_t>> single;
-        for (size_t i = 0; i < c.bytes.size(); ++i)
-            single.push_back({c.bytes.substr(i, 1), static_cast<int64_t>(i)});
+        for (size_t i = 0; i < c.bytes.size(); ++i) single.push_back({c.bytes.substr(i, 1), static_cast<int64_t>(i)});
         EXPECT_EQ(Decode(single), c.keys) << c.what << " byte by byte";
     }
 }
@@ -376,21 +377,21 @@ TEST(KeyDecoder, RunawayCsiStaysSmallAndIsSwallowedWhole) {
 
 TEST(KeyDecoder, TerminfoTableComesFirstWithLongestMatch) {
     const std::vector<qs::KeySequence> table = {
-        {"\x1b\t", Key::ShiftTab},       // the Linux console's back-tab
-        {"\x1b[1~", Key::F9},            // made up, to see it beat the built-in Home
-        {"\x1b[1;5~", Key::F10},         // longer entry sharing a prefix
-        {"", Key::F1},                   // junk a table must not let through
+        {"\x1b\t", Key::ShiftTab},  // the Linux console's back-tab
+        {"\x1b[1~", Key::F9},       // made up, to see it beat the built-in Home
+        {"\x1b[1;5~", Key::F10},    // longer entry sharing a prefix
+        {"", Key::F1},              // junk a table must not let through
         {"x", Key::F2},
         {"\x1b", Key::F3},
-        {"\x1b[1", Key::F8},            // made up: a prefix of two longer entries
+        {"\x1b[1", Key::F8},  // made up: a prefix of two longer entries
     };
     EXPECT_EQ(Decode({{"\x1b\t", 0}}, table), Keys{K(Key::ShiftTab)});
     EXPECT_EQ(Decode({{"\x1b[1~", 0}}, table), Keys{K(Key::F9)});
     EXPECT_EQ(Decode({{"\x1b[1;5", 0}, {"~", 5}}, table), Keys{K(Key::F10)});
     EXPECT_EQ(Decode({{"\x1b[1", 0}, {"~", 5}}, table), Keys{K(Key::F9)});
-    EXPECT_EQ(Decode({{"\x1b[1", 0}}, table), Keys{K(Key::F8)});   // nothing longer came
+    EXPECT_EQ(Decode({{"\x1b[1", 0}}, table), Keys{K(Key::F8)});  // nothing longer came
     EXPECT_EQ(Decode({{"x\x1b", 0}}, table), (Keys{C('x'), K(Key::Esc)}));
-    EXPECT_EQ(Decode({{"\x1b[A", 0}}, table), Keys{K(Key::Up)});   // the built-in still works
+    EXPECT_EQ(Decode({{"\x1b[A", 0}}, table), Keys{K(Key::Up)});  // the built-in still works
 }
 
 TEST(KeyDecoder, ReadsBackEveryCodePage437Glyph) {
@@ -398,8 +399,7 @@ TEST(KeyDecoder, ReadsBackEveryCodePage437Glyph) {
         const std::string text(1, static_cast<char>(b));
         const std::string utf8 = qs::Cp437ToUtf8(text);
         if (b == '\t' || b == '\n' || b == '\r') continue;
-        EXPECT_EQ(Decode({{utf8, 0}}), Keys{C(qs::Cp437ToUnicode(static_cast<uint8_t>(b)))})
-            << "byte " << b;
+        EXPECT_EQ(Decode({{utf8, 0}}), Keys{C(qs::Cp437ToUnicode(static_cast<uint8_t>(b)))}) << "byte " << b;
     }
 }
 
@@ -415,8 +415,7 @@ TEST(KeyDecoder, RandomBytesNeverGiveControlCharactersOrStrayCodes) {
             std::string bytes;
             const size_t len = rng() % 6;
             for (size_t i = 0; i < len; ++i)
-                bytes.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256)
-                                               : alphabet[rng() % alphabet.size()]);
+                bytes.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()]);
             t += static_cast<int64_t>(rng() % 40);
             if (rng() % 3 == 0) qs::DecoderTimeout(d, t, out);
             qs::DecoderFeed(d, bytes.data(), bytes.size(), t, out);
@@ -435,8 +434,7 @@ TEST(KeyDecoder, RandomBytesNeverGiveControlCharactersOrStrayCodes) {
                 EXPECT_LE(k.value, 0x10FFFF);
             } else {
                 EXPECT_NE(k.value, 0);
-                EXPECT_TRUE((k.value >= 1 && k.value <= 31) || (k.value < 0 && k.value >= -255))
-                    << k.value;
+                EXPECT_TRUE((k.value >= 1 && k.value <= 31) || (k.value < 0 && k.value >= -255)) << k.value;
             }
         }
     }
@@ -449,17 +447,14 @@ TEST(KeyDecoder, ApplyKeyModifierFollowsThePcPriorities) {
         KeyCode expected;
     };
     const Mod cases[] = {
-        {Key::F1, 1, Key::F1},           {Key::F1, 2, Key::ShiftF1},
-        {Key::F10, 5, -103},             {Key::F10, 3, -113},
-        {Key::F1, 8, Key::AltF1},        {Key::F12, 6, Key::CtrlF12},
-        {Key::F11, 9, Key::AltF11},      {Key::Left, 5, Key::CtrlLeft},
-        {Key::Left, 2, Key::Left},       {Key::PgUp, 5, Key::CtrlPgUp},
-        {Key::Home, 7, Key::AltHome},    {Key::Tab, 5, Key::Tab},
-        {Key::Right, 0, Key::Right},     {Key::Right, 99, Key::Right},
+        {Key::F1, 1, Key::F1},         {Key::F1, 2, Key::ShiftF1},    {Key::F10, 5, -103},
+        {Key::F10, 3, -113},           {Key::F1, 8, Key::AltF1},      {Key::F12, 6, Key::CtrlF12},
+        {Key::F11, 9, Key::AltF11},    {Key::Left, 5, Key::CtrlLeft}, {Key::Left, 2, Key::Left},
+        {Key::PgUp, 5, Key::CtrlPgUp}, {Key::Home, 7, Key::AltHome},  {Key::Tab, 5, Key::Tab},
+        {Key::Right, 0, Key::Right},   {Key::Right, 99, Key::Right},
     };
     for (const Mod& c : cases)
-        EXPECT_EQ(qs::ApplyKeyModifier(c.base, c.modifier), c.expected)
-            << c.base << " with " << c.modifier;
+        EXPECT_EQ(qs::ApplyKeyModifier(c.base, c.modifier), c.expected) << c.base << " with " << c.modifier;
 }
 
 // The key table of a named terminfo entry; the terminal set up before is
@@ -488,8 +483,8 @@ KeyCode TableKey(const std::vector<qs::KeySequence>& table, const std::string& b
 
 struct TermCase {
     const char* term;
-    std::vector<std::pair<std::string, KeyCode>> inTable;   // entries the table must have
-    std::vector<Case> decoded;                               // through the full decoder
+    std::vector<std::pair<std::string, KeyCode>> inTable;  // entries the table must have
+    std::vector<Case> decoded;                             // through the full decoder
 };
 
 TEST(TerminfoKeys, ReadsTheKeysOfRealEntries) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/labels.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "model/labels.h"
 #include "script/label_jump.h"
 #include "support/ui_fixture.h"
 #include "ui/screen.h"
@@ -48,8 +48,8 @@ TEST(LabelTarget, WhereAValueLeads) {
         int current;
         bool fromStart;
         LabelJumpKind kind;
-        int line;            // Found only
-        std::string shown;   // NotFound only
+        int line;           // Found only
+        std::string shown;  // NotFound only
     };
     // clang-format off
     const Case cases[] = {
@@ -127,7 +127,7 @@ std::string Padded(std::string text) {
 TEST_F(LabelJumpTest, MessagesAndTheNewCurrentLine) {
     struct Case {
         std::string value;
-        std::string row20;   // a box with two lines starts a row higher
+        std::string row20;  // a box with two lines starts a row higher
         std::string row21;
     };
     const Case cases[] = {

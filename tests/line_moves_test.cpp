@@ -42,9 +42,12 @@ TEST_F(LineMovesTest, ALineMovesWholeAndOneUndoTakesTheMoveBack) {
     } const cases[] = {
         {"the question down", {Key::PgDn, ScriptKey::MoveDown}, "#one\r\n>three\r\n?Your age\r\nN;1;99;;\r\n"},
         {"the question up", {Key::PgDn, ScriptKey::MoveUp}, "?Your age\r\nN;1;99;;\r\n#one\r\n>three\r\n"},
-        {"undo after two moves", {ScriptKey::MoveDown, ScriptKey::MoveDown, ScriptKey::Undo},
+        {"undo after two moves",
+         {ScriptKey::MoveDown, ScriptKey::MoveDown, ScriptKey::Undo},
          "?Your age\r\nN;1;99;;\r\n#one\r\n>three\r\n"},
-        {"redo", {ScriptKey::MoveDown, ScriptKey::Undo, ScriptKey::Redo}, "?Your age\r\nN;1;99;;\r\n#one\r\n>three\r\n"},
+        {"redo",
+         {ScriptKey::MoveDown, ScriptKey::Undo, ScriptKey::Redo},
+         "?Your age\r\nN;1;99;;\r\n#one\r\n>three\r\n"},
         {"no line above the first", {ScriptKey::MoveUp}, Script},
     };
     for (const Case& c : cases) {
@@ -59,9 +62,9 @@ TEST_F(LineMovesTest, TheClipboardCarriesLinesIntoAnotherLevel) {
     dir.Put("SUB.DAT", "#sub\r\n");
     // Cut line 2 here, put it after line 1 of SUB.DAT, save both.
     ResetSessions();
-    const std::vector<KeyCode> keys{Key::PgDn, ScriptKey::Cut, Key::PgUp, Key::Enter, Key::Enter, Key::Enter,
-                                    Key::Enter, Key::F2, ScriptKey::Put, Key::Esc, 'Y', Key::Enter,
-                                    Key::Esc, 'Y', Key::Enter};
+    const std::vector<KeyCode> keys{
+        Key::PgDn,      ScriptKey::Cut, Key::PgUp, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2,
+        ScriptKey::Put, Key::Esc,       'Y',       Key::Enter, Key::Esc,   'Y',        Key::Enter};
     EXPECT_TRUE(RunScript("S.DAT", keys));
     EXPECT_EQ(File("SUB.DAT"), "#sub\r\n#keep\r\n");
     EXPECT_EQ(File("S.DAT"), "B;0;;;SUB.DAT;\r\n");
@@ -77,7 +80,7 @@ TEST_F(LineMovesTest, APasteOnAnEmptyLineOffersCommentLines) {
     ResetSessions();
     ScriptKeys({Key::AltI});
     ScriptPaste({"first; line", "second"});
-    ScriptKeys({Key::Enter});   // takes the offer as it stands ("Y")
+    ScriptKeys({Key::Enter});  // takes the offer as it stands ("Y")
     EXPECT_TRUE(RunScript("S.DAT", {Key::Esc, 'Y', Key::Enter}));
     EXPECT_EQ(File("S.DAT"), "#one\r\n#first; line\r\n#second\r\n");
 }

@@ -15,10 +15,10 @@ namespace {
 using namespace std::string_literals;
 
 // Records of the forms the cases below name.
-constexpr int Condition = 6;            // R
-constexpr int BranchMinimum = 36;       // B
+constexpr int Condition = 6;       // R
+constexpr int BranchMinimum = 36;  // B
 constexpr int BranchMaximum = 37;
-constexpr int SearchCmdLst = 60;        // E
+constexpr int SearchCmdLst = 60;  // E
 constexpr int CommandToExecute = 61;
 constexpr int TextDefaultAnswer = 103;  // the question of input type T
 
@@ -127,9 +127,10 @@ TEST(LineRecordTest, AChangeOfTypeMovesTheValuesTheNewPlacesHoldWhole) {
 ScriptLine FullLine(int form) {
     std::string values;
     for (const FormPlace* p : ValuePlaces(form)) {
-        std::string text = p->value == ValueKind::Choice                                    ? "1"
-                           : p->value == ValueKind::Number || p->value == ValueKind::Code ? "7"
-                                                                                            : "t" + std::to_string(p->record);
+        std::string text = p->value == ValueKind::Choice ? "1"
+                           : p->value == ValueKind::Number || p->value == ValueKind::Code
+                               ? "7"
+                               : "t" + std::to_string(p->record);
         // The command line of C, S and E may hold ";".
         if (p->value == ValueKind::RestOfLine) text += ";x";
         if (p->index == 0 && form >= 25) text = std::string(1, InputTypeLetters[static_cast<size_t>(form - 25)]);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "config/config_editor.h"
+#include "model/paths.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
 #include "shell/shell_state.h"
@@ -14,7 +15,6 @@
 #include "support/dos_tempdir.h"
 #include "support/shown_check.h"
 #include "support/ui_fixture.h"
-#include "model/paths.h"
 
 using namespace qs;
 
@@ -79,7 +79,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         session.menu = MenuState{};
         session.menu.browse = {"C:", "\\"};
         DosInitWith("C=" + dir.path, dir.path);
-        KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
+        KeepToDrives(true);  // a typed "/..." must not reach the rest of the disk
         std::mt19937 rng(seed);
         std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
         std::uniform_int_distribution<int> printable(32, 255);
@@ -103,7 +103,7 @@ TEST(MonkeyTest, RandomKeysNeverBreakTheProgram) {
         session.scripts = ScriptSession{};
         WireEditSession(session, "C:\\");
         DosInitWith("C=" + dir.path, dir.path);
-        KeepToDrives(true);   // a typed "/..." must not reach the rest of the disk
+        KeepToDrives(true);  // a typed "/..." must not reach the rest of the disk
         std::mt19937 rng(seed);
         std::uniform_int_distribution<size_t> pick(0, std::size(Interesting) - 1);
         std::vector<KeyCode> keys{Key::Enter, Key::Enter, Key::F2};

@@ -11,10 +11,10 @@
 #include "platform/keydecode.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "support/ui_fixture.h"
 #include "ui/fieldedit.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "support/ui_fixture.h"
 
 namespace qs {
 namespace {
@@ -74,8 +74,7 @@ TEST(PasteDecode, KeysAroundAPasteStayKeysAndALostEndMarkEndsIt) {
 }
 
 TEST(PasteText, LinesOfCodePage437WithoutControls) {
-    EXPECT_EQ(PastedLinesOf("one\r\ntwo\rthree\nfour\n"),
-              (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_EQ(PastedLinesOf("one\r\ntwo\rthree\nfour\n"), (std::vector<std::string>{"one", "two", "three", "four"}));
     // Tab is a blank; Esc and other controls go; "é" has a byte, "€" none.
     EXPECT_EQ(PastedLinesOf("a\tb\x1b[Ac\x7f\xc3\xa9\xe2\x82\xac"), (std::vector<std::string>{"a b[Ac\x82"}));
     EXPECT_EQ(PastedLinesOf(""), (std::vector<std::string>{""}));

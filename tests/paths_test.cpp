@@ -14,8 +14,8 @@ TEST(Paths, NamesNoDosPathCanHold) {
     const std::pair<std::string, std::string> cases[] = {
         {"DEMO.CNF", ""},
         {"C:\\QS\\SUB\\DEMO.CNF", ""},
-        {"sub/demo v2+x.cnf", ""},                    // a host path, blanks and "+" are names' own
-        {"\x82T\xC9.DAT", ""},                          // the page's letters
+        {"sub/demo v2+x.cnf", ""},  // a host path, blanks and "+" are names' own
+        {"\x82T\xC9.DAT", ""},      // the page's letters
         {"A*B?<C>\"D|", "a DOS name cannot hold \"*\""},
         {"WHAT?.CNF", "a DOS name cannot hold \"?\""},
         {"A|B", "a DOS name cannot hold \"|\""},
@@ -30,11 +30,13 @@ TEST(Paths, NamesNoDosPathCanHold) {
 }
 
 TEST(Paths, EnsureTrailing) {
-    struct Case { std::string text, suffix, out; };
+    struct Case {
+        std::string text, suffix, out;
+    };
     const Case cases[] = {
         {"C:\\CNF", "\\", "C:\\CNF\\"},
         {"C:\\CNF\\", "\\", "C:\\CNF\\"},
-        {"C:\\CNF \\ ", "\\", "C:\\CNF \\"},     // only the end is trimmed
+        {"C:\\CNF \\ ", "\\", "C:\\CNF \\"},  // only the end is trimmed
         {"DIR ", "\\", "DIR\\"},
         {"DIR\0\0 \0"s, "\\", "DIR\\"},
         {"", "\\", ""},
@@ -43,13 +45,15 @@ TEST(Paths, EnsureTrailing) {
         {"A", "", "A"},
         {"NAME.", ".CNF", "NAME..CNF"},
         {"NAME.CNF", ".CNF", "NAME.CNF"},
-        {"name.cnf", ".CNF", "name.cnf.CNF"},   // case counts
+        {"name.cnf", ".CNF", "name.cnf.CNF"},  // case counts
     };
     for (const auto& c : cases) EXPECT_EQ(qs::EnsureTrailing(c.text, c.suffix), c.out) << c.text;
 }
 
 TEST(Paths, ForceExtension) {
-    struct Case { std::string name, ext, out; };
+    struct Case {
+        std::string name, ext, out;
+    };
     const Case cases[] = {
         {"MY", "CNF", "MY.CNF"},
         {"MY.TXT", "CNF", "MY.CNF"},
@@ -58,7 +62,7 @@ TEST(Paths, ForceExtension) {
         {"MY.", "CNF", "MY.CNF"},
         {"MY  ", "CNF", "MY.CNF"},
         {"MY.T  ", "CNF", "MY.CNF"},
-        {"..\\NAME", "CNF", "..CNF"},             // the last dot belongs to ".."
+        {"..\\NAME", "CNF", "..CNF"},  // the last dot belongs to ".."
         {"C:\\QS.DIR\\NAME", "CNF", "C:\\QS.CNF"},
         {"", "CNF", ".CNF"},
         {"  ", "CNF", ".CNF"},
@@ -70,7 +74,7 @@ TEST(Paths, ForceExtension) {
         {"../work/DEMO.TXT", "CNF", "../work/DEMO.CNF"},
         {"/srv/q.s/A.B.C", "CNF", "/srv/q.s/A.B.CNF"},
         {"/srv/q.s/NAME  ", "CNF", "/srv/q.s/NAME.CNF"},
-        {"dir/QS.D\\NAME", "CNF", "dir/QS.D\\NAME.CNF"},   // a backslash separates there too
+        {"dir/QS.D\\NAME", "CNF", "dir/QS.D\\NAME.CNF"},  // a backslash separates there too
     };
     for (const auto& c : cases) EXPECT_EQ(qs::ForceExtension(c.name, c.ext), c.out) << c.name;
 }
@@ -80,7 +84,9 @@ TEST(Paths, SplitPath) {
     tmp.Dir("CNF");
     tmp.Dir("D");
     qs::DosInitWith("C=" + tmp.path + ";D=" + tmp / "D" + ";E=" + tmp / "missing", tmp / "CNF");
-    struct Case { std::string path, drive, dir, base, ext; };
+    struct Case {
+        std::string path, drive, dir, base, ext;
+    };
     const Case cases[] = {
         {"C:\\CNF\\MY.CNF", "C:", "\\CNF\\", "MY", ".CNF"},
         {"C:\\MY.CNF", "C:", "\\", "MY", ".CNF"},
@@ -91,7 +97,7 @@ TEST(Paths, SplitPath) {
         {"A\\B.", "C:", "A\\", "B", "."},
         {"C:\\CNF\\", "C:", "\\CNF\\", "", ""},
         {"C:\\Q.S\\NAME", "C:", "\\Q.S\\", "NAME", ""},
-        {"E:X.CNF", "E:", "", "X", ".CNF"},      // drive not ready: no directory
+        {"E:X.CNF", "E:", "", "X", ".CNF"},  // drive not ready: no directory
         {"", "", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -116,7 +122,12 @@ TEST(Paths, FindFileModes) {
     tmp.Put("SCR/BOTH");
     qs::DosInitWith("C=" + tmp.path, tmp / "CNF");
     const std::string prog = "C:\\PROG\\", scr = "C:\\SCR\\";
-    struct Case { std::string name; qs::IfNotFound mode; bool found; std::string out; };
+    struct Case {
+        std::string name;
+        qs::IfNotFound mode;
+        bool found;
+        std::string out;
+    };
     const Case cases[] = {
         {"HERE.CNF", qs::IfNotFound::UnderScriptPath, true, "HERE.CNF"},
         {"here.cnf", qs::IfNotFound::KeepName, true, "here.cnf"},
@@ -124,7 +135,7 @@ TEST(Paths, FindFileModes) {
         {"S.DAT", qs::IfNotFound::UnderProgramDir, true, "C:\\SCR\\S.DAT"},
         {"BOTH", qs::IfNotFound::UnderScriptPath, true, "C:\\PROG\\BOTH"},
         {"SUB\\F.DAT", qs::IfNotFound::KeepName, true, "C:\\PROG\\SUB\\F.DAT"},
-        {"SUBDIR", qs::IfNotFound::KeepName, true, "C:\\PROG\\SUBDIR"},   // the directory here does not count
+        {"SUBDIR", qs::IfNotFound::KeepName, true, "C:\\PROG\\SUBDIR"},  // the directory here does not count
         {"NONE", qs::IfNotFound::KeepName, false, "NONE"},
         {"NONE", qs::IfNotFound::UnderScriptPath, false, "C:\\SCR\\NONE"},
         {"NONE", qs::IfNotFound::UnderProgramDir, false, "C:\\PROG\\NONE"},
@@ -152,7 +163,8 @@ TEST(Paths, FindFileModes) {
     // A script path from a configuration that is no DOS path is not looked
     // in, nor are new files put there: the program's directory stands in.
     tmp.Put("OUT/O.DAT");
-    for (const std::string& bad : std::vector<std::string>{tmp / "OUT/", "..\\OUT\\", "C:..\\OUT\\", "\\..\\OUT\\", "C:\\X\\..\\OUT\\"}) {
+    for (const std::string& bad :
+         std::vector<std::string>{tmp / "OUT/", "..\\OUT\\", "C:..\\OUT\\", "\\..\\OUT\\", "C:\\X\\..\\OUT\\"}) {
         for (const qs::IfNotFound mode : {qs::IfNotFound::UnderScriptPath, qs::IfNotFound::UnderProgramDir}) {
             std::string name = "O.DAT";
             qs::DosInitWith("C=" + tmp.path, tmp / "CNF/SUBDIR");

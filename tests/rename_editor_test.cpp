@@ -97,10 +97,10 @@ TEST_F(RenameEditorTest, F5ListsEveryFileAndLineBeforeTheSaveWritesThem) {
         EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
     EXPECT_FALSE(RunConfig(Cat({RenameMain, {ChangesKey, Key::End}})));
     shown = Screen();
-    for (const char* row : {"Level 1: MAIN.DAT", "Script to run if Yes: \"MAIN.DAT\"",
-                            "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;", "Not open: TWO.DAT",
-                            "Script to run if Test is True: \"MAIN.DAT\"", "now: W;1;1;5;NEWMAIN.DAT;[SKIP]",
-                            "Configuration: X.CNF", "Beginning Script File: \"MAIN.DAT\""})
+    for (const char* row :
+         {"Level 1: MAIN.DAT", "Script to run if Yes: \"MAIN.DAT\"", "now: ?Start over / Y;1;;;;;NEWMAIN.DAT;",
+          "Not open: TWO.DAT", "Script to run if Test is True: \"MAIN.DAT\"", "now: W;1;1;5;NEWMAIN.DAT;[SKIP]",
+          "Configuration: X.CNF", "Beginning Script File: \"MAIN.DAT\""})
         EXPECT_NE(shown.find(row), std::string::npos) << row << "\n" << shown;
     EXPECT_TRUE(Unchanged()) << "nothing is written before the save";
     // The page and the level below hold the new name already.

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "model/cnf_file.h"
 #include "config/config_editor.h"
+#include "model/cnf_file.h"
+#include "model/paths.h"
 #include "platform/dosfs.h"
 #include "platform/terminal.h"
 #include "script/script_editor.h"
 #include "shell/rescue.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "model/paths.h"
 
 using namespace qs;
 using qs::testing::Cat;
@@ -67,8 +67,8 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
     struct Case {
         const char* what;
         std::vector<KeyCode> keys;
-        const char* file;      // the rescue expected
-        std::string bytes;     // its bytes, or a part of them for the configuration
+        const char* file;   // the rescue expected
+        std::string bytes;  // its bytes, or a part of them for the configuration
     };
     const std::vector<KeyCode> toLevel1{Key::Enter, Key::Enter, Key::F2};
     const std::vector<KeyCode> toLevel2 = Cat({toLevel1, {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2}});
@@ -76,8 +76,7 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
         {"a configuration field", Text("TYPED"), "MAIN.CNF.save", "\r\nTYPED\r\n"},
         {"a value of a script line", Cat({toLevel1, {Key::Enter}, Text("5")}), "TOP.DAT.save",
          "B;5;;;SUB.DAT;\r\n#two\r\n"},
-        {"the free text of a nested level", Cat({toLevel2, {Key::Enter}, Text("typed")}), "SUB.DAT.save",
-         "#typed\r\n"},
+        {"the free text of a nested level", Cat({toLevel2, {Key::Enter}, Text("typed")}), "SUB.DAT.save", "#typed\r\n"},
     };
     for (const Case& c : cases) {
         dir.Put("MAIN.CNF", cnf);
@@ -86,7 +85,7 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
         for (const char* f : {"MAIN.CNF.save", "TOP.DAT.save", "SUB.DAT.save"}) std::remove((dir / f).c_str());
         ResetSessions();
         ClearScriptedKeys();
-        
+
         std::string name = "MAIN.CNF";
         CnfState state = CnfState::Loaded;
         ScriptKeys(c.keys);
@@ -107,7 +106,7 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
     dir.Put("MAIN.CNF", cnf);
     std::remove((dir / "MAIN.CNF.save").c_str());
     ResetSessions();
-    
+
     std::string name = "MAIN.CNF";
     CnfState state = CnfState::Loaded;
     ScriptKeys({Key::PgDn, Key::ShiftTab, 'Y'});
@@ -127,16 +126,16 @@ TEST_F(RescueTest, WhatAFieldShowsWhenTheEndComesIsRescuedToo) {
 // directory, the home directory or the temporary directory, the first that
 // takes it, under a name cut to fit, and the report says where.
 TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
-    const std::string longName = std::string(251, 'L') + ".CNF";   // as long as a host name may be
+    const std::string longName = std::string(251, 'L') + ".CNF";  // as long as a host name may be
     dir.Dir("home");
     dir.Dir("user");
     dir.Dir("tmp");
     struct Case {
         const char* what;
-        const char* qseditHome;   // "" unset; relative to the test's directory
+        const char* qseditHome;  // "" unset; relative to the test's directory
         const char* home;
         const char* tmp;
-        const char* expected;     // the directory the rescue lands in
+        const char* expected;  // the directory the rescue lands in
     };
     const Case cases[] = {
         {"the program's directory", "home", "user", "tmp", "home"},
@@ -147,8 +146,10 @@ TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
     const std::string saveName = std::string(200, 'L') + ".save";
     for (const Case& c : cases) {
         auto set = [&](const char* var, const char* rel) {
-            if (*rel) setenv(var, (dir / rel).c_str(), 1);
-            else unsetenv(var);
+            if (*rel)
+                setenv(var, (dir / rel).c_str(), 1);
+            else
+                unsetenv(var);
         };
         const char* oldHome = std::getenv("HOME");
         const std::string savedHome = oldHome ? oldHome : "";
@@ -166,7 +167,8 @@ TEST_F(RescueTest, TheRescueFindsAPlaceWhenItCannotGoBesideTheFile) {
         unsetenv("TMPDIR");
         setenv("HOME", savedHome.c_str(), 1);
         ASSERT_EQ(report.size(), 1u) << c.what;
-        const std::string expected = dir / (std::string(c.expected) + "/" + saveName + (c.expected == std::string("tmp") ? ".1" : ""));
+        const std::string expected = dir / (std::string(c.expected) + "/" + saveName +
+                                            (c.expected == std::string("tmp") ? ".1" : ""));
         EXPECT_NE(qstest::Slurp(expected).find("CHANGED\r\n"), std::string::npos) << c.what;
         EXPECT_NE(report[0].find("the name is too long"), std::string::npos) << c.what << report[0];
         EXPECT_NE(report[0].find("saved in " + expected), std::string::npos) << c.what << report[0];

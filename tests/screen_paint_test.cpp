@@ -48,9 +48,9 @@ TEST(ScreenPaint, EveryUpdateShowsTheCellBufferExactly) {
         const char* name;
         TermCaps caps;
     } terminals[] = {
-        {"xterm", Xterm()},           {"xterm without UTF-8", Xterm(false)},
-        {"screen", Screen()},         {"screen without UTF-8", Screen(false)},
-        {"vt100", Vt100()},           {"vt100 without UTF-8", Vt100(false)},
+        {"xterm", Xterm()},   {"xterm without UTF-8", Xterm(false)},
+        {"screen", Screen()}, {"screen without UTF-8", Screen(false)},
+        {"vt100", Vt100()},   {"vt100 without UTF-8", Vt100(false)},
     };
     for (const auto& t : terminals) {
         std::mt19937 rng(7);
@@ -64,11 +64,14 @@ TEST(ScreenPaint, EveryUpdateShowsTheCellBufferExactly) {
             const int n = pick(4) == 0 ? 200 : 1 + pick(12);
             const int start = pick(qs::ScreenCells);
             const uint8_t attr = pick(5) == 0 ? static_cast<uint8_t>(pick(256)) : attrs[pick(10)];
-            const bool clearing = pick(3) == 0;   // a window cleared, mostly blanks
+            const bool clearing = pick(3) == 0;  // a window cleared, mostly blanks
             for (int k = 0; k < n && start + k < qs::ScreenCells; ++k)
-                v.cells[start + k] = {static_cast<uint8_t>(clearing ? (pick(8) ? ' ' : 'x') : pick(3) ? 32 + pick(96) : pick(256)), attr};
+                v.cells[start + k] = {static_cast<uint8_t>(clearing  ? (pick(8) ? ' ' : 'x')
+                                                           : pick(3) ? 32 + pick(96)
+                                                                     : pick(256)),
+                                      attr};
             v.cursor = {1 + pick(25), 1 + pick(80), pick(3) != 0, pick(2) ? 4 : 6, 7};
-            if (step == 150) s.shownValid = false;   // a resize or a return from suspend
+            if (step == 150) s.shownValid = false;  // a resize or a return from suspend
             std::string out;
             qs::PaintUpdate(s, t.caps, v, out);
             emu.Feed(out);
@@ -84,7 +87,7 @@ TEST(ScreenPaint, SmallUpdatesSendOnlyWhatChanged) {
     struct Case {
         const char* what;
         TermCaps caps;
-        void (*before)(Painted&);   // drawn first, not checked
+        void (*before)(Painted&);  // drawn first, not checked
         void (*change)(Painted&);
         std::string want;
     };
@@ -192,7 +195,7 @@ TEST(ScreenPaint, TheCornerCellNeverScrollsTheScreen) {
         EXPECT_TRUE(emu.faults.empty()) << emu.faults.front();
         EXPECT_EQ(emu.At(24, 79).glyph, canStopWrapping ? U'#' : U' ');
         EXPECT_EQ(emu.At(24, 78).glyph, U'#');
-        EXPECT_EQ(emu.At(0, 0).glyph, U'#');   // nothing scrolled off the top
+        EXPECT_EQ(emu.At(0, 0).glyph, U'#');  // nothing scrolled off the top
     }
 }
 
@@ -208,9 +211,12 @@ TEST(ScreenPaint, TheSmallTerminalNoticeFitsAnySize) {
     } cases[] = {
         {1, 1, true, {"q"}},
         {1, 2, true, {"qs"}},
-        {1, 2, false, {"q "}},   // the corner would scroll
+        {1, 2, false, {"q "}},  // the corner would scroll
         {2, 1, true, {"q", "P"}},
-        {3, 30, true, {"qsedit needs a terminal of at ", "Please make this window larger", "                              "}},
+        {3,
+         30,
+         true,
+         {"qsedit needs a terminal of at ", "Please make this window larger", "                              "}},
         {24, 79, true, {}},
     };
     for (const auto& c : cases) {
@@ -229,7 +235,8 @@ TEST(ScreenPaint, TheSmallTerminalNoticeFitsAnySize) {
         EXPECT_FALSE(emu.cursorVisible) << size;
         for (size_t r = 0; r < c.want.size(); ++r) {
             std::string line;
-            for (int col = 0; col < c.cols; ++col) line.push_back(static_cast<char>(emu.At(static_cast<int>(r), col).glyph));
+            for (int col = 0; col < c.cols; ++col)
+                line.push_back(static_cast<char>(emu.At(static_cast<int>(r), col).glyph));
             EXPECT_EQ(line, c.want[r]) << size << " row " << r;
         }
         EXPECT_FALSE(s.shownValid) << "the screen is drawn again once the terminal is large enough";
@@ -246,7 +253,8 @@ TEST(ScreenPaint, LeavingAndComingBack) {
     qs::PaintLeave(p.s, p.caps, out);
     EXPECT_EQ(out, "\x1b[2 q\x1b(B\x1b[m\x1b[39;49m\x1b[?12l\x1b[?25h");
     const std::string back = p.Paint();
-    EXPECT_EQ(back.rfind("\x1b[?1049h\x1b[22;0;0t\x1b(B\x1b[m\x1b[H\x1b[2J", 0), 0u) << "the program's screen again, cleared";
+    EXPECT_EQ(back.rfind("\x1b[?1049h\x1b[22;0;0t\x1b(B\x1b[m\x1b[H\x1b[2J", 0), 0u)
+        << "the program's screen again, cleared";
     TermModel emu(qs::ScreenRows, qs::ScreenCols, true);
     emu.Feed(back);
     ExpectShows(emu, p.caps, p.v, "after coming back");
@@ -272,7 +280,7 @@ TermCaps WithoutScrolling(TermCaps c) {
 // bar, a status line; `marks` puts a different character in each row just
 // left of the window, so that moving whole rows also moves what should stay.
 struct ListScreen {
-    int top, bottom, left, right;   // the window, 1-based
+    int top, bottom, left, right;  // the window, 1-based
     bool marks;
 };
 
@@ -281,7 +289,9 @@ void ListRow(qs::VideoState& v, const ListScreen& w, int row, std::mt19937& rng)
     const uint8_t attr = rng() % 4 == 0 ? 0x1A : 0x1E;
     for (int c = w.left; c <= w.right; ++c) {
         const bool text = c - w.left < len;
-        const uint8_t ch = !text ? ' ' : rng() % 9 == 0 ? static_cast<uint8_t>(0xB0 + rng() % 48) : static_cast<uint8_t>('a' + rng() % 26);
+        const uint8_t ch = !text            ? ' '
+                           : rng() % 9 == 0 ? static_cast<uint8_t>(0xB0 + rng() % 48)
+                                            : static_cast<uint8_t>('a' + rng() % 26);
         v.cells[qs::CellIndex(row, c)] = {ch, attr};
     }
 }
@@ -290,9 +300,12 @@ void DrawListScreen(qs::VideoState& v, const ListScreen& w, std::mt19937& rng) {
     for (int r = 1; r <= qs::ScreenRows; ++r)
         for (int c = 1; c <= qs::ScreenCols; ++c) {
             uint8_t ch = ' ', attr = 0x17;
-            if (r == 25) ch = static_cast<uint8_t>('A' + (c % 26)), attr = 0x30;
-            else if (r == 1 || r == 24) ch = 0xCD, attr = 0x1F;
-            else if (c == 1 || c == 80) ch = 0xBA, attr = 0x1F;
+            if (r == 25)
+                ch = static_cast<uint8_t>('A' + (c % 26)), attr = 0x30;
+            else if (r == 1 || r == 24)
+                ch = 0xCD, attr = 0x1F;
+            else if (c == 1 || c == 80)
+                ch = 0xBA, attr = 0x1F;
             v.cells[qs::CellIndex(r, c)] = {ch, attr};
         }
     for (int r = w.top; r <= w.bottom; ++r) {
@@ -313,7 +326,7 @@ void ScrollListScreen(qs::VideoState& v, const ListScreen& w, int by, std::mt199
         }
         for (int c = w.left; c <= w.right; ++c) {
             qs::VideoCell cell = was.cells[qs::CellIndex(from, c)];
-            if (cell.attr == 0x4F) cell.attr = 0x1E;   // the bar stays behind
+            if (cell.attr == 0x4F) cell.attr = 0x1E;  // the bar stays behind
             v.cells[qs::CellIndex(r, c)] = cell;
         }
     }
@@ -334,7 +347,7 @@ TEST(ScreenPaint, MovedRowsShowTheCellBufferExactly) {
         TermCaps caps;
         int rows = qs::ScreenRows, cols = qs::ScreenCols;
         bool csrHomes = true;
-        double saves = 0.6;   // at most this part of the bytes of drawing every cell
+        double saves = 0.6;  // at most this part of the bytes of drawing every cell
     };
     std::vector<Terminal> terminals;
     terminals.push_back({"xterm", Xterm()});
@@ -373,7 +386,7 @@ TEST(ScreenPaint, MovedRowsShowTheCellBufferExactly) {
     }
     {
         TermCaps c = Xterm();
-        c.colours = 0;   // the colours turned off: reverse video for the bar
+        c.colours = 0;  // the colours turned off: reverse video for the bar
         terminals.push_back({"xterm in monochrome", c});
     }
     terminals.push_back({"tmux", qstest::Tmux()});
@@ -382,12 +395,12 @@ TEST(ScreenPaint, MovedRowsShowTheCellBufferExactly) {
     terminals.push_back({"xterm, larger than the screen", Xterm(), 30, 100});
     terminals.push_back({"tmux, larger than the screen", qstest::Tmux(), 27, 90});
     const ListScreen windows[] = {
-        {4, 21, 4, 77, false},   // a list inside a frame
-        {4, 21, 4, 77, true},    // ... with marks beside it that stay
-        {2, 23, 2, 79, false},   // the whole inside of the frame
-        {1, 25, 1, 80, false},   // the whole screen
-        {18, 24, 10, 60, false}, // a window down to the frame's bottom row
-        {5, 9, 30, 50, false},   // a small one
+        {4, 21, 4, 77, false},    // a list inside a frame
+        {4, 21, 4, 77, true},     // ... with marks beside it that stay
+        {2, 23, 2, 79, false},    // the whole inside of the frame
+        {1, 25, 1, 80, false},    // the whole screen
+        {18, 24, 10, 60, false},  // a window down to the frame's bottom row
+        {5, 9, 30, 50, false},    // a small one
     };
     for (const Terminal& t : terminals) {
         std::mt19937 rng(11);
@@ -405,10 +418,13 @@ TEST(ScreenPaint, MovedRowsShowTheCellBufferExactly) {
                 DrawListScreen(v, w, rng);
             } else {
                 const int height = w.bottom - w.top + 1;
-                const int n = rng() % 4 == 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(height)) : 1 + static_cast<int>(rng() % 3);
+                const int n = rng() % 4 == 0 ? 1 + static_cast<int>(rng() % static_cast<unsigned>(height))
+                                             : 1 + static_cast<int>(rng() % 3);
                 ScrollListScreen(v, w, rng() % 2 ? n : -n, rng);
             }
-            if (rng() % 8 == 0) v.cells[rng() % qs::ScreenCells] = {static_cast<uint8_t>(rng() % 256), static_cast<uint8_t>(rng() % 256)};
+            if (rng() % 8 == 0)
+                v.cells[rng() % qs::ScreenCells] = {static_cast<uint8_t>(rng() % 256),
+                                                    static_cast<uint8_t>(rng() % 256)};
             v.cursor = {1 + static_cast<int>(rng() % 25), 1 + static_cast<int>(rng() % 80), rng() % 3 != 0, 6, 7};
             qs::PaintState plain = s;
             std::string out, plainOut;
@@ -421,7 +437,8 @@ TEST(ScreenPaint, MovedRowsShowTheCellBufferExactly) {
             moved += out.size();
             drawn += plainOut.size();
         }
-        EXPECT_LT(static_cast<double>(moved), t.saves * static_cast<double>(drawn)) << t.name << ": " << moved << " bytes, " << drawn << " drawing every cell";
+        EXPECT_LT(static_cast<double>(moved), t.saves * static_cast<double>(drawn))
+            << t.name << ": " << moved << " bytes, " << drawn << " drawing every cell";
     }
 }
 
@@ -437,8 +454,11 @@ TEST(ScreenPaint, ScrollingLeavesTheFrameAndTheStatusLineAlone) {
     const struct {
         const char* name;
         TermCaps caps;
-    } terminals[] = {{"xterm", Xterm()}, {"tmux", qstest::Tmux()}, {"vt100", Vt100()},
-                     {"a scroll region alone", regionOnly}, {"the corner cell never drawn", cornerScrolls}};
+    } terminals[] = {{"xterm", Xterm()},
+                     {"tmux", qstest::Tmux()},
+                     {"vt100", Vt100()},
+                     {"a scroll region alone", regionOnly},
+                     {"the corner cell never drawn", cornerScrolls}};
     for (const auto& t : terminals) {
         for (const ListScreen& w : windows) {
             for (const int by : {1, -1, 3}) {
@@ -452,7 +472,8 @@ TEST(ScreenPaint, ScrollingLeavesTheFrameAndTheStatusLineAlone) {
                 term.Feed(out);
                 std::fill(term.touched.begin(), term.touched.end(), 0);
                 ScrollListScreen(v, w, by, rng);
-                for (int c = 70; c <= 78; ++c) v.cells[qs::CellIndex(25, c)].ch = static_cast<uint8_t>('A' + c % 26);   // the status line as it was
+                for (int c = 70; c <= 78; ++c)
+                    v.cells[qs::CellIndex(25, c)].ch = static_cast<uint8_t>('A' + c % 26);  // the status line as it was
                 out.clear();
                 qs::PaintUpdate(s, t.caps, v, out);
                 term.Feed(out);

@@ -88,8 +88,8 @@ TEST_F(ScreenTest, PopupCheckFindsWhatAPopupLeftBehind) {
     // and closes them; the check counts a screen that did not come back.
     struct Case {
         const char* what;
-        int drawRow, drawCol;   // one cell drawn while the pop-ups are open
-        bool inner;             // a second pop-up opened and closed inside the first
+        int drawRow, drawCol;  // one cell drawn while the pop-ups are open
+        bool inner;            // a second pop-up opened and closed inside the first
         int faults;
     };
     const Case cases[] = {

@@ -2,9 +2,9 @@
 // screen and what reaches the disk.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "config/config_editor.h"
+#include "model/paths.h"
+#include "model/text.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
-#include "model/paths.h"
 #include "ui/screen.h"
-#include "model/text.h"
 
 using namespace qs;
 
@@ -32,7 +32,6 @@ using qs::testing::Text;
 
 class ScriptEditorTest : public qs::testing::EditorTest {
 protected:
-
     bool Run(const std::string& file, const std::vector<KeyCode>& keys, bool labelsFromStart = false) {
         ResetSessions();
         Scripts().settings.searchLabelsFromStart = labelsFromStart;
@@ -41,16 +40,16 @@ protected:
     }
     EditLevel& Level(int n = 1) { return Scripts().levels[static_cast<size_t>(n)]; }
     std::string File(const std::string& name) { return qstest::Slurp(dir / name); }
-    std::string openConfig;   // the configuration the editor is started from
+    std::string openConfig;  // the configuration the editor is started from
 };
 
 const std::string Main =
-    "R;129;20;;30;;;;;1-10;1\r\n"      // 1
-    "?What is your age\r\n"            // 2
+    "R;129;20;;30;;;;;1-10;1\r\n"  // 1
+    "?What is your age\r\n"        // 2
     "N;13;99;;;;[SKIP];\r\n"
-    ">Comment\r\n"                     // 3
-    "$\r\n"                            // 4
-    ":HERE\r\n";                       // 5
+    ">Comment\r\n"  // 3
+    "$\r\n"         // 4
+    ":HERE\r\n";    // 5
 
 TEST_F(ScriptEditorTest, OpensWithItsHeaderAndLeavesQuietlyWhenNothingChanged) {
     dir.Put("MAIN.DAT", Main);
@@ -74,8 +73,7 @@ TEST_F(ScriptEditorTest, OpensWithItsHeaderAndLeavesQuietlyWhenNothingChanged) {
 }
 
 TEST_F(ScriptEditorTest, CursorMovesThroughTheFormsAndTheirWrapRules) {
-    dir.Put("NAV.DAT",
-            "R;1;20;;;;;;;;\r\nI;1;REG.TXT;20;;;;;;;;\r\nJ;5\r\n");
+    dir.Put("NAV.DAT", "R;1;20;;;;;;;;\r\nI;1;REG.TXT;20;;;;;;;;\r\nJ;5\r\n");
     struct Case {
         const char* what;
         std::vector<KeyCode> keys;
@@ -88,8 +86,7 @@ TEST_F(ScriptEditorTest, CursorMovesThroughTheFormsAndTheirWrapRules) {
         {"Tab on the last record goes to the type field", {Key::ShiftTab, Key::Tab}, 5, 14, 1},
         {"Enter on the last record goes to the next line", {Key::ShiftTab, Key::Enter}, 5, 14, 2},
         {"PgUp from line 1 goes to the last line", {Key::PgUp}, 5, 14, 3},
-        {"Enter on the last record of the last line goes to line 1",
-         {Key::PgUp, Key::Enter, Key::Enter}, 5, 14, 1},
+        {"Enter on the last record of the last line goes to line 1", {Key::PgUp, Key::Enter, Key::Enter}, 5, 14, 1},
         {"Up goes back one place", {Key::Enter, Key::Enter, Key::Up, Key::Up}, 5, 14, 1},
     };
     for (const Case& c : cases) {
@@ -110,8 +107,10 @@ TEST_F(ScriptEditorTest, CursorMovesThroughTheFormsAndTheirWrapRules) {
 TEST_F(ScriptEditorTest, EditedFieldsAreJoinedBackAndSavedByteForByte) {
     dir.Put("MAIN.DAT", Main);
     // Normal security level of the R line, then the question's minimum.
-    const auto keys = Cat({{Key::Enter, Key::Enter}, Text("55"),
-                           {Key::PgDn, Key::Enter, Key::Enter, Key::Enter}, Text("18"),
+    const auto keys = Cat({{Key::Enter, Key::Enter},
+                           Text("55"),
+                           {Key::PgDn, Key::Enter, Key::Enter, Key::Enter},
+                           Text("18"),
                            {Key::Tab, Key::Esc, 'Y', Key::Enter}});
     EXPECT_TRUE(Run("MAIN.DAT", keys));
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
@@ -121,8 +120,8 @@ TEST_F(ScriptEditorTest, EditedFieldsAreJoinedBackAndSavedByteForByte) {
 
     // A value typed with a space is written with the space mark; "A" at the
     // prompt leaves without writing.
-    EXPECT_TRUE(Run("MAIN.DAT", Cat({{Key::PgDn, Key::PgDn, Key::Enter}, Text(" x"),
-                                     {Key::Tab, Key::Esc, 'A', Key::Enter}})));
+    EXPECT_TRUE(
+        Run("MAIN.DAT", Cat({{Key::PgDn, Key::PgDn, Key::Enter}, Text(" x"), {Key::Tab, Key::Esc, 'A', Key::Enter}})));
     EXPECT_NE(File("MAIN.DAT").find(">Comment\r\n"), std::string::npos);
     dir.Put("MSG.DAT", "M;;;;;;;0;0;\r\n");
     EXPECT_TRUE(Run("MSG.DAT", Cat({{Key::Enter, Key::Enter}, Text("A B"), {Key::Tab, Key::Esc, Key::Enter}})));
@@ -130,7 +129,7 @@ TEST_F(ScriptEditorTest, EditedFieldsAreJoinedBackAndSavedByteForByte) {
 }
 
 TEST_F(ScriptEditorTest, WhatIsSavedIsWhatTheFormShowsWhenTheLineIsLeft) {
-    const std::vector<KeyCode> toDefault(6, Key::Tab);   // type, question, input type, ... default answer
+    const std::vector<KeyCode> toDefault(6, Key::Tab);  // type, question, input type, ... default answer
     // Typed, stored by F2 (a beep here), then cleared again: the file keeps
     // the line as it was, and there is nothing to ask.
     const std::string question = "?Q\r\nT;2;25;;;;;\r\n";
@@ -140,10 +139,13 @@ TEST_F(ScriptEditorTest, WhatIsSavedIsWhatTheFormShowsWhenTheLineIsLeft) {
     // The same with a trip into a nested level in between.
     const std::string two = "B;0;;;SUB.DAT;\r\n" + question;
     dir.Put("TWO.DAT", two);
-    EXPECT_TRUE(Run("TWO.DAT", Cat({{Key::PgDn}, toDefault, Text("Jim"),
-                                    {Key::PgUp, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc,
-                                     Key::PgDn},
-                                    toDefault, {Key::CtrlX, Key::Tab, Key::Esc}})));
+    EXPECT_TRUE(
+        Run("TWO.DAT", Cat({{Key::PgDn},
+                            toDefault,
+                            Text("Jim"),
+                            {Key::PgUp, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc, Key::PgDn},
+                            toDefault,
+                            {Key::CtrlX, Key::Tab, Key::Esc}})));
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
     EXPECT_EQ(File("TWO.DAT"), two);
     // Kept, the change is saved as shown.
@@ -174,7 +176,7 @@ TEST_F(ScriptEditorTest, AValueDisplayDescribesOnlyTheCodesItsListNames) {
         SCOPED_TRACE(line);
         dir.Put("CODE.DAT", line);
         EXPECT_FALSE(Run("CODE.DAT", std::string_view(line).starts_with("R") ? std::vector<KeyCode>{'!', Key::Enter}
-                                                                         : std::vector<KeyCode>{}));
+                                                                             : std::vector<KeyCode>{}));
         if (!std::string_view(line).starts_with("R")) nothingStray();
     }
     // 130 does not fit the one cell of "Log:", so the field starts empty.
@@ -234,8 +236,7 @@ TEST_F(ScriptEditorTest, ChangesOfTypeAndOfInputType) {
     EXPECT_NE(File("TYPES.DAT").find("\r\nS;0;;;X.PPE;\r\n"), std::string::npos);
 
     // N to T: the minimum and maximum stay, under their new labels.
-    EXPECT_FALSE(Run("TYPES.DAT",
-                     Cat({{Key::PgDn, Key::PgDn, Key::Enter, Key::Enter}, Text("T"), {Key::Enter}})));
+    EXPECT_FALSE(Run("TYPES.DAT", Cat({{Key::PgDn, Key::PgDn, Key::Enter, Key::Enter}, Text("T"), {Key::Enter}})));
     EXPECT_EQ(ScreenText(5, 14, 19), "? = Question - Text");
     EXPECT_EQ(ScreenText(8, 3, 15), "Min Length: 13 ");
     EXPECT_TRUE(Highlighted(8, 15)) << "on the record after the input type";
@@ -259,8 +260,7 @@ TEST_F(ScriptEditorTest, LinesLeftAloneKeepTheirLineEnds) {
 TEST_F(ScriptEditorTest, PassingOverFieldsNeverRewritesALine) {
     // A line that starts with a blank, a free text longer than its field, a
     // line with more values than its form, a lower-case input type.
-    const std::string odd = " leading blank\r\n#" + std::string(90, 'z') +
-                            "\r\nJ;5;extra;values\r\n?Q\r\nt;1;2\r\n";
+    const std::string odd = " leading blank\r\n#" + std::string(90, 'z') + "\r\nJ;5;extra;values\r\n?Q\r\nt;1;2\r\n";
     dir.Put("ODD.DAT", odd);
     std::vector<KeyCode> keys;
     for (int line = 0; line < 4; ++line) {
@@ -285,8 +285,7 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
     // An edit, then a clean nested level: the parent's form comes back with
     // the cursor on the field F2 was pressed on, and its change still asks
     // to be saved.
-    const auto editThenNest =
-        Cat({{Key::Enter}, Text("3"), {Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc}});
+    const auto editThenNest = Cat({{Key::Enter}, Text("3"), {Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::Esc}});
     EXPECT_FALSE(Run("TOP.DAT", editThenNest));
     EXPECT_EQ(Scripts().level, 1);
     EXPECT_EQ(ScreenText(2, 3, 8), "Level: 1");
@@ -324,14 +323,14 @@ TEST_F(ScriptEditorTest, NestedLevelsKeepTheParentAndAskForItsChanges) {
 
 TEST_F(ScriptEditorTest, HostileBytesShowAsGlyphsAndStayInTheFile) {
     // NUL, escape sequences, bytes above 127, a very long line, a bare LF.
-    const std::string hostile = std::string("#\x1B[2J\x1B]0;title\x07\0zero\r\n", 21) +
-                                "R;\x9B\xFF\xFE;" + std::string(100000, 'A') + "\r\n?q\nrun on\r\n";
+    const std::string hostile = std::string("#\x1B[2J\x1B]0;title\x07\0zero\r\n", 21) + "R;\x9B\xFF\xFE;" +
+                                std::string(100000, 'A') + "\r\n?q\nrun on\r\n";
     dir.Put("HOSTILE.DAT", hostile);
     // The NUL makes it no text: opened after a "Y".
     EXPECT_FALSE(Run("HOSTILE.DAT", {'Y', Key::Enter}));
     EXPECT_NE(ScreenText(20, 6, 70).find("LF alone"), std::string::npos);
     EXPECT_FALSE(Run("HOSTILE.DAT", {'Y', Key::Enter, Key::Space}));
-    EXPECT_EQ(ScreenText(6, 3, 5), std::string("\x1B[2J\x1B", 5));   // in the cell buffer as CP437 glyphs
+    EXPECT_EQ(ScreenText(6, 3, 5), std::string("\x1B[2J\x1B", 5));  // in the cell buffer as CP437 glyphs
     std::vector<KeyCode> keys{'Y', Key::Enter, Key::Space};
     for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < 15; ++k) keys.push_back(Key::Tab);
@@ -360,8 +359,9 @@ TEST_F(ScriptEditorTest, EscKeepsTypedTextAndSeparatorsStayOutOfValues) {
     EXPECT_TRUE(Run("SEP.DAT", Cat({{Key::Enter, Key::Enter}, Text("A;B"), {Key::Esc, Key::Enter}})));
     EXPECT_EQ(Speaker().tones, 1);
     // The command line of C and a free text run to the end of the line: they take it.
-    EXPECT_TRUE(Run("SEP.DAT", Cat({{Key::PgDn, Key::ShiftTab}, Text("x;y"), {Key::PgDn, Key::Enter},
-                                   Text("d;e"), {Key::Esc, Key::Enter}})));
+    EXPECT_TRUE(Run(
+        "SEP.DAT",
+        Cat({{Key::PgDn, Key::ShiftTab}, Text("x;y"), {Key::PgDn, Key::Enter}, Text("d;e"), {Key::Esc, Key::Enter}})));
     EXPECT_EQ(File("SEP.DAT"), "M;;AB;;;;;0;0;\r\nC;0;;;X.PPE;x;y\r\n#d;e\r\n");
     // A type typed and left with Esc: the line is rebuilt as the new type.
     EXPECT_TRUE(Run("SEP.DAT", Cat({{Key::PgUp}, Text(">"), {Key::Esc, Key::Enter}})));
@@ -406,11 +406,13 @@ TEST_F(ScriptEditorTest, AScriptReplacedOnDiskIsOverwrittenOnlyAfterAsking) {
     EXPECT_FALSE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter}})));
     EXPECT_NE(ScreenText(19, 3, 40).find("BOTH.DAT"), std::string::npos) << "the question names the file";
     g_replaceOnDisk = &path;
-    EXPECT_FALSE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'N', Key::Enter}})));
+    EXPECT_FALSE(
+        Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'N', Key::Enter}})));
     EXPECT_EQ(File("BOTH.DAT"), "#theirs\r\n");
     EXPECT_EQ(Scripts().level, 1) << "still editing";
     g_replaceOnDisk = &path;
-    EXPECT_TRUE(Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'Y', Key::Enter}})));
+    EXPECT_TRUE(
+        Run("BOTH.DAT", Cat({{Key::Enter}, Text("X"), {Key::Tab, Key::Esc, 'Y', Key::Enter, 'Y', Key::Enter}})));
     RemoveIdleHook(&ReplaceOnDisk);
     EXPECT_EQ(ScriptedKeysLeft(), 0u);
     EXPECT_EQ(File("BOTH.DAT"), "#Xheirs\r\n");
@@ -436,8 +438,10 @@ TEST_F(ScriptEditorTest, ANameThatHoldsNoFileIsRefused) {
 // "N" (the preset) opens the file as it is, "Y" puts the backup's bytes
 // back and keeps the file as it was under a number.
 TEST_F(ScriptEditorTest, ABackupLeftByASaveThatDidNotFinishIsOffered) {
-    struct Case { std::vector<KeyCode> answer; bool restored; } cases[] = {
-        {{Key::Enter}, false}, {{Key::Esc}, false}, {{'Y', Key::Enter, Key::Space}, true}};
+    struct Case {
+        std::vector<KeyCode> answer;
+        bool restored;
+    } cases[] = {{{Key::Enter}, false}, {{Key::Esc}, false}, {{'Y', Key::Enter, Key::Space}, true}};
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "T.DAT.~1~");
         dir.Put("T.DAT", "#torn");
@@ -464,7 +468,11 @@ TEST_F(ScriptEditorTest, ABackupLeftByASaveThatDidNotFinishIsOffered) {
 // A file that does not look like text opens as a script only after a
 // question that says what it looks like ("N", the preset, opens nothing).
 TEST_F(ScriptEditorTest, AFileThatIsNoTextOpensOnlyAfterAQuestion) {
-    const std::string elf = std::string("\x7F" "ELF\x02\x01\x01", 7) + std::string(9, '\0') + std::string("\x02\0>\0\r\n", 6);
+    const std::string elf = std::string(
+                                "\x7F"
+                                "ELF\x02\x01\x01",
+                                7) +
+                            std::string(9, '\0') + std::string("\x02\0>\0\r\n", 6);
     dir.Put("BIN.DAT", elf);
     EXPECT_FALSE(Run("BIN.DAT", {}));
     const std::string screen = ScreenText(1, 1, ScreenCells);
@@ -529,8 +537,8 @@ TEST_F(ScriptEditorTest, AStoredCodeOutOfRangeIsKeptUntilTheUserChangesIt) {
     EXPECT_TRUE(Highlighted(7, 14));
     struct Case {
         const char* what;
-        std::vector<KeyCode> keys;   // from the Test Type
-        bool held;                   // the cursor still on it
+        std::vector<KeyCode> keys;  // from the Test Type
+        bool held;                  // the cursor still on it
         std::string shown;
     } const cases[] = {
         {"passed over", {Key::Enter}, false, "7"},
@@ -564,8 +572,8 @@ TEST_F(ScriptEditorTest, ConfigurationRangesSurviveATripThroughAScript) {
     dir.Put("TRIP.CNF", "\r\n\r\n;QUERIOSCAN\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nSTART.DAT\r\n");
     std::string cnf = dir / "TRIP.CNF";
     CnfState state = CnfState::Loaded;
-    ScriptKeys({Key::Enter, Key::Enter, Key::F2, Key::Enter, Key::Enter, Key::PgDn, Key::Enter,
-                Key::Enter, Key::Esc, Key::PgUp});
+    ScriptKeys({Key::Enter, Key::Enter, Key::F2, Key::Enter, Key::Enter, Key::PgDn, Key::Enter, Key::Enter, Key::Esc,
+                Key::PgUp});
     ScriptText("15");
     ScriptKeys({Key::Enter});
     try {

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosfs.h"
 #include "model/line_record.h"
 #include "model/script_file.h"
-#include "support/dos_tempdir.h"
 #include "model/tables.h"
+#include "platform/dosfs.h"
+#include "support/dos_tempdir.h"
 
 namespace qs {
 namespace {
@@ -108,18 +108,18 @@ TEST_F(ScriptFile, TextLinesAndQuestionPairs) {
     };
     const Case cases[] = {
         {"#a\r\n#b\r\n", {{"#a", ""}, {"#b", ""}}},
-        {"#a\r#b", {{"#a", ""}, {"#b", ""}}},                     // CR alone ends a line
+        {"#a\r#b", {{"#a", ""}, {"#b", ""}}},  // CR alone ends a line
         {"#a\r\r\n", {{"#a", ""}, {"", ""}}},
-        {"\r\n", {{"", ""}}},                                     // one empty line, not an empty file
-        {"#a\n#b\r\n", {{"#a\n#b", ""}}, true},                   // LF alone runs on
-        {"#a\r\n\n#b", {{"#a", ""}, {"\n#b", ""}}, true},         // only one LF belongs to the CR
+        {"\r\n", {{"", ""}}},                              // one empty line, not an empty file
+        {"#a\n#b\r\n", {{"#a\n#b", ""}}, true},            // LF alone runs on
+        {"#a\r\n\n#b", {{"#a", ""}, {"\n#b", ""}}, true},  // only one LF belongs to the CR
         {"?Q\r\nT;1\r\n#x", {{"?Q", "T;1"}, {"#x", ""}}},
         {"\xA8Q\rY\r", {{"\xA8Q", "Y"}}},
-        {"?Q\r\n\r\n#x\r\n", {{"?Q", ""}, {"#x", ""}}},           // an empty second line is taken
-        {"?\r\n?\r\n?\r\n", {{"?", "?"}, {"?", ""}}},             // a second line is never a question
+        {"?Q\r\n\r\n#x\r\n", {{"?Q", ""}, {"#x", ""}}},  // an empty second line is taken
+        {"?\r\n?\r\n?\r\n", {{"?", "?"}, {"?", ""}}},    // a second line is never a question
         {"?Q", {{"?Q", ""}}},
         {"?Q\r\nT;1\n;2\r\n", {{"?Q", "T;1\n;2"}}, true},
-        {" ?Q\r\nT\r\n", {{" ?Q", ""}, {"T", ""}}},               // blank first: no question
+        {" ?Q\r\nT\r\n", {{" ?Q", ""}, {"T", ""}}},  // blank first: no question
         {"\0?Q\r\nT"s, {{"\0?Q"s, ""}, {"T", ""}}},
         {"#\0\xFF\x1B\x80\t\r\n"s, {{"#\0\xFF\x1B\x80\t"s, ""}}},
         {"#a\x1A#b\r\n", {{"#a", ""}}},
@@ -156,7 +156,7 @@ TEST_F(ScriptFile, WhatFollowsACtrlZIsKeptAndWrittenBackLast) {
     const Case cases[] = {
         {"#a\r\n\x1A", "\x1A", "#a\r\n\x1A"},
         {"#a\r\n>after\r\n\x1A#after ctrlz\r\n", "\x1A#after ctrlz\r\n", "#a\r\n>after\r\n\x1A#after ctrlz\r\n"},
-        {"#a\x1A#b\r\n", "\x1A#b\r\n", "#a\x1A#b\r\n"},   // the cut line keeps having no end
+        {"#a\x1A#b\r\n", "\x1A#b\r\n", "#a\x1A#b\r\n"},  // the cut line keeps having no end
         {"#a\r\n\x1A\x1A\x1A", "\x1A\x1A\x1A", "#a\r\n\x1A\x1A\x1A"},
         {"#a\r\n", "", "#a\r\n"},
     };
@@ -176,7 +176,7 @@ TEST_F(ScriptFile, LinesPastTheBufferAreKeptAsBytes) {
     std::string lines98;
     for (int n = 1; n <= 98; ++n) lines98 += "#" + std::to_string(n) + "\r\n";
     struct Case {
-        std::string tail;     // from line 99 on
+        std::string tail;  // from line 99 on
         ScriptLine line99;
         std::string rest;
         int fileLines;
@@ -224,7 +224,7 @@ TEST_F(ScriptFile, FixturesReadAndWrittenBack) {
         ScriptReadOutcome outcome;
         int fileLines;
         bool bareLf;
-        std::string written;   // empty: the bytes of the file itself
+        std::string written;  // empty: the bytes of the file itself
     };
     const Case cases[] = {
         {"all_types.dat", ScriptReadOutcome::Read, 22, false, ""},
@@ -234,7 +234,7 @@ TEST_F(ScriptFile, FixturesReadAndWrittenBack) {
         {"long.dat", ScriptReadOutcome::TooLong, 120, false, ""},
         // The file lacks the question's second line, and nothing adds one.
         {"question_at_end.dat", ScriptReadOutcome::Read, 2, false, ""},
-        {"ctrl_z.dat", ScriptReadOutcome::Read, 2, false, ""},   // what follows the Ctrl-Z comes back too
+        {"ctrl_z.dat", ScriptReadOutcome::Read, 2, false, ""},  // what follows the Ctrl-Z comes back too
         {"empty.dat", ScriptReadOutcome::Empty, 0, false, "\r\n"},
     };
     for (const Case& c : cases) {
@@ -277,11 +277,9 @@ TEST_F(ScriptFile, FormOfALine) {
         int form;
     };
     std::vector<Case> cases = {
-        {{"", ""}, 0},         {{" R;1", ""}, 0},      {{"\0>"s, ""}, 0},
-        {{"r;1", ""}, 0},      {{"x", "T"}, 0},        {{"?Q", ""}, 24},
-        {{"?Q", "t;1"}, 24},   {{"?Q", " T"}, 24},     {{"?Q", "X"}, 24},
-        {{"\xA8", ""}, 24},    {{"?", "V"}, 34},       {{"\xA8Q", "T;1"}, 25},
-        {{"R", "T"}, 6},
+        {{"", ""}, 0},    {{" R;1", ""}, 0},      {{"\0>"s, ""}, 0},  {{"r;1", ""}, 0},  {{"x", "T"}, 0},
+        {{"?Q", ""}, 24}, {{"?Q", "t;1"}, 24},    {{"?Q", " T"}, 24}, {{"?Q", "X"}, 24}, {{"\xA8", ""}, 24},
+        {{"?", "V"}, 34}, {{"\xA8Q", "T;1"}, 25}, {{"R", "T"}, 6},
     };
     for (int i = 0; i < 21; ++i) cases.push_back({{std::string(1, LineTypeChars[static_cast<size_t>(i)]), ""}, i + 1});
     for (int i = 0; i < 10; ++i)
@@ -297,7 +295,7 @@ TEST_F(ScriptFile, SplitAndJoinOneLine) {
     const std::string x80(80, 'x');
     struct Case {
         ScriptLine line;
-        std::vector<std::string> values;   // in line order, as Values() shows them
+        std::vector<std::string> values;  // in line order, as Values() shows them
         ScriptLine joined;
     };
     // clang-format off
@@ -387,8 +385,9 @@ TEST_F(ScriptFile, EveryFieldOfEveryFormGoesBothWays) {
                 shown.push_back(text);
             }
         }
-        const std::string typeChar =
-            form == 0 ? "x" : question ? "?" : std::string(1, LineTypeChars[static_cast<size_t>(form - 1)]);
+        const std::string typeChar = form == 0  ? "x"
+                                     : question ? "?"
+                                                : std::string(1, LineTypeChars[static_cast<size_t>(form - 1)]);
         const bool freeText = (form >= 1 && form <= 5) || form == 20 || question;
         // A question's values are its second line; those of any other line
         // follow its type and free text.
@@ -452,7 +451,7 @@ TEST_F(ScriptDisk, NameIsLookedUpInThreePlaces) {
     tmp.Put("PROG/B.DAT", "#prog B\r\n");
     tmp.Put("SCR/B.DAT", "#scr B\r\n");
     tmp.Put("SCR/S.DAT", "#scr S\r\n");
-    tmp.Dir("CUR/D.DAT");   // not a file: the search goes on
+    tmp.Dir("CUR/D.DAT");  // not a file: the search goes on
     tmp.Put("SCR/D.DAT", "#scr D\r\n");
     tmp.Put("CUR/E.DAT", "");
     struct Case {
@@ -469,7 +468,7 @@ TEST_F(ScriptDisk, NameIsLookedUpInThreePlaces) {
         {"E.DAT", "E.DAT", ScriptReadOutcome::Empty, {{"", ""}}},
         {"NEW.DAT", "C:\\PROG\\NEW.DAT", ScriptReadOutcome::New, {{"", ""}}},
         {"SUB\\NEW.DAT", "C:\\PROG\\SUB\\NEW.DAT", ScriptReadOutcome::New, {{"", ""}}},
-        {"C:\\CUR\\GONE.DAT", "C:\\CUR\\GONE.DAT", ScriptReadOutcome::New, {{"", ""}}},   // a full path stays
+        {"C:\\CUR\\GONE.DAT", "C:\\CUR\\GONE.DAT", ScriptReadOutcome::New, {{"", ""}}},  // a full path stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,8 +11,8 @@
 #include "model/script_map.h"
 #include "platform/dosfs.h"
 #include "shell/map_command.h"
-#include "ui/map_window.h"
 #include "support/dos_tempdir.h"
+#include "ui/map_window.h"
 
 namespace qs {
 namespace {
@@ -56,7 +56,7 @@ constexpr const char* True = "Script to run if Test is True";
 TEST_F(ScriptMapTest, TheTreeShowsEveryScriptOnceWithItsMarks) {
     PutTree();
     std::string out;
-    EXPECT_EQ(Map("X", MapFormat::Tree, out), 1);   // a script and a label are missing
+    EXPECT_EQ(Map("X", MapFormat::Tree, out), 1);  // a script and a label are missing
     const std::string t = True;
     // clang-format off
     const std::string expected =
@@ -84,7 +84,7 @@ TEST_F(ScriptMapTest, ExitStatusesFollowTheCheck) {
     std::string out;
     EXPECT_EQ(Map("OK", MapFormat::Tree, out), 0) << out;
     EXPECT_NE(out.find("TWO.DAT"), std::string::npos);
-    EXPECT_EQ(Map("LOOSE.DAT", MapFormat::Tree, out), 0) << out;   // a script maps on its own
+    EXPECT_EQ(Map("LOOSE.DAT", MapFormat::Tree, out), 0) << out;  // a script maps on its own
     EXPECT_EQ(out.substr(0, out.find('\n')), "LOOSE.DAT  (Script)");
     EXPECT_EQ(Map("NONE", MapFormat::Tree, out), 2);
     EXPECT_NE(out.find("no such configuration file"), std::string::npos);
@@ -172,8 +172,11 @@ TEST_F(MapWindowTest, EnterOpensAScriptOrGoesToALine) {
         {"a line from the configuration", {MapKey, Key::End, Key::Enter}, 1, "TOP.DAT", 3},
         {"a line of this level", {Key::Enter, Key::Enter, Key::F2, MapKey, Key::End, Key::Enter}, 1, "TOP.DAT", 3},
         // In a script the bar starts on that script's row.
-        {"a script in the next level", {Key::Enter, Key::Enter, Key::F2, MapKey, Key::Down, Key::Enter}, 2,
-         "SUB.DAT", 1},
+        {"a script in the next level",
+         {Key::Enter, Key::Enter, Key::F2, MapKey, Key::Down, Key::Enter},
+         2,
+         "SUB.DAT",
+         1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "script/script_editor.h"
 #include "model/script_views.h"
+#include "script/script_editor.h"
 #include "support/dos_tempdir.h"
 #include "support/editor_fixture.h"
 #include "ui/helpwin.h"
@@ -73,8 +73,7 @@ TEST(ScriptViews, WhatASaveWouldChange) {
     const LineOrigins origins = {1, 0, 3};
     EXPECT_EQ(ScriptChanges(read, now, origins),
               (std::vector<std::string>{"~ line 1 changed", "    Text: \"a\" \x1A \"A\"", "    was: #a", "    now: #A",
-                                        "+ line 2 added: >new",
-                                        "- line 2 removed: #b"}));
+                                        "+ line 2 added: >new", "- line 2 removed: #b"}));
     EXPECT_TRUE(ScriptChanges(read, read, OriginsAsRead(3)).empty());
 }
 
@@ -103,7 +102,8 @@ TEST_F(WholeScript, ListFindUsesAndBack) {
     // Find, find again round past the end, and a text that is nowhere.
     EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("again"), {Key::Enter}})));
     EXPECT_EQ(Level().current, 2);
-    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("welcome"), {Key::Enter, ScriptKey::FindNext}})));
+    EXPECT_FALSE(
+        Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("welcome"), {Key::Enter, ScriptKey::FindNext}})));
     EXPECT_EQ(Level().current, 1);
     EXPECT_NE(Notice().find("went on from line 1"), std::string::npos) << Notice();
     EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("zzz"), {Key::Enter}})));
@@ -113,7 +113,8 @@ TEST_F(WholeScript, ListFindUsesAndBack) {
     EXPECT_FALSE(Run("S.DAT", {Key::PgUp, Key::PgUp, Key::PgUp, ScriptKey::Uses, Key::Down, Key::Enter}));
     EXPECT_EQ(Level().current, 5);
     // The list narrowed to the lines that hold the find text.
-    EXPECT_FALSE(Run("S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("again"), {Key::Enter, ScriptKey::List, ScriptKey::Find}})));
+    EXPECT_FALSE(Run(
+        "S.DAT", Cat({{ScriptKey::Find, Key::Enter}, Text("again"), {Key::Enter, ScriptKey::List, ScriptKey::Find}})));
     EXPECT_NE(ScreenText(3, 3, 76).find("Lines holding \"again\""), std::string::npos);
     EXPECT_NE(ScreenText(4, 4, 60).find('2'), std::string::npos);
     EXPECT_EQ(ScreenText(7, 4, 60).find_first_not_of(' '), std::string::npos) << "three lines hold it";
@@ -142,7 +143,7 @@ TEST_F(WholeScript, UndoingEveryChangeGivesTheFileBack) {
 // Undo and redo show the line their change concerns: the line put back,
 // the line a deletion left the user on, the line an insertion was made from.
 TEST_F(WholeScript, UndoAndRedoGoToTheLineTheyConcern) {
-    dir.Put("S.DAT", Script);   // 6 lines
+    dir.Put("S.DAT", Script);  // 6 lines
     const KeyCode Undo = ScriptKey::Undo, Redo = ScriptKey::Redo;
     struct Case {
         std::vector<KeyCode> keys;
@@ -168,7 +169,7 @@ TEST_F(WholeScript, UndoAndRedoGoToTheLineTheyConcern) {
 // The key that ends a typed line type or input type acts as pressed once
 // the new form is drawn.
 TEST_F(WholeScript, TheKeyAfterANewTypeActsAsPressed) {
-    dir.Put("S.DAT", Script);   // 6 lines; line 3 a question, line 6 the last
+    dir.Put("S.DAT", Script);  // 6 lines; line 3 a question, line 6 the last
     // Where Up from the type field of a "B" line goes: line 2 is one.
     EXPECT_FALSE(Run("S.DAT", {Key::PgDn, Key::Up}));
     const int upOnB = Level().cursor;
@@ -176,9 +177,9 @@ TEST_F(WholeScript, TheKeyAfterANewTypeActsAsPressed) {
     struct Case {
         std::vector<KeyCode> keys;
         int lines, line;
-        std::string typed;        // the first line (type) or second line (input type) typed on
+        std::string typed;  // the first line (type) or second line (input type) typed on
         int typedLine;
-        int cursorFromFirst;      // where the cursor stands, from the form's first record
+        int cursorFromFirst;  // where the cursor stands, from the form's first record
     } cases[] = {
         {{Key::AltI, '$', Key::AltI}, 8, 3, "$", 2, -2},
         {{Key::PgUp, Key::AltI, '$', Key::AltI}, 8, 8, "$", 7, -2},
@@ -194,8 +195,9 @@ TEST_F(WholeScript, TheKeyAfterANewTypeActsAsPressed) {
         EXPECT_FALSE(Run("S.DAT", c.keys));
         ASSERT_EQ(static_cast<int>(Level().buffer.lines.size()), c.lines);
         EXPECT_EQ(Level().current, c.line);
-        const ScriptLine typed = c.typedLine == Level().current ? CloseLine(Level().edit)
-                                                                : Level().buffer.lines[static_cast<size_t>(c.typedLine - 1)];
+        const ScriptLine typed = c.typedLine == Level().current
+                                     ? CloseLine(Level().edit)
+                                     : Level().buffer.lines[static_cast<size_t>(c.typedLine - 1)];
         EXPECT_EQ((c.typed == "N" ? typed.second : typed.first).substr(0, 1), c.typed);
         const FormDef form = FormOf(Level().edit);
         EXPECT_EQ(Level().cursor, c.cursorFromFirst == Last ? upOnB : form.first + c.cursorFromFirst);
@@ -403,7 +405,8 @@ TEST_F(WiderFind, EnterGoesToTheLineInItsScript) {
     Run(FindEverywhere);
     // In the order the map follows the scripts; the script no one runs is not searched.
     EXPECT_NE(ScreenText(3, 3, 76).find("Lines holding \"needle\" in the scripts the configuration reaches"),
-              std::string::npos) << ScreenText(3, 3, 76);
+              std::string::npos)
+        << ScreenText(3, 3, 76);
     EXPECT_EQ(ScreenText(4, 4, 40), "TOP.DAT    line  3:  #needle here       ");
     EXPECT_EQ(ScreenText(5, 4, 30), "SUB.DAT    line  3:  >a needle");
     EXPECT_EQ(ScreenText(6, 4, 30), "OTHER.DAT  line  2:  #NEEDLE  ");
@@ -437,8 +440,8 @@ TEST_F(WiderFind, TheOpenLevelsAreSearchedAsTheyStand) {
     Run(Cat({{Key::AltI, '#', Key::Tab}, Text("needle too"), FindEverywhere}));
     EXPECT_EQ(ScreenText(4, 4, 30), "TOP.DAT    line  2:  #needle t");
     EXPECT_EQ(ScreenText(5, 4, 30), "TOP.DAT    line  4:  #needle h");
-    Run(Cat({{Key::PgDn, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::PgUp, Key::AltD},
-             FindEverywhere}));
+    Run(Cat(
+        {{Key::PgDn, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::F2, Key::PgUp, Key::AltD}, FindEverywhere}));
     ASSERT_EQ(Scripts().level, 2);
     EXPECT_EQ(ScreenText(5, 4, 11), "OTHER.DAT  ") << "SUB.DAT holds no needle now";
     // Enter on a line of the level below says how to get there.
@@ -448,7 +451,8 @@ TEST_F(WiderFind, TheOpenLevelsAreSearchedAsTheyStand) {
     // A text in none of them.
     Run(Cat({{ScriptKey::Find, 'e'}, Text("hay"), {Key::Enter}}));
     EXPECT_NE(ScreenText(4, 2, 77).find("\"hay\" is in no line of the scripts the configuration reaches."),
-              std::string::npos) << ScreenText(4, 2, 77);
+              std::string::npos)
+        << ScreenText(4, 2, 77);
     // Enter, or "T", on the choice keeps to this script; Esc there finds nothing.
     Run(Cat({{ScriptKey::Find, 't'}, Text("needle"), {Key::Enter}}));
     EXPECT_EQ(Innermost().current, 3);

@@ -3,8 +3,8 @@
 // runs in a child process, so the test runner keeps its own dispositions.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -104,15 +104,14 @@ TEST(SignalWait, ACaughtSignalEndsTheWaitEvenWhenItCameFirst) {
         bool terminates;  // PendingTermination reports it
     };
     const Case cases[] = {
-        {SIGTERM, true, true},   {SIGHUP, true, true},    {SIGUSR1, true, true},
-        {SIGUSR2, true, true},   {SIGALRM, true, true},   {SIGXCPU, true, true},
-        {SIGTRAP, true, true},   {SIGSYS, true, true},    {SIGRTMIN, true, true},
-        {SIGRTMAX, true, true},  {SIGWINCH, true, false}, {SIGCONT, true, false},
+        {SIGTERM, true, true},   {SIGHUP, true, true},    {SIGUSR1, true, true},   {SIGUSR2, true, true},
+        {SIGALRM, true, true},   {SIGXCPU, true, true},   {SIGTRAP, true, true},   {SIGSYS, true, true},
+        {SIGRTMIN, true, true},  {SIGRTMAX, true, true},  {SIGWINCH, true, false}, {SIGCONT, true, false},
         {SIGXFSZ, false, false}, {SIGPIPE, false, false}, {SIGTSTP, false, false},
     };
     for (const Case& c : cases) {
         const int status = InChild([&c] {
-            CatchSignals(false);   // no job control: Ctrl-Z from outside is ignored
+            CatchSignals(false);  // no job control: Ctrl-Z from outside is ignored
             raise(c.sig);
             const int64_t start = MonotonicMs();
             const int limit = c.wakes ? 3000 : 150;
@@ -153,10 +152,10 @@ TEST(SignalWait, ATonesWaitEndsWhenTheProgramIsToEnd) {
         CatchSignals(false);
         int64_t start = MonotonicMs();
         Tone(4096, 2);
-        if (MonotonicMs() - start < 100) return 1;   // about 110 ms when nothing ends it
+        if (MonotonicMs() - start < 100) return 1;  // about 110 ms when nothing ends it
         raise(SIGHUP);
         start = MonotonicMs();
-        Tone(4096, 40);   // over two seconds
+        Tone(4096, 40);  // over two seconds
         WaitTicks(40);
         if (MonotonicMs() - start > 300) return 2;
         return 0;
@@ -200,7 +199,10 @@ void Fill(int fd) {
 // afterwards. The shared description is left blocking; a reader that comes
 // within the deadline gets every byte; a file is written where it stands.
 TEST(EndingWrites, NeverBlockAndShareOneDeadline) {
-    struct Case { const char* what; bool socket; };
+    struct Case {
+        const char* what;
+        bool socket;
+    };
     for (const Case c : {Case{"a pipe", false}, Case{"a socket", true}}) {
         const int status = InChild([&c] {
             int fds[2];
@@ -288,7 +290,7 @@ TEST(FatalSignal, AStackOverflowStillGivesTheTerminalBack) {
         pollfd pfd{master, POLLIN, 0};
         if (poll(&pfd, 1, 10000) <= 0) break;
         const ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) break;   // EIO once the child is gone
+        if (n <= 0) break;  // EIO once the child is gone
         out.append(buf, static_cast<size_t>(n));
     }
     int status = 0;

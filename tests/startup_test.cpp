@@ -41,8 +41,8 @@ TEST(StartFiles, TheColourFileIsFoundInEverySpellingWithoutADirectoryReadBeforeT
         std::vector<std::string> files;
         std::string cnf, programDir, binaryDir;
         bool cnfFound;
-        std::string atStart;   // the colour file's host path below the directory, before the first frame
-        std::string atEnd;     // ... once the rest is done
+        std::string atStart;  // the colour file's host path below the directory, before the first frame
+        std::string atEnd;    // ... once the rest is done
         std::uint64_t readsBefore, readsAfter;
     };
     // clang-format off

@@ -23,13 +23,11 @@ struct FormRun {
     int last;
 };
 constexpr FormRun FormRuns[] = {
-    {0, 201, 201},  {1, 1, 1},      {2, 2, 2},      {3, 3, 3},      {4, 4, 4},
-    {5, 5, 5},      {6, 6, 17},     {7, 6, 18},     {8, 19, 30},    {9, 31, 33},
-    {10, 34, 41},   {11, 42, 48},   {12, 49, 55},   {13, 56, 62},   {14, 63, 71},
-    {15, 72, 77},   {16, 78, 85},   {17, 90, 98},   {18, 201, 201}, {19, 86, 86},
-    {20, 87, 87},   {21, 88, 89},   {24, 99, 99},   {25, 99, 108},  {26, 109, 118},
-    {27, 119, 128}, {28, 129, 138}, {29, 139, 148}, {30, 149, 158}, {31, 159, 168},
-    {32, 169, 178}, {33, 179, 188}, {34, 189, 198},
+    {0, 201, 201},  {1, 1, 1},      {2, 2, 2},      {3, 3, 3},      {4, 4, 4},      {5, 5, 5},      {6, 6, 17},
+    {7, 6, 18},     {8, 19, 30},    {9, 31, 33},    {10, 34, 41},   {11, 42, 48},   {12, 49, 55},   {13, 56, 62},
+    {14, 63, 71},   {15, 72, 77},   {16, 78, 85},   {17, 90, 98},   {18, 201, 201}, {19, 86, 86},   {20, 87, 87},
+    {21, 88, 89},   {24, 99, 99},   {25, 99, 108},  {26, 109, 118}, {27, 119, 128}, {28, 129, 138}, {29, 139, 148},
+    {30, 149, 158}, {31, 159, 168}, {32, 169, 178}, {33, 179, 188}, {34, 189, 198},
 };
 
 bool IsQuestionForm(const FormRun& run) { return run.entry >= 24; }
@@ -40,8 +38,10 @@ bool IsDisplay(const FieldDef& d) { return d.flags == 0x8C && d.width == 0; }
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (char c : text) {
-        if (c == TextLineBreak) lines.emplace_back();
-        else lines.back() += c;
+        if (c == TextLineBreak)
+            lines.emplace_back();
+        else
+            lines.back() += c;
     }
     return lines;
 }
@@ -53,7 +53,9 @@ void ExpectApartAndInside(Ranges ranges, size_t size, const std::string& what) {
     std::sort(ranges.begin(), ranges.end());
     for (size_t i = 0; i < ranges.size(); ++i) {
         EXPECT_LE(ranges[i].second, size) << what << " slot " << ranges[i].first;
-        if (i > 0) { EXPECT_LE(ranges[i - 1].second, ranges[i].first) << what << " slot " << ranges[i].first; }
+        if (i > 0) {
+            EXPECT_LE(ranges[i - 1].second, ranges[i].first) << what << " slot " << ranges[i].first;
+        }
     }
 }
 
@@ -92,13 +94,13 @@ TEST(ScriptForms, LineTypesShareTheSlotsOfCommonValues) {
     for (const FormRun& run : FormRuns) {
         const auto inputs = InputFields(run);
         const std::string form = "form " + std::to_string(run.entry);
-        if (run.entry >= 10 && run.entry <= 13) {   // B C S E: test type, minimum, maximum
+        if (run.entry >= 10 && run.entry <= 13) {  // B C S E: test type, minimum, maximum
             ASSERT_GE(inputs.size(), 3u) << form;
             EXPECT_EQ(std::vector<int>({inputs[0]->slot, inputs[1]->slot, inputs[2]->slot}),
                       std::vector<int>({0, 4, 80}))
                 << form;
         }
-        if ((run.entry >= 10 && run.entry <= 12) || run.entry == 14) {   // B C S W
+        if ((run.entry >= 10 && run.entry <= 12) || run.entry == 14) {  // B C S W
             ASSERT_GE(inputs.size(), 4u) << form;
             EXPECT_EQ(inputs[3]->slot, 156) << form;
         }
@@ -140,8 +142,8 @@ TEST(ScriptForms, RecordsReferToExistingTextsAndHelp) {
             EXPECT_EQ(d.width, 0) << "record " << n;
             EXPECT_FALSE(text.empty()) << "record " << n;
         } else if (IsDisplay(d)) {
-            EXPECT_TRUE(d.colonCol == 36 || d.colonCol == 37 || d.colonCol == 58 ||
-                        d.colonCol == 73 || d.colonCol == 81)
+            EXPECT_TRUE(d.colonCol == 36 || d.colonCol == 37 || d.colonCol == 58 || d.colonCol == 73 ||
+                        d.colonCol == 81)
                 << "record " << n << " names no value list";
             EXPECT_LE(d.help, 1) << "record " << n;
         } else if (d.width == 0 && d.labelRow == 0) {
@@ -182,7 +184,7 @@ TEST(ScriptForms, ValueDisplaysDescribeTheCodedFieldThatOpensTheirForm) {
             EXPECT_GT(d.labelCol, head.colonCol + 1 + head.width) << "form " << run.entry;
         }
     }
-    EXPECT_EQ(displays, 10);   // nine records, R and I sharing one
+    EXPECT_EQ(displays, 10);  // nine records, R and I sharing one
 }
 
 // Lays out the texts of one form on a character map and checks that labels
@@ -198,7 +200,9 @@ TEST(ScriptForms, LabelsFieldsAndColonsDoNotCollide) {
                 const int c = col + static_cast<int>(i);
                 EXPECT_LE(c, 78) << form << " record " << n;
                 auto [it, fresh] = cells.insert({{row, c}, line[i]});
-                if (!fresh) { EXPECT_EQ(it->second, line[i]) << form << " record " << n; }
+                if (!fresh) {
+                    EXPECT_EQ(it->second, line[i]) << form << " record " << n;
+                }
             }
         };
         for (int n = run.first; n <= run.last; ++n) {
@@ -220,11 +224,15 @@ TEST(ScriptForms, LabelsFieldsAndColonsDoNotCollide) {
             EXPECT_LE(v.fieldCol + v.width - 1, 78) << form << " record " << n;
             for (int c = v.fieldCol; c < v.fieldCol + v.width; ++c) {
                 auto it = cells.find({v.fieldRow, c});
-                if (it != cells.end()) { EXPECT_EQ(it->second, ' ') << form << " record " << n; }
+                if (it != cells.end()) {
+                    EXPECT_EQ(it->second, ' ') << form << " record " << n;
+                }
             }
             if ((v.flags & 0x08) == 0) {
                 auto it = cells.find({v.row, v.colon});
-                if (it != cells.end()) { EXPECT_EQ(it->second, ':') << form << " record " << n; }
+                if (it != cells.end()) {
+                    EXPECT_EQ(it->second, ':') << form << " record " << n;
+                }
                 EXPECT_GT(v.colon, v.col) << form << " record " << n;
             }
         }
@@ -255,17 +263,16 @@ TEST(ScriptForms, DecodedRecords) {
         FieldView v;
         v.up = 7;
         EXPECT_EQ(GetFormField(c.n, v), c.text) << c.n;
-        EXPECT_EQ(std::vector<int>({v.row, v.col, v.colon, v.fieldRow, v.fieldCol, v.width, v.help,
-                                    v.value, v.flags, v.up}),
-                  std::vector<int>({c.row, c.col, c.colon, c.fieldRow, c.fieldCol, c.width, c.help,
-                                    c.inputClass, c.flags, 0}))
+        EXPECT_EQ(
+            std::vector<int>({v.row, v.col, v.colon, v.fieldRow, v.fieldCol, v.width, v.help, v.value, v.flags, v.up}),
+            std::vector<int>(
+                {c.row, c.col, c.colon, c.fieldRow, c.fieldCol, c.width, c.help, c.inputClass, c.flags, 0}))
             << "record " << c.n;
     }
     FieldView v;
     GetFormField(30, v);
     EXPECT_EQ(Lines(GetFormField(30, v)),
-              (std::vector<std::string>{"(empty defaults to current caller)",
-                                        "(empty defaults to current caller)", "",
+              (std::vector<std::string>{"(empty defaults to current caller)", "(empty defaults to current caller)", "",
                                         "(empty defaults to N)", "(empty defaults to None)"}));
     EXPECT_EQ(GetFormField(7, v), "");
     EXPECT_EQ(std::make_pair(v.colon, v.help), std::make_pair(int16_t{58}, int16_t{1}));
@@ -318,7 +325,7 @@ TEST(ConfigForm, SlotsAreSeparateAndInsideTheRecord) {
     Ranges ranges;
     for (int f = 1; f <= ConfigFieldCount; ++f) {
         const ConfigFieldDef& d = ConfigFieldTable[f];
-        if (f == 44) continue;   // a heading, no value
+        if (f == 44) continue;  // a heading, no value
         const bool choice = IsChoiceFlags(d.flags);
         ranges.push_back({d.slot, d.slot + (choice ? 2u : d.width)});
         EXPECT_TRUE(choice || d.width > 0) << "field " << f;
@@ -393,18 +400,17 @@ TEST(StartArrays, FieldOrderFollowsTheCnfLineLayout) {
     std::map<int, int> seen;
     for (int i = 0; i < 60; ++i) ++seen[t.cnfFieldOrder[i]];
     EXPECT_EQ(seen.size(), 60u);
-    for (int f = 1; f <= ReservedPlace3; ++f)
-        EXPECT_EQ(seen.count(f) ? seen[f] : 0, f == 44 ? 0 : 1) << "place " << f;
+    for (int f = 1; f <= ReservedPlace3; ++f) EXPECT_EQ(seen.count(f) ? seen[f] : 0, f == 44 ? 0 : 1) << "place " << f;
     EXPECT_EQ(t.cnfFieldOrder[60], 44);
     EXPECT_EQ(t.cnfFieldFlags[60], -1);
 
     std::vector<int> lineStarts;
     for (int i = 0; i < 60; ++i)
         if (t.cnfFieldFlags[i] & 0x01) lineStarts.push_back(t.cnfFieldOrder[i]);
-    EXPECT_EQ(lineStarts, (std::vector<int>{ReservedPlace1, ReservedPlace2, ReservedPlace3, 1, 23, 21,
-                                            27, 36, 8, 9, 5, 2, 3, 4, 43, 58}));
+    EXPECT_EQ(lineStarts, (std::vector<int>{ReservedPlace1, ReservedPlace2, ReservedPlace3, 1, 23, 21, 27, 36, 8, 9, 5,
+                                            2, 3, 4, 43, 58}));
     EXPECT_EQ((std::vector<int>{t.cnfFieldFlags[0], t.cnfFieldFlags[1], t.cnfFieldFlags[2]}),
-              (std::vector<int>{-125, -125, 0x41}));   // 83h, 83h, 41h widened with their sign
+              (std::vector<int>{-125, -125, 0x41}));  // 83h, 83h, 41h widened with their sign
 
     // The flags that drive reading and writing agree with the field records.
     for (int i = 3; i < 60; ++i) {
@@ -413,7 +419,9 @@ TEST(StartArrays, FieldOrderFollowsTheCnfLineLayout) {
         const ConfigFieldDef& d = ConfigFieldTable[f];
         EXPECT_EQ((flags & 0x20) != 0, IsChoiceFlags(d.flags)) << "field " << f;
         EXPECT_EQ((flags & 0x60) == 0x60, IsThreeStateFlags(d.flags)) << "field " << f;
-        if (flags & 0x02) { EXPECT_EQ(d.width, 76) << "field " << f; }
+        if (flags & 0x02) {
+            EXPECT_EQ(d.width, 76) << "field " << f;
+        }
         // Only the places without a field are always written empty.
         EXPECT_EQ((flags & 0xA0) == 0xA0, d.width == 0) << "field " << f;
     }
@@ -422,14 +430,16 @@ TEST(StartArrays, FieldOrderFollowsTheCnfLineLayout) {
 TEST(StartArrays, ModesAndLineTypeFlags) {
     const StartTables& t = Loaded();
     const std::pair<int, uint32_t> modes[] = {
-        {0, 0x834},     {1, 0xC34},      {3, 0x98C34},       {5, 0x380D34},
-        {7, 0x934},     {12, 0x28C34},   {13, 0x2000AC34},   {14, 0x40000834},
+        {0, 0x834}, {1, 0xC34},    {3, 0x98C34},     {5, 0x380D34},
+        {7, 0x934}, {12, 0x28C34}, {13, 0x2000AC34}, {14, 0x40000834},
     };
     for (auto [k, mode] : modes) EXPECT_EQ(static_cast<uint32_t>(t.inputModeTable[k]), mode) << k;
     // A script text field of class c uses the same mode as configuration entry c,
     // except the coded values and the type characters.
     for (int c = 0; c < 8; ++c)
-        if (c != 5 && c != 6) { EXPECT_EQ(t.inputModeTable[c], t.inputModeTable[8 + c]) << c; }
+        if (c != 5 && c != 6) {
+            EXPECT_EQ(t.inputModeTable[c], t.inputModeTable[8 + c]) << c;
+        }
     EXPECT_EQ(t.lineTypeFlags[6], 12);
     EXPECT_EQ(t.lineTypeFlags[8], 16);
     EXPECT_EQ(t.lineTypeFlags[16], 32);
@@ -496,7 +506,7 @@ TEST(Values, TextsAreCutOrPaddedAndChoicesStoredAsIntegers) {
     EXPECT_EQ(GetConfigField(6, v, config), "123");
     StoreFieldValue(FieldTableKind::Config, 6, 0, config.bytes, "7");
     EXPECT_EQ(GetConfigField(6, v, config), std::string("7\0\0", 3));
-    EXPECT_EQ(v.value, 1);   // text 1: its input mode entry
+    EXPECT_EQ(v.value, 1);  // text 1: its input mode entry
 
     StoreFieldValue(FieldTableKind::Config, 30, 1, config.bytes, "ignored");
     EXPECT_EQ(GetConfigField(30, v, config), "   ");
@@ -515,11 +525,11 @@ TEST(Values, TextsAreCutOrPaddedAndChoicesStoredAsIntegers) {
     for (int n : {7, 18, 106, 201, 0, 202}) StoreFieldValue(FieldTableKind::Script, n, -1, line, "XYZ");
     EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](uint8_t b) { return b == 0xEE; }));
 
-    StoreFieldValue(FieldTableKind::Script, 25, -1, line, "");   // a choice at slot 384
+    StoreFieldValue(FieldTableKind::Script, 25, -1, line, "");  // a choice at slot 384
     EXPECT_EQ(line[384], 0xFF);
     EXPECT_EQ(line[385], 0xFF);
     EXPECT_EQ(line[386], 0xEE);
-    StoreFieldValue(FieldTableKind::Script, 9, 0, line, "+1");   // width 4 at slot 384
+    StoreFieldValue(FieldTableKind::Script, 9, 0, line, "+1");  // width 4 at slot 384
     GetFormField(9, v);
     EXPECT_EQ(CurrentFieldText(v, line), std::string("+1\0\0", 4));
     StoreFieldValue(FieldTableKind::Script, 23, 0, line, "RN");  // width 1
@@ -552,7 +562,7 @@ TEST(Values, NumbersOutsideTheTablesGiveEmptyResults) {
     EXPECT_EQ(GetHelpEntry(-1).text, "");
     EXPECT_EQ(GetHelpEntry(HelpEntryCount).byte1, 0);
     int16_t value = 0;
-    EXPECT_EQ(StepChoice(0, value, Key::Space), "Yes");   // no field: no states
+    EXPECT_EQ(StepChoice(0, value, Key::Space), "Yes");  // no field: no states
 }
 
 }  // namespace

@@ -37,11 +37,9 @@ bool InRanges(const std::vector<CodeRange>& ranges, int c) {
     return false;
 }
 
-void ExpectMembers(const qs::CharClass& cls, const std::vector<CodeRange>& members,
-                   const std::string& what) {
+void ExpectMembers(const qs::CharClass& cls, const std::vector<CodeRange>& members, const std::string& what) {
     for (int c = 0; c < 256; ++c)
-        EXPECT_EQ(qs::InClass(cls, static_cast<uint8_t>(c)), InRanges(members, c))
-            << what << ", code " << c;
+        EXPECT_EQ(qs::InClass(cls, static_cast<uint8_t>(c)), InRanges(members, c)) << what << ", code " << c;
 }
 
 }  // namespace
@@ -68,8 +66,7 @@ TEST(CharClass, NamedClassesHoldExactlyTheirCodes) {
         /* 13 */ {{48, 57}, {65, 70}, {97, 102}},
     };
     for (int n = 0; n < 14; ++n)
-        ExpectMembers(qs::NamedClass(n), members[static_cast<std::size_t>(n)],
-                      "class " + std::to_string(n));
+        ExpectMembers(qs::NamedClass(n), members[static_cast<std::size_t>(n)], "class " + std::to_string(n));
     ExpectMembers(qs::NamedClass(14), {}, "class 14");
     ExpectMembers(qs::NamedClass(-1), {}, "class -1");
 }
@@ -210,4 +207,3 @@ TEST(TextOps, NumericValue) {
 
 // ---------------------------------------------------------------------------
 // Counters
-

@@ -5,6 +5,9 @@
 
 #include "model/cnf_file.h"
 #include "model/line_fields.h"
+#include "model/paths.h"
+#include "model/tables.h"
+#include "model/text.h"
 #include "platform/cp437.h"
 #include "ui/fieldedit.h"
 #include "ui/formfield.h"
@@ -13,11 +16,8 @@
 #include "ui/listwin.h"
 #include "ui/map_window.h"
 #include "ui/msgbox.h"
-#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/tables.h"
-#include "model/text.h"
 
 namespace qs {
 
@@ -35,7 +35,7 @@ struct ConfigPages {
 };
 
 constexpr uint32_t NameInputMode = 0x934;
-constexpr size_t NameRoom = 66;   // row 3 from column 12 to the frame
+constexpr size_t NameRoom = 66;  // row 3 from column 12 to the frame
 
 // A stored value longer than its field ends in a mark, in the field's colour.
 void ShowMoreMark(const ConfigSession& s, int field) {
@@ -67,7 +67,7 @@ bool AskForName(std::string& name) {
     // The field beside "Editing:" alone does not say that a name is wanted;
     // the first page clears the line again.
     PrintAt(4, 3, "Type the name of the new configuration file (.CNF is added) and press Enter", -1);
-    std::string draft = name;   // what the prompt shows again after a refusal
+    std::string draft = name;  // what the prompt shows again after a refusal
     for (;;) {
         PaintAttr(3, 12, 66, Color(ColorRole::Highlight));
         KeySet accept = 0, exitKeys = 0;
@@ -159,7 +159,8 @@ bool ReportRead(CnfReadOutcome outcome, const std::string& name) {
     }
     if (outcome == CnfReadOutcome::NotAFile) {
         const char* why = NotAPlainFile(name);
-        MessageBox(" Cannot open " + name, std::string(" ") + (why ? why : "it is no plain file") + " - it is not opened.");
+        MessageBox(" Cannot open " + name,
+                   std::string(" ") + (why ? why : "it is no plain file") + " - it is not opened.");
         return false;
     }
     return true;
@@ -237,7 +238,6 @@ void ShowMap(ConfigSession& s) {
 }
 
 }  // namespace
-
 
 ConfigRecord ShownConfig(const ConfigSession& s) {
     ConfigRecord shown = s.config;

@@ -12,14 +12,14 @@ namespace {
 // The bits of a CnfFieldFlags entry. Several mean one thing when reading and
 // a related one when writing; see the uses below.
 enum CnfFlag : unsigned {
-    NewLine = 0x01,     // the value starts a line
-    WholeLine = 0x02,   // the value is the whole line, not split at ";"
-    LineFf = 0x04,      // on a line's first value: the line's blanks are FFh in the file
-    DropFf = 0x08,      // read: FFh bytes are removed from the value
-    ValueFf = 0x10,     // read: FFh becomes blank; write: blank becomes FFh
-    Choice = 0x20,      // a choice value
-    Special = 0x40,     // with Choice: empty means not set; without: the tag follows
-    EndMark = 0x80,     // with Choice: always written empty; else: empty ends the file
+    NewLine = 0x01,    // the value starts a line
+    WholeLine = 0x02,  // the value is the whole line, not split at ";"
+    LineFf = 0x04,     // on a line's first value: the line's blanks are FFh in the file
+    DropFf = 0x08,     // read: FFh bytes are removed from the value
+    ValueFf = 0x10,    // read: FFh becomes blank; write: blank becomes FFh
+    Choice = 0x20,     // a choice value
+    Special = 0x40,    // with Choice: empty means not set; without: the tag follows
+    EndMark = 0x80,    // with Choice: always written empty; else: empty ends the file
 };
 
 // The order table ends with one extra entry whose only job is to start a
@@ -31,17 +31,13 @@ constexpr std::string_view CnfTag = "QUERIOSCAN";
 const StartTables& CnfTables() { return Started(); }
 
 // The entries are bytes widened with their sign on loading.
-unsigned FlagsAt(const StartTables& t, int i) {
-    return static_cast<unsigned>(t.cnfFieldFlags[i]) & 0xFFu;
-}
+unsigned FlagsAt(const StartTables& t, int i) { return static_cast<unsigned>(t.cnfFieldFlags[i]) & 0xFFu; }
 
 bool IsReservedPlace(int place) { return place >= ReservedPlace1 && place <= ReservedPlace3; }
 
 // A hidden place has no column on any page: whatever the file holds there
 // is read and dropped.
-bool IsHiddenPlace(int place) {
-    return place >= 1 && place <= ConfigFieldCount && ConfigFieldTable[place].col == 0;
-}
+bool IsHiddenPlace(int place) { return place >= 1 && place <= ConfigFieldCount && ConfigFieldTable[place].col == 0; }
 
 void Replace(std::string& text, char from, char to) { std::replace(text.begin(), text.end(), from, to); }
 
@@ -93,7 +89,7 @@ void StorePlace(int place, ConfigRecord& config, const std::string& text, int ch
 struct PlaceValue {
     bool isChoice = false;
     int16_t choice = 0;
-    std::string text;   // right-trimmed
+    std::string text;  // right-trimmed
 };
 
 PlaceValue FetchPlace(int place, const ConfigRecord& config) {
@@ -154,7 +150,8 @@ std::vector<std::string> SplitCnfText(std::string_view bytes, CnfSource* source)
     const std::string_view text = bytes.substr(0, endMark);
     std::vector<std::string> lines;
     size_t pos = 0;
-    while (pos < text.size() && static_cast<int>(lines.size()) < CnfLineCount) lines.emplace_back(NextTextLine(text, pos));
+    while (pos < text.size() && static_cast<int>(lines.size()) < CnfLineCount)
+        lines.emplace_back(NextTextLine(text, pos));
     if (source) {
         source->after = std::string(text.substr(pos));
         source->tail = std::string(bytes.substr(endMark));
@@ -166,7 +163,7 @@ bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config, 
     const StartTables& t = CnfTables();
     size_t next = 0;
     std::string line;
-    std::string_view raw;   // the line as the file has it, blanks unconverted
+    std::string_view raw;  // the line as the file has it, blanks unconverted
     size_t pos = 0;
     bool separated = false;  // the last value read was followed by ";"
     int lineIndex = -1;
@@ -202,8 +199,10 @@ bool ParseCnfLines(const std::vector<std::string>& lines, ConfigRecord& config, 
             } else if (flags & ValueFf) {
                 Replace(value, FfByte, ' ');
             } else if (flags & Choice) {
-                if ((flags & Special) && value.empty()) choice = 1;
-                else choice = NumericValue(value) != 0 ? -1 : 0;
+                if ((flags & Special) && value.empty())
+                    choice = 1;
+                else
+                    choice = NumericValue(value) != 0 ? -1 : 0;
             } else if (flags & Special) {
                 if (UpperAscii(NextToken(line, pos, &separated)) != CnfTag) return false;
             }
@@ -249,13 +248,18 @@ std::string BuildCnfText(const ConfigRecord& config, const CnfSource* source) {
                 value = source->segments[i];
             } else {
                 value = v.text;
-                if (flags & ValueFf) Replace(value, ' ', FfByte);
-                else if (flags & Choice) value = ChoiceFileText(v.choice);
-                else if (flags & Special) value += ";" + std::string(CnfTag);
+                if (flags & ValueFf)
+                    Replace(value, ' ', FfByte);
+                else if (flags & Choice)
+                    value = ChoiceFileText(v.choice);
+                else if (flags & Special)
+                    value += ";" + std::string(CnfTag);
                 // A value written empty keeps its place on the line (";;"), so
                 // every later value stays where the engine looks for it.
-                if ((flags & Choice) && (flags & EndMark)) value.clear();
-                else if (value.empty() && (flags & EndMark)) last = true;
+                if ((flags & Choice) && (flags & EndMark))
+                    value.clear();
+                else if (value.empty() && (flags & EndMark))
+                    last = true;
                 if (lineFlags & LineFf) Replace(value, ' ', FfByte);
             }
             if (!last && !(flags & NewLine)) line += ';';
@@ -306,8 +310,7 @@ std::string CnfStoredBytes(int field, const CnfSource& source) {
 }
 
 bool CnfFieldOverflows(int field, const ConfigRecord& config, const CnfSource& source) {
-    return field >= 1 && field <= ConfigFieldCount && source.overflows[field] &&
-           CnfFieldAsRead(field, config, source);
+    return field >= 1 && field <= ConfigFieldCount && source.overflows[field] && CnfFieldAsRead(field, config, source);
 }
 
 CnfReadOutcome ReadCnf(std::string& name, std::string_view programDir, CnfState& state, ConfigRecord& config,

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "model/cnf_state.h"
-#include "platform/dosfs.h"
 #include "model/tables.h"
+#include "platform/dosfs.h"
 
 namespace qs {
 
@@ -47,15 +47,15 @@ constexpr int CnfPlaceCount = 60;
 // separators, what follows a line's last value, the lines after the 16th
 // and everything from a Ctrl-Z on.
 struct CnfSource {
-    bool present = false;                 // false: a new configuration, written by the rules alone
-    ConfigRecord asRead;                  // what the values were when read
-    std::string segments[CnfPlaceCount];  // each place's bytes as the file had them
-    bool hasSegment[CnfPlaceCount] = {};  // the file reached that place
-    std::string lineExtras[CnfLineCount]; // after a line's last value, from its ";" on
-    std::string after;                    // the lines after the 16th
-    std::string tail;                     // from a Ctrl-Z (1Ah) on
-    bool overflows[ConfigFieldCount + 1] = {};   // a value longer than its field
-    std::string notText;                  // what the file looks like when it does not look like text
+    bool present = false;                       // false: a new configuration, written by the rules alone
+    ConfigRecord asRead;                        // what the values were when read
+    std::string segments[CnfPlaceCount];        // each place's bytes as the file had them
+    bool hasSegment[CnfPlaceCount] = {};        // the file reached that place
+    std::string lineExtras[CnfLineCount];       // after a line's last value, from its ";" on
+    std::string after;                          // the lines after the 16th
+    std::string tail;                           // from a Ctrl-Z (1Ah) on
+    bool overflows[ConfigFieldCount + 1] = {};  // a value longer than its field
+    std::string notText;                        // what the file looks like when it does not look like text
 };
 
 // Fills the record from the lines of a file (missing lines read as empty,

@@ -32,7 +32,12 @@ bool FieldInputTakes(std::string_view text, uint32_t mode, const FieldRules& rul
                 case ' ': needed = InputMode::AllowSpace; break;
                 case 'X': needed = InputMode::AllowX; break;
                 case '@': needed = InputMode::AllowAt; break;
-                case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': needed = InputMode::AllowHex; break;
+                case 'A':
+                case 'B':
+                case 'C':
+                case 'D':
+                case 'E':
+                case 'F': needed = InputMode::AllowHex; break;
                 default: return false;
             }
             if (!(mode & needed)) return false;
@@ -54,8 +59,7 @@ bool IsValidPath(std::string_view text) {
         if (c < 33 || forbidden.find(static_cast<char>(c)) != std::string_view::npos) return false;
         if (c == ':') {
             auto drive = static_cast<uint8_t>(text[0]);
-            if (i != 1 || !((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')))
-                return false;
+            if (i != 1 || !((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) return false;
         } else if (c == '\\') {
             if (prev == '\\') return false;
             dotInPart = false;

@@ -11,22 +11,22 @@ namespace qs {
 // Bits of a field's input mode. Bits not named here mean nothing to
 // EditField (every stored mode carries bits 4 and 5 anyway).
 namespace InputMode {
-constexpr uint32_t StartInsert = 1u << 0;     // with InsToggles: begin in insert mode
-constexpr uint32_t InsToggles = 1u << 2;      // Ins flips insert/overwrite; else Ins adds a blank
-constexpr uint32_t Upper = 1u << 8;           // typed a-z become A-Z (the stored text shows as it is)
-constexpr uint32_t Restricted = 1u << 10;     // digits only, plus the Allow* characters
-constexpr uint32_t BeepOnRefuse = 1u << 11;   // refused keys and blocked moves beep
-constexpr uint32_t AutoEnd = 1u << 12;        // typing into the last cell ends as Enter
-constexpr uint32_t TypeOver = 1u << 13;       // a character as first key clears the text
+constexpr uint32_t StartInsert = 1u << 0;    // with InsToggles: begin in insert mode
+constexpr uint32_t InsToggles = 1u << 2;     // Ins flips insert/overwrite; else Ins adds a blank
+constexpr uint32_t Upper = 1u << 8;          // typed a-z become A-Z (the stored text shows as it is)
+constexpr uint32_t Restricted = 1u << 10;    // digits only, plus the Allow* characters
+constexpr uint32_t BeepOnRefuse = 1u << 11;  // refused keys and blocked moves beep
+constexpr uint32_t AutoEnd = 1u << 12;       // typing into the last cell ends as Enter
+constexpr uint32_t TypeOver = 1u << 13;      // a character as first key clears the text
 constexpr uint32_t AllowMinus = 1u << 15;
 constexpr uint32_t AllowPlus = 1u << 16;
 constexpr uint32_t AllowComma = 1u << 17;
 constexpr uint32_t AllowSpace = 1u << 18;
 constexpr uint32_t AllowX = 1u << 19;
 constexpr uint32_t AllowAt = 1u << 20;
-constexpr uint32_t AllowHex = 1u << 21;       // A-F, typed in either case
-constexpr uint32_t RangeCheck = 1u << 29;     // RangeLow..RangeHigh when a changed input ends
-constexpr uint32_t FirstCharCheck = 1u << 30; // position 1 takes only FirstCharSet
+constexpr uint32_t AllowHex = 1u << 21;        // A-F, typed in either case
+constexpr uint32_t RangeCheck = 1u << 29;      // RangeLow..RangeHigh when a changed input ends
+constexpr uint32_t FirstCharCheck = 1u << 30;  // position 1 takes only FirstCharSet
 }  // namespace InputMode
 
 // The rules a field carries besides its input mode: the characters its first

@@ -7,7 +7,7 @@ namespace qs {
 namespace {
 
 // Flag bytes of the script form records, spelled by what the record is.
-constexpr uint8_t Text(int modeEntry) {   // text field edited with InputModeTable entry 8..15
+constexpr uint8_t Text(int modeEntry) {  // text field edited with InputModeTable entry 8..15
     return static_cast<uint8_t>((modeEntry - 8) << 4);
 }
 constexpr uint8_t Below = 0x04;        // the field stands on the row below its label
@@ -413,10 +413,10 @@ const FieldDef ScriptFieldTable[ScriptFieldCount + 1] = {
 // clang-format on
 
 namespace {
-constexpr uint8_t TextMode(int entry) {   // text field edited with InputModeTable entry 0..15
+constexpr uint8_t TextMode(int entry) {  // text field edited with InputModeTable entry 0..15
     return static_cast<uint8_t>(entry << 4);
 }
-constexpr uint8_t ScriptName = 0xF4;   // the beginning script file: F2 opens it
+constexpr uint8_t ScriptName = 0xF4;  // the beginning script file: F2 opens it
 constexpr uint8_t TwoState = 0x01;
 constexpr uint8_t ThreeState = 0x02;
 }  // namespace

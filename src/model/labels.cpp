@@ -16,8 +16,7 @@ bool StartsWith(const ScriptLine& line, char type) { return !line.first.empty() 
 
 std::string LabelNameOf(const ScriptLine& line) { return UpperAscii(TrimRightBlanksNuls(FreeTextOf(line))); }
 
-LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current,
-                          std::string_view value, bool fromStart) {
+LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current, std::string_view value, bool fromStart) {
     LabelJump jump;
     const std::string trimmed = TrimRightBlanksNuls(value);
     if (trimmed.empty() || trimmed.back() != ']') return jump;

@@ -10,11 +10,11 @@
 namespace qs {
 
 enum class LabelJumpKind {
-    NotALabel,   // the value does not end in "]"
-    Stop,        // [STOP]: only explained
-    End,         // [END]: only explained
-    Found,       // `line` is the target (1-based)
-    NotFound,    // `shown` is what was looked for ("$" or the upper-cased name)
+    NotALabel,  // the value does not end in "]"
+    Stop,       // [STOP]: only explained
+    End,        // [END]: only explained
+    Found,      // `line` is the target (1-based)
+    NotFound,   // `shown` is what was looked for ("$" or the upper-cased name)
 };
 
 struct LabelJump {
@@ -31,7 +31,6 @@ std::string LabelNameOf(const ScriptLine& line);
 // exact names STOP, END, SKIP and SKIPALL are reserved; any other name is a
 // label. The search runs from `current` to the last line, or from line 1
 // when fromStart is set (as the engine does when the configuration says so).
-LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current,
-                          std::string_view value, bool fromStart);
+LabelJump FindLabelTarget(const std::vector<ScriptLine>& lines, int current, std::string_view value, bool fromStart);
 
 }  // namespace qs

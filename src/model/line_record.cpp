@@ -16,7 +16,7 @@ int ClampForm(int form) { return form < 0 || form > LastForm ? 0 : form; }
 struct FormLayout {
     std::vector<FormPlace> places;
     std::vector<const FormPlace*> values;
-    std::array<int16_t, ScriptFieldCount + 1> indexOf{};   // value place of each record, -1 none
+    std::array<int16_t, ScriptFieldCount + 1> indexOf{};  // value place of each record, -1 none
 };
 
 ValueKind KindOf(const FieldDef& d, uint32_t mode, bool restOfLine) {
@@ -50,7 +50,7 @@ std::array<FormLayout, FormCount> MakeLayouts() {
         // question's values stand in its second line).
         const bool values = f.question || !(flags & LineFlag::FreeText);
         for (int n = f.first; n <= f.last(); ++n) {
-            if ((flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;   // not part of the line
+            if ((flags & LineFlag::SkipRecord8) && n == FileNameRecord) continue;  // not part of the line
             FormPlace p;
             p.record = n;
             p.label = GetFormField(n, p.view);
@@ -69,7 +69,7 @@ std::array<FormLayout, FormCount> MakeLayouts() {
         for (size_t i = 0; i < layout.places.size(); ++i) {
             FormPlace& p = layout.places[i];
             if (p.kind != PlaceKind::Value) continue;
-            if (index >= MaxLineValues) break;   // the tables' test holds every form within the bound
+            if (index >= MaxLineValues) break;  // the tables' test holds every form within the bound
             const FieldDef& d = ScriptFieldTable[p.record];
             p.mode = static_cast<uint32_t>(Started().inputModeTable[(8 + p.view.value) & 15]);
             const bool restOfLine = !f.question && (flags & LineFlag::RestOfLine) && static_cast<int>(i) == last;
@@ -143,8 +143,7 @@ void AppendByRules(std::string& out, const LineRecord& line, const FormPlace& p,
 }
 
 bool Unchanged(const LineRecord& line) {
-    if (line.form != line.openedForm || line.typeChar != std::string_view(line.stored.first).substr(0, 1))
-        return false;
+    if (line.form != line.openedForm || line.typeChar != std::string_view(line.stored.first).substr(0, 1)) return false;
     if ((FormFlags(line.form) & LineFlag::FreeText) && line.freeText != FreeTextOf(line.stored)) return false;
     const auto places = ValuePlaces(line.form);
     for (size_t i = 0; i < places.size(); ++i) {
@@ -282,7 +281,7 @@ LineRecord OpenLine(const ScriptLine& stored) {
         v.inSecond = question;
         size_t end = text.size();
         if (p.value == ValueKind::RestOfLine) {
-            more = false;   // ";" included
+            more = false;  // ";" included
         } else {
             end = std::min(text.find(FieldSeparator, pos), text.size());
             more = end < text.size();
@@ -378,8 +377,7 @@ void ChangeLineType(LineRecord& line, std::string_view typeChar) {
     const int type = LineTypeIndex(line.typeChar);
     int form = type;
     if (IsQuestionType(type)) {
-        const std::string_view input =
-            IsQuestionRecord(line) ? TextOf(line, line.values[0]) : std::string_view();
+        const std::string_view input = IsQuestionRecord(line) ? TextOf(line, line.values[0]) : std::string_view();
         form = InputTypeForm(input.empty() ? 0 : static_cast<uint8_t>(input[0]));
     }
     MoveValues(line, form);

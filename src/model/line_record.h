@@ -40,10 +40,10 @@ struct FormPlace {
     PlaceKind kind = PlaceKind::Label;
     // A value place only:
     ValueKind value = ValueKind::Text;
-    int index = -1;       // its place among the line's values, from 0
-    bool shown = false;   // drawn; a hidden place still holds its value in the line
-    uint32_t mode = 0;    // the input mode its field is edited with
-    FieldRules rules;     // and the rules that go with it
+    int index = -1;      // its place among the line's values, from 0
+    bool shown = false;  // drawn; a hidden place still holds its value in the line
+    uint32_t mode = 0;   // the input mode its field is edited with
+    FieldRules rules;    // and the rules that go with it
 };
 
 // The records of a form (0..34) in order, record 8 of an "R" line left out.
@@ -66,8 +66,8 @@ struct LineValue {
     // Where the file had it: the whole stretch between its separators, and
     // within it the value read (leading blanks are no part of a value
     // between separators). Offsets into the stored line.
-    bool filed = false;       // false: the line had no value here
-    bool inSecond = false;    // in a question's second line
+    bool filed = false;     // false: the line had no value here
+    bool inSecond = false;  // in a question's second line
     uint32_t rawAt = 0, rawSize = 0;
     uint32_t at = 0, size = 0;
     int16_t filedChoice = 0;
@@ -81,14 +81,14 @@ struct LineValue {
 };
 
 struct LineRecord {
-    ScriptLine stored;        // the line it was opened from
-    std::string typeChar;     // 0 or 1 character
-    std::string freeText;     // the free text, or the question
-    int form = 0;             // the form shown (0..34)
+    ScriptLine stored;     // the line it was opened from
+    std::string typeChar;  // 0 or 1 character
+    std::string freeText;  // the free text, or the question
+    int form = 0;          // the form shown (0..34)
     int openedForm = 0;
-    std::string head;         // a field line's first value: its type and what precedes the first ";"
-    std::string extra;        // what follows the last place, from its ";" on
-    std::array<LineValue, MaxLineValues> values{};   // one for each value place of the form
+    std::string head;   // a field line's first value: its type and what precedes the first ";"
+    std::string extra;  // what follows the last place, from its ";" on
+    std::array<LineValue, MaxLineValues> values{};  // one for each value place of the form
 };
 
 LineRecord OpenLine(const ScriptLine& line);

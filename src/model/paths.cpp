@@ -1,8 +1,8 @@
 #include "model/paths.h"
 
-#include "platform/dosfs.h"
 #include "model/field_rules.h"
 #include "model/text.h"
+#include "platform/dosfs.h"
 
 namespace qs {
 namespace {

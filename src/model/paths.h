@@ -24,10 +24,10 @@ std::string EnsureTrailing(std::string_view text, std::string_view suffix);
 std::string ForceExtension(std::string_view name, std::string_view extension);
 
 struct PathParts {
-    std::string drive;   // letter and ":"
-    std::string dir;     // "\" at both ends; the root is a single "\"
-    std::string base;    // the file name up to its first "."
-    std::string ext;     // from the first "." on, the "." included
+    std::string drive;  // letter and ":"
+    std::string dir;    // "\" at both ends; the root is a single "\"
+    std::string base;   // the file name up to its first "."
+    std::string ext;    // from the first "." on, the "." included
 };
 
 // Splits at the last ":" or "\". A missing drive is the current drive, a

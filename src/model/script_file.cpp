@@ -176,8 +176,6 @@ int FormIndexOfLine(const ScriptLine& line) {
     return InputTypeForm(line.second.empty() ? 0 : static_cast<uint8_t>(line.second[0]));
 }
 
-std::string FreeTextOf(const ScriptLine& line) {
-    return line.first.size() > 1 ? line.first.substr(1) : std::string();
-}
+std::string FreeTextOf(const ScriptLine& line) { return line.first.size() > 1 ? line.first.substr(1) : std::string(); }
 
 }  // namespace qs

@@ -14,23 +14,23 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dosfs.h"
 #include "model/tables.h"
 #include "model/text.h"
+#include "platform/dosfs.h"
 
 namespace qs {
 
 // What a script needs of the world around it, handed down by whoever opens
 // level 1 (the script editor knows nothing of .CNF files).
 struct ScriptSettings {
-    bool searchLabelsFromStart = false;   // "Search for Label from Start"
-    std::string programDir;               // where new scripts go, and the second place looked in
-    std::string scriptPath;               // the third place looked in
+    bool searchLabelsFromStart = false;  // "Search for Label from Start"
+    std::string programDir;              // where new scripts go, and the second place looked in
+    std::string scriptPath;              // the third place looked in
     // The configuration whose script this is: a Message line shows two of
     // its fields, and its file is never opened as a script.
     const ConfigRecord* config = nullptr;
     std::string configName;
-    int startLine = 1;   // the line level 1 opens on
+    int startLine = 1;  // the line level 1 opens on
     // The configuration's part in a rename of its beginning script, handed
     // in by its editor (unset when there is none): the field "Beginning
     // Script File:" on its pages takes a value, and the file is written as
@@ -46,17 +46,17 @@ constexpr char SpaceMark = '\xFF';
 
 // LineTypeFlags bits that shape the syntax of a line.
 namespace LineFlag {
-constexpr int FreeText = 0x01;     // everything after the type character is one text
-constexpr int RestOfLine = 0x02;   // the last value is the rest after the fifth ";"
-constexpr int SkipRecord8 = 0x04;  // record 8 is not part of the line ("R")
-constexpr int ShortCodes = 0x08;   // help lists show short codes only ("R", "B")
-constexpr int ConfigFields = 0x10; // the form also shows two configuration fields ("M")
-constexpr int MinusOne = 0x20;     // the field number may be -1 ("D", "T")
+constexpr int FreeText = 0x01;      // everything after the type character is one text
+constexpr int RestOfLine = 0x02;    // the last value is the rest after the fifth ";"
+constexpr int SkipRecord8 = 0x04;   // record 8 is not part of the line ("R")
+constexpr int ShortCodes = 0x08;    // help lists show short codes only ("R", "B")
+constexpr int ConfigFields = 0x10;  // the form also shows two configuration fields ("M")
+constexpr int MinusOne = 0x20;      // the field number may be -1 ("D", "T")
 }  // namespace LineFlag
 
 struct ScriptLine {
     std::string first;
-    std::string second;   // question lines only; empty for every other line
+    std::string second;  // question lines only; empty for every other line
     // How each text line ended in the file: a line nobody changed is written
     // back with its own ends, a line written anew ends in CR LF.
     LineEnding firstEnd = LineEnding::CrLf;
@@ -65,7 +65,7 @@ struct ScriptLine {
 };
 
 struct ScriptBuffer {
-    std::vector<ScriptLine> lines;   // lines[0] is line 1; 1..MaxScriptLines of them
+    std::vector<ScriptLine> lines;  // lines[0] is line 1; 1..MaxScriptLines of them
     // The bytes of the file after line MaxScriptLines, exactly as read; they
     // are written back after the last line, so nothing of a long file is lost.
     std::string rest;
@@ -85,10 +85,10 @@ enum class ScriptReadOutcome {
 
 struct ScriptReadResult {
     ScriptReadOutcome outcome = ScriptReadOutcome::New;
-    std::string reason;     // Unreadable: plain words for the user
-    bool bareLf = false;    // some line holds an LF that follows no CR
-    int fileLines = 0;      // script lines in the file (question pairs count once)
-    std::string notText;    // what the file looks like when it does not look like text
+    std::string reason;   // Unreadable: plain words for the user
+    bool bareLf = false;  // some line holds an LF that follows no CR
+    int fileLines = 0;    // script lines in the file (question pairs count once)
+    std::string notText;  // what the file looks like when it does not look like text
 };
 
 // The pure halves, over the bytes of a file.

@@ -44,9 +44,9 @@ struct Builder {
     // Every file read once, by its host path.
     std::unordered_map<std::string, ScriptBuffer> read;
     std::unordered_map<std::string, ScriptReadOutcome> outcome;
-    std::set<std::string> followed;   // scripts whose lines are in the map already
-    std::vector<std::string> above;   // the scripts open above the one being mapped
-    std::set<std::string> aboveSet;   // the same, to be looked up
+    std::set<std::string> followed;  // scripts whose lines are in the map already
+    std::vector<std::string> above;  // the scripts open above the one being mapped
+    std::set<std::string> aboveSet;  // the same, to be looked up
 
     const std::vector<ScriptLine>* LinesOf(const std::string& host) {
         if (sources.openLines)
@@ -221,9 +221,7 @@ std::string Where(int line, const std::string& field) {
     return "  (line " + std::to_string(line) + (field.empty() ? "" : ", " + field) + ")";
 }
 
-std::string Lines(const std::vector<int>& lines) {
-    return (lines.size() == 1 ? "line " : "lines ") + LineList(lines);
-}
+std::string Lines(const std::vector<int>& lines) { return (lines.size() == 1 ? "line " : "lines ") + LineList(lines); }
 
 // What a node says, in CP437 as the file had it.
 std::string NodeText(const MapNode& n) {
@@ -259,7 +257,7 @@ struct TextWalk {
     bool utf8 = true;
     std::vector<MapRow>* rows = nullptr;
     std::string out = {};
-    std::vector<bool> more = {};   // at each depth: more siblings follow
+    std::vector<bool> more = {};  // at each depth: more siblings follow
 
     void Row(const MapNode& n, const MapNode* script) {
         std::string guide;
@@ -321,7 +319,7 @@ struct DotWalk {
     const ScriptMap& map;
     std::string out = {};
     int next = 0;
-    std::map<std::string, std::string> ids = {};   // a script's host path, or its name when not found
+    std::map<std::string, std::string> ids = {};  // a script's host path, or its name when not found
 
     std::string ScriptId(const MapNode& n) {
         const std::string key = n.host.empty() ? "?" + n.name : n.host;
@@ -367,7 +365,7 @@ struct DotWalk {
 std::vector<FieldUse> ScriptFieldUses(const ScriptLine& line) {
     std::vector<FieldUse> uses;
     const LineRecord record = OpenLine(line);
-    const FormPlace* last = nullptr;   // the script field whose label a label record on its row continues
+    const FormPlace* last = nullptr;  // the script field whose label a label record on its row continues
     for (const FormPlace& p : FormPlaces(record.form)) {
         const FieldView& view = p.view;
         if (p.kind != PlaceKind::Value) {
@@ -410,8 +408,7 @@ ScriptMap MapConfiguration(const ConfigRecord& config, const std::string& config
     return std::move(b.map);
 }
 
-ScriptMap MapScript(const std::string& name, const std::string& scriptPath, bool fromStart,
-                    const MapSources& sources) {
+ScriptMap MapScript(const std::string& name, const std::string& scriptPath, bool fromStart, const MapSources& sources) {
     Builder b{sources, scriptPath, fromStart, {}, {}, {}, {}, {}, {}};
     MapNode script;
     script.name = name;

@@ -19,21 +19,21 @@
 namespace qs {
 
 enum class MapKind : uint8_t {
-    Config,   // the configuration at the top
-    Script,   // a script, named by the configuration or by a line
-    Label,    // a ":" line, with the lines that jump to it
-    Skip,     // a "$" line that a skip action reaches, with the lines that skip to it
-    Jump,     // a bracketed value whose label or "$" line is missing
+    Config,  // the configuration at the top
+    Script,  // a script, named by the configuration or by a line
+    Label,   // a ":" line, with the lines that jump to it
+    Skip,    // a "$" line that a skip action reaches, with the lines that skip to it
+    Jump,    // a bracketed value whose label or "$" line is missing
 };
 
 enum class MapMark : uint8_t {
     None,
-    Missing,      // no such script, or no such label below the jump
-    Loop,         // the script is already open above: following it would go round
-    Again,        // the script was followed earlier in the map
-    Unused,       // a label no line jumps to
-    Unreadable,   // the script exists but cannot be read
-    NotAName,     // the value cannot name a file
+    Missing,     // no such script, or no such label below the jump
+    Loop,        // the script is already open above: following it would go round
+    Again,       // the script was followed earlier in the map
+    Unused,      // a label no line jumps to
+    Unreadable,  // the script exists but cannot be read
+    NotAName,    // the value cannot name a file
 };
 
 struct MapNode {
@@ -60,13 +60,13 @@ struct ScriptMap {
 // A script or label field of a line: which field, and what it holds.
 struct FieldUse {
     int record = 0;
-    std::string field;   // the field's label, without its colon
-    std::string value;   // as stored, blanks and NULs at its end dropped
+    std::string field;  // the field's label, without its colon
+    std::string value;  // as stored, blanks and NULs at its end dropped
 };
 std::vector<FieldUse> ScriptFieldUses(const ScriptLine& line);
 
 struct MapSources {
-    std::string programDir;   // the second place a name is looked for
+    std::string programDir;  // the second place a name is looked for
     // Lines that stand for a file instead of what is on disk: the levels
     // open in the editor, with their unsaved edits. May be empty.
     std::function<const std::vector<ScriptLine>*(const std::string& host)> openLines;
@@ -81,8 +81,7 @@ struct MapSources {
 // the name `configName`), down from its beginning script.
 ScriptMap MapConfiguration(const ConfigRecord& config, const std::string& configName, const MapSources& sources);
 // The map down from one script, for a script checked on its own.
-ScriptMap MapScript(const std::string& name, const std::string& scriptPath, bool fromStart,
-                    const MapSources& sources);
+ScriptMap MapScript(const std::string& name, const std::string& scriptPath, bool fromStart, const MapSources& sources);
 
 // Whether the map holds something --check calls an error: a missing or
 // unreadable script, a missing label.
@@ -98,7 +97,7 @@ std::string MapAsDot(const ScriptMap& map);
 struct MapRow {
     std::string text;
     const MapNode* node = nullptr;
-    const MapNode* script = nullptr;   // the script whose line the row names
+    const MapNode* script = nullptr;  // the script whose line the row names
 };
 std::vector<MapRow> MapRows(const ScriptMap& map);
 

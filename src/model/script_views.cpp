@@ -70,7 +70,8 @@ bool LineHolds(const ScriptLine& line, std::string_view text) {
 void FindInScript(const std::vector<ScriptLine>& lines, std::string_view text, const std::string& script,
                   const std::string& host, std::vector<FoundLine>& found) {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (LineHolds(lines[i], text)) found.push_back({script, host, static_cast<int>(i) + 1, StoredLineText(lines[i])});
+        if (LineHolds(lines[i], text))
+            found.push_back({script, host, static_cast<int>(i) + 1, StoredLineText(lines[i])});
 }
 
 std::string StoredLineText(const ScriptLine& line) {
@@ -141,8 +142,8 @@ LineOrigins OriginsAsRead(size_t count) {
     return origins;
 }
 
-char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
-                const LineOrigins& origins, size_t n) {
+char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now, const LineOrigins& origins,
+                size_t n) {
     if (n < 1 || n > now.size() || n > origins.size()) return ' ';
     const int from = origins[n - 1];
     if (from <= 0 || from > static_cast<int>(asRead.size())) return '+';
@@ -165,8 +166,8 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
         kept[static_cast<size_t>(from)] = true;
         if (mark == ' ') continue;
         const ScriptLine& old = asRead[static_cast<size_t>(from - 1)];
-        rows.push_back("~ line " + number + (from != static_cast<int>(i) + 1 ? " (was " + std::to_string(from) + ")" : "") +
-                       " changed");
+        rows.push_back("~ line " + number +
+                       (from != static_cast<int>(i) + 1 ? " (was " + std::to_string(from) + ")" : "") + " changed");
         // What changed by the fields' names first, the lines as stored below.
         for (const std::string& field : DescribeLineChange(old, now[i])) rows.push_back("    " + field);
         rows.push_back("    was: " + text(old));

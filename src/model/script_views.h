@@ -25,10 +25,10 @@ bool LineHolds(const ScriptLine& line, std::string_view text);
 
 // A line found by a search over several scripts.
 struct FoundLine {
-    std::string script;   // the name to open it by, as the look-up found it
-    std::string host;     // its host path, which tells the scripts apart
-    int line = 0;         // 1-based
-    std::string text;     // as stored; a question's two lines joined by " / "
+    std::string script;  // the name to open it by, as the look-up found it
+    std::string host;    // its host path, which tells the scripts apart
+    int line = 0;        // 1-based
+    std::string text;    // as stored; a question's two lines joined by " / "
 };
 // Appends the lines of one script that hold the text (as FindLine finds
 // them), in line order.
@@ -53,8 +53,8 @@ bool NamesScript(const std::vector<std::string>& names, std::string_view script)
 // opens the line as its form; a window shown again and again over lines
 // that did not change (the line list, at every Alt-L) finds it here instead.
 struct LineFacts {
-    std::string summary;              // LineSummary
-    std::vector<std::string> names;   // ScriptFieldValues
+    std::string summary;             // LineSummary
+    std::vector<std::string> names;  // ScriptFieldValues
 };
 struct ScriptLineHash {
     std::size_t operator()(const ScriptLine& line) const;
@@ -75,8 +75,8 @@ LineOrigins OriginsAsRead(size_t count);
 
 // How line n (1-based) of an edited script stands to the file: '+' added in
 // this session, '*' changed, ' ' as read.
-char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,
-                const LineOrigins& origins, size_t n);
+char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now, const LineOrigins& origins,
+                size_t n);
 
 // What a save would change, one text row per line added, removed or changed
 // (a changed line gives what differs by the fields' labels, DescribeLineChange,

@@ -9,7 +9,6 @@
 namespace qs {
 namespace {
 
-
 // The bytes of a slot that lie inside the buffer.
 std::string SlotBytes(std::span<const uint8_t> buffer, size_t slot, size_t width) {
     if (slot >= buffer.size()) return {};
@@ -201,8 +200,7 @@ int InputTypeForm(int inputTypeCode) {
 // ---------------------------------------------------------------------------
 // Values
 
-void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer,
-                     std::string_view text) {
+void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer, std::string_view text) {
     size_t slot = 0;
     size_t width = 0;
     uint8_t flags = 0;
@@ -258,7 +256,7 @@ std::string ValueDisplayText(const FieldView& record, std::string_view codedValu
     const int list = record.colon;
     const int base = list == UserFieldListHelp ? UserFieldListFromZeroHelp : list;
     size_t limit = 255;
-    int entryNumber = -1;   // none: nothing is shown after the lead
+    int entryNumber = -1;  // none: nothing is shown after the lead
     if (list == ConditionListHelp) {
         // Each condition has a short and a long code (its text starts with
         // both); show the entry that names the value, and none for a value
@@ -274,7 +272,7 @@ std::string ValueDisplayText(const FieldView& record, std::string_view codedValu
     } else if (list > 0 && list < HelpEntryCount) {
         // The long test codes are the short ones acted on when false.
         if (list == TestTypeListHelp && v > 127) v &= 127;
-        if (base == UserFieldListFromZeroHelp) limit = 31;   // leaves out the "Len=" column
+        if (base == UserFieldListFromZeroHelp) limit = 31;  // leaves out the "Len=" column
         // Only a value the list names has a description: the list's first
         // entry holds its highest code, and the list of D and T starts at -1.
         const int low = list == UserFieldListHelp ? -1 : 0;

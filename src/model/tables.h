@@ -18,25 +18,25 @@ namespace qs {
 
 // One record of ScriptFieldTable (the stored "layout A").
 struct FieldDef {
-    uint8_t labelRow;    // 0: nothing is drawn for this record
+    uint8_t labelRow;  // 0: nothing is drawn for this record
     uint8_t labelCol;
-    uint8_t colonCol;    // ValueDisplay record: HelpTable number of its list's first entry
-    uint8_t width;       // 0: no input field
-    uint8_t help;        // ValueDisplay record: 1 = value text is preceded by "= "
-    uint16_t slot;       // byte position of the value in the form's value buffer
+    uint8_t colonCol;  // ValueDisplay record: HelpTable number of its list's first entry
+    uint8_t width;     // 0: no input field
+    uint8_t help;      // ValueDisplay record: 1 = value text is preceded by "= "
+    uint16_t slot;     // byte position of the value in the form's value buffer
     uint8_t flags;
-    uint8_t labelText;   // FormTextTable number
+    uint8_t labelText;  // FormTextTable number
 };
 
 // One record of ConfigFieldTable (the stored "layout B").
 struct ConfigFieldDef {
-    uint8_t row;         // row of the input field
-    uint8_t col;         // column of the input field; 0 = a hidden place
-    uint8_t up;          // field that Up moves to
-    uint8_t down;        // field that Down moves to
+    uint8_t row;   // row of the input field
+    uint8_t col;   // column of the input field; 0 = a hidden place
+    uint8_t up;    // field that Up moves to
+    uint8_t down;  // field that Down moves to
     uint8_t width;
     uint8_t help;
-    uint16_t slot;       // byte position of the value in ConfigFields
+    uint16_t slot;  // byte position of the value in ConfigFields
     uint8_t flags;
 };
 
@@ -50,28 +50,28 @@ struct ConfigLabel {
 struct HelpEntry {
     int8_t byte0;
     uint8_t byte1;
-    std::string_view text;   // CP437 bytes; 0x13 separates lines
+    std::string_view text;  // CP437 bytes; 0x13 separates lines
 };
 
-constexpr int ScriptFieldCount = 201;   // records 1..201
-constexpr int ConfigFieldCount = 58;    // fields 1..58
+constexpr int ScriptFieldCount = 201;  // records 1..201
+constexpr int ConfigFieldCount = 58;   // fields 1..58
 
 // The configuration fields the program itself reads (ConfigFieldTable numbers).
 namespace ConfigField {
-constexpr int ScriptPath = 2;         // "Path for Script Files:"
-constexpr int ScriptFile = 3;         // "Beginning Script File:"
-constexpr int SearchFromStart = 28;   // labels are looked for from the file's start
-constexpr int WriteUserData = 42;     // the Message form shows these two
+constexpr int ScriptPath = 2;        // "Path for Script Files:"
+constexpr int ScriptFile = 3;        // "Beginning Script File:"
+constexpr int SearchFromStart = 28;  // labels are looked for from the file's start
+constexpr int WriteUserData = 42;    // the Message form shows these two
 constexpr int MessageFile = 43;
 }  // namespace ConfigField
-constexpr int HelpEntryCount = 230;     // entries 0..229
-constexpr int FormTextCount = 89;       // entries 1..89
-constexpr int EmptyFormText = 66;       // the label of records that draw none
+constexpr int HelpEntryCount = 230;  // entries 0..229
+constexpr int FormTextCount = 89;    // entries 1..89
+constexpr int EmptyFormText = 66;    // the label of records that draw none
 
 // Script records outside every form, which the script editor edits itself.
-constexpr int LineTypeRecord = 199;     // the line type character
-constexpr int FreeTextRecord = 200;     // the free text of a line, or the question
-constexpr int NoFieldRecord = 201;      // draws nothing and takes no value
+constexpr int LineTypeRecord = 199;  // the line type character
+constexpr int FreeTextRecord = 200;  // the free text of a line, or the question
+constexpr int NoFieldRecord = 201;   // draws nothing and takes no value
 
 // The first character of a script line names its type: the position in this
 // string (1-23) is the type number, anything else is type 0, "Undefined".
@@ -112,19 +112,19 @@ struct ConfigRecord {
 // Decoded view of one record (both layouts fill it).
 
 struct FieldView {
-    int16_t row = 0;        // A: label row      B: field row
-    int16_t col = 0;        // A: label column   B: field column
-    int16_t colon = 0;      // A: colon column   B: left unchanged
-    int16_t fieldRow = 0;   // A: label row + 1 if flags bit 2, else label row   B: field row
-    int16_t fieldCol = 0;   // A: label column if flags bit 2, else colon + 2    B: field column
-    int16_t up = 0;         // A: 0   B: the field Up moves to
-    int16_t down = 0;       // A: 0   B: the field Down moves to
+    int16_t row = 0;       // A: label row      B: field row
+    int16_t col = 0;       // A: label column   B: field column
+    int16_t colon = 0;     // A: colon column   B: left unchanged
+    int16_t fieldRow = 0;  // A: label row + 1 if flags bit 2, else label row   B: field row
+    int16_t fieldCol = 0;  // A: label column if flags bit 2, else colon + 2    B: field column
+    int16_t up = 0;        // A: 0   B: the field Up moves to
+    int16_t down = 0;      // A: 0   B: the field Down moves to
     int16_t width = 0;
     int16_t help = 0;
-    int16_t value = 0;      // A: InputClass   B: choice value, or flags >> 4 for a text field
+    int16_t value = 0;  // A: InputClass   B: choice value, or flags >> 4 for a text field
     int16_t flags = 0;
-    int record = 0;         // the record decoded (0: none)
-    uint16_t slot = 0;      // byte position of the value in the form's buffer
+    int record = 0;     // the record decoded (0: none)
+    uint16_t slot = 0;  // byte position of the value in the form's buffer
 };
 
 enum class FieldTableKind { Script, Config };
@@ -161,7 +161,7 @@ LabelInfo GetConfigLabel(int n);
 // an input type (25-34): its records are first..first + extra. A question
 // form keeps its values in the question buffer.
 struct FormDef {
-    int entry = 0;      // the HelpTable entry naming the form
+    int entry = 0;  // the HelpTable entry naming the form
     int first = 0;
     int extra = 0;
     bool question = false;
@@ -181,16 +181,15 @@ inline bool IsQuestionLine(std::string_view firstLine) { return IsQuestionType(L
 
 struct HelpInfo {
     std::string text;
-    int byte0 = 0;   // widened with its sign
-    int byte1 = 0;   // 0..255
+    int byte0 = 0;  // widened with its sign
+    int byte1 = 0;  // 0..255
 };
 HelpInfo GetHelpEntry(int n);
 
 // Width 0: nothing. Choice field: the integer goes into the slot (low byte
 // first). Text field: the text cut to the width, NUL padded. A record outside
 // its table, or a slot that does not fit the buffer, changes nothing.
-void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer,
-                     std::string_view text);
+void StoreFieldValue(FieldTableKind table, int record, int value, std::span<uint8_t> buffer, std::string_view text);
 
 // The width bytes at the slot of the field, in the buffer of its form (only
 // those that lie inside the buffer).

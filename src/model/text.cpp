@@ -72,10 +72,12 @@ int32_t NumericValue(std::string_view text) {
     for (; i < text.size(); ++i) {
         const uint8_t c = Byte(text[i]);
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
         else if (base == 16 && c < 128 && (CharFlags[c] & CharFlag::HexLetter))
             digit = (c | 0x20) - 'a' + 10;
-        else break;
+        else
+            break;
         magnitude = std::min(magnitude * base + digit, limit);
     }
     if (negative) return static_cast<int32_t>(-magnitude);

@@ -44,8 +44,7 @@ constexpr std::array<uint8_t, 128> MakeCharFlags() {
         uint8_t f = 0;
         if ((c >= 9 && c <= 13) || c == 32) f |= CharFlag::Blank;
         if (c <= 31 || c == 127) f |= CharFlag::Control;
-        if ((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
-            (c >= 123 && c <= 126))
+        if ((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126))
             f |= CharFlag::Punct;
         if (c >= 43 && c <= 46) f |= CharFlag::NumberMark;
         if (c >= '0' && c <= '9') f |= CharFlag::Digit;
@@ -70,11 +69,11 @@ enum class ClassForm : uint8_t { Flags, Range, Set };
 // text it was made from, so it owns no memory and outlives that text.
 struct CharClass {
     ClassForm form = ClassForm::Flags;
-    uint8_t flags = 0;      // Flags: the flags tested
-    bool negate = false;    // Flags: members have none of the flags
-    bool high = false;      // Flags: codes 128-255 are members
-    uint8_t low = 0;        // Range: lowest member
-    uint8_t highCode = 0;   // Range: highest member
+    uint8_t flags = 0;                  // Flags: the flags tested
+    bool negate = false;                // Flags: members have none of the flags
+    bool high = false;                  // Flags: codes 128-255 are members
+    uint8_t low = 0;                    // Range: lowest member
+    uint8_t highCode = 0;               // Range: highest member
     std::array<uint64_t, 4> members{};  // Set: bit c set when code c is a member
 };
 
@@ -86,10 +85,10 @@ constexpr int Any = 2;             // every code 0-127
 constexpr int BlankOrControl = 3;  // 0-32, 127
 constexpr int Control = 4;
 constexpr int Digits = 5;
-constexpr int Visible = 6;         // 33-126
+constexpr int Visible = 6;  // 33-126
 constexpr int Lower = 7;
-constexpr int NumberChars = 8;     // digits and + , - .
-constexpr int Printable = 9;       // 32-126
+constexpr int NumberChars = 8;  // digits and + , - .
+constexpr int Printable = 9;    // 32-126
 constexpr int Punctuation = 10;
 constexpr int Blank = 11;
 constexpr int Upper = 12;

@@ -141,7 +141,7 @@ std::size_t DecodeUtf8(std::string_view s, char32_t& cp) {
     const auto at = [&s](std::size_t i) { return static_cast<uint8_t>(s[i]); };
     const uint8_t lead = at(0);
     std::size_t len = 0;
-    uint8_t low = 0x80, high = 0xBF;   // the range of the second byte
+    uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
         len = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -303,14 +303,16 @@ std::vector<std::string> PastedLinesOf(std::string_view utf8) {
         }
         if (b < 0x80) {
             ++i;
-            if (b == '\t') lines.back().push_back(' ');
-            else if (b >= 0x20 && b != 0x7F) lines.back().push_back(static_cast<char>(b));
+            if (b == '\t')
+                lines.back().push_back(' ');
+            else if (b >= 0x20 && b != 0x7F)
+                lines.back().push_back(static_cast<char>(b));
             continue;
         }
         char32_t cp = 0;
         const std::size_t len = DecodeUtf8(utf8.substr(i), cp);
         if (len == 0) {
-            ++i;   // not UTF-8: nothing to tell what it was meant to be
+            ++i;  // not UTF-8: nothing to tell what it was meant to be
             continue;
         }
         i += len;

@@ -71,8 +71,8 @@ std::vector<std::string> PastedLinesOf(std::string_view utf8);
 
 // Marks of a text cut to fit its place: the one that ends a name cut at its
 // end, and the one that starts a path cut at its start.
-constexpr char CutAtEndMark = '\xAF';     // »
-constexpr char CutAtStartMark = '\xAE';   // «
+constexpr char CutAtEndMark = '\xAF';    // »
+constexpr char CutAtStartMark = '\xAE';  // «
 
 // The text in at most `width` cells. A longer one keeps its end (a path's
 // last directories and the name itself) behind CutAtStartMark.

@@ -97,7 +97,7 @@ bool DirExists(std::string_view path);
 // whether someone else replaced or changed the file since it was read.
 struct FileStamp {
     bool exists = false;
-    bool plainFile = false;   // what existed was a plain file
+    bool plainFile = false;  // what existed was a plain file
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
@@ -140,7 +140,7 @@ std::uint64_t DirectoryReads();
 // A directory read a few names at a time, so that a large one can be gone
 // through between keys. Move-only; the directory closes with the record.
 struct DirScan {
-    void* dir = nullptr;   // the open directory stream
+    void* dir = nullptr;  // the open directory stream
     DirScan() = default;
     DirScan(const DirScan&) = delete;
     DirScan& operator=(const DirScan&) = delete;
@@ -190,9 +190,9 @@ struct TextReader {
     int fd = -1;
     std::string buffer;
     std::size_t pos = 0;
-    bool eof = false;      // nothing more to read from the file
-    bool failed = false;   // a read error cut the file short
-    bool skipLf = false;   // the last line ended with a CR at the end of the buffer
+    bool eof = false;     // nothing more to read from the file
+    bool failed = false;  // a read error cut the file short
+    bool skipLf = false;  // the last line ended with a CR at the end of the buffer
 
     TextReader() = default;
     TextReader(const TextReader&) = delete;
@@ -226,7 +226,7 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
 
 struct WriteResult {
     bool ok = false;
-    std::string reason;   // plain words for the user when !ok
+    std::string reason;  // plain words for the user when !ok
     // What the user should know of a save that succeeded (a mode bit the
     // file could not keep), in plain words; "" when there is nothing.
     std::string notice;
@@ -330,10 +330,21 @@ bool BackupKindFromText(const char* text, BackupKind& kind);
 // the error (an errno value) the step then fails with; it may also end the
 // process there, as a kill or a power cut would.
 enum class SaveStep {
-    CreateTemporary, WriteTemporary, SyncTemporary, LinkBackup, Rename,
-    KeepEarlierBackup, WriteBackup, SyncBackup, RenameBackup, WriteInPlace, Truncate, SyncFile, RemoveBackup,
+    CreateTemporary,
+    WriteTemporary,
+    SyncTemporary,
+    LinkBackup,
+    Rename,
+    KeepEarlierBackup,
+    WriteBackup,
+    SyncBackup,
+    RenameBackup,
+    WriteInPlace,
+    Truncate,
+    SyncFile,
+    RemoveBackup,
     SyncDirectory,
-    RenameFile,   // RenameFileTo, which is no part of a save
+    RenameFile,  // RenameFileTo, which is no part of a save
 };
 using SaveFaultHook = int (*)(SaveStep step);
 void SetSaveFaultHook(SaveFaultHook hook);

@@ -104,7 +104,7 @@ bool ParseDriveSpec(std::string_view spec, std::array<Drive, 26>& drives, std::s
         std::string_view entry = spec.substr(0, semi);
         spec = semi == std::string_view::npos ? std::string_view{} : spec.substr(semi + 1);
         entry = TrimBlanks(entry);
-        if (entry.empty()) continue;   // ";;" and a trailing ";" are only punctuation
+        if (entry.empty()) continue;  // ";;" and a trailing ";" are only punctuation
         std::size_t eq = entry.find('=');
         if (eq == std::string_view::npos) {
             bad(entry, "has no \"=\"");
@@ -122,7 +122,7 @@ bool ParseDriveSpec(std::string_view spec, std::array<Drive, 26>& drives, std::s
             continue;
         }
         Drive& d = drives[static_cast<std::size_t>(DriveIndex(letter[0]))];
-        if (d.mapped) {   // a letter named twice keeps its first root
+        if (d.mapped) {  // a letter named twice keeps its first root
             bad(entry, "gives a drive letter a second time");
             continue;
         }
@@ -146,12 +146,11 @@ bool PlantedLink(const std::string& link, const struct stat& lsb) {
     const std::size_t slash = link.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : link.substr(0, slash);
     struct stat dsb;
-    if (stat(dir.c_str(), &dsb) != 0) return false;   // the link was just found in it: not a case that occurs
-    return (dsb.st_mode & S_ISVTX) && (dsb.st_mode & S_IWOTH) && lsb.st_uid != geteuid() &&
-           lsb.st_uid != dsb.st_uid;
+    if (stat(dir.c_str(), &dsb) != 0) return false;  // the link was just found in it: not a case that occurs
+    return (dsb.st_mode & S_ISVTX) && (dsb.st_mode & S_IWOTH) && lsb.st_uid != geteuid() && lsb.st_uid != dsb.st_uid;
 }
 
-constexpr int MaxLinkHops = 40;   // as many as the kernel follows
+constexpr int MaxLinkHops = 40;  // as many as the kernel follows
 
 }  // namespace
 

@@ -47,16 +47,16 @@ std::optional<std::vector<std::string>> Below(const std::string& path, const std
 
 struct Drive {
     bool mapped = false;
-    std::string root;                   // normalised host path, no trailing "/" except for "/" itself
-    std::string realRoot;               // the root with symbolic links resolved; "" when it cannot be told
-    std::vector<std::string> curDir;    // current directory as components below the root
+    std::string root;                 // normalised host path, no trailing "/" except for "/" itself
+    std::string realRoot;             // the root with symbolic links resolved; "" when it cannot be told
+    std::vector<std::string> curDir;  // current directory as components below the root
 };
 
 struct DosState {
     bool ready = false;
     std::array<Drive, 26> drives;
-    int current = 2;                    // index into drives; 2 is C:
-    std::string mapProblem;             // for CheckDriveMap; "" when the map and the working directory are fine
+    int current = 2;         // index into drives; 2 is C:
+    std::string mapProblem;  // for CheckDriveMap; "" when the map and the working directory are fine
 };
 
 // The drives, set up by the first operation that needs them.

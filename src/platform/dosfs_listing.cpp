@@ -28,8 +28,8 @@ struct KeptDir {
     // each), unless some name came without its type.
     bool typesKnown = true;
     std::string links;
-    std::vector<std::string_view> sorted;   // into names, made when first asked for
-    const char* sortedFrom = nullptr;       // the names' bytes the views point into
+    std::vector<std::string_view> sorted;  // into names, made when first asked for
+    const char* sortedFrom = nullptr;      // the names' bytes the views point into
 };
 std::vector<KeptDir> g_kept;
 

@@ -55,7 +55,11 @@ namespace qs {
 using namespace dosfs;
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : fd(other.fd), buffer(std::move(other.buffer)), pos(other.pos), eof(other.eof), failed(other.failed),
+    : fd(other.fd),
+      buffer(std::move(other.buffer)),
+      pos(other.pos),
+      eof(other.eof),
+      failed(other.failed),
       skipLf(other.skipLf) {
     other.fd = -1;
 }
@@ -112,7 +116,6 @@ void FillReader(TextReader& r) {
 }
 
 }  // namespace
-
 
 bool OpenTextReader(TextReader& reader, std::string_view path) {
     CloseTextReader(reader);
@@ -199,7 +202,6 @@ std::string ReadBytesAt(std::string_view path, std::uint64_t offset, std::size_t
     return out;
 }
 
-
 bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reason) {
     bytes.clear();
     reason.clear();
@@ -223,9 +225,12 @@ bool ReadWholeFile(std::string_view path, std::string& bytes, std::string& reaso
     if (fd < 0) return fail(ReadReasonOf(err));
     struct stat sb;
     const char* why = nullptr;
-    if (fstat(fd, &sb) != 0) why = ReadReasonOf(errno);
-    else if (S_ISDIR(sb.st_mode)) why = "the name is a directory";
-    else if (!S_ISREG(sb.st_mode)) why = "the name is not a plain file";
+    if (fstat(fd, &sb) != 0)
+        why = ReadReasonOf(errno);
+    else if (S_ISDIR(sb.st_mode))
+        why = "the name is a directory";
+    else if (!S_ISREG(sb.st_mode))
+        why = "the name is not a plain file";
     // Room for the size fstat tells, and for the read that finds the end:
     // grown step by step, the string would double past the file's size.
     if (!why && sb.st_size > 0) bytes.reserve(static_cast<std::size_t>(sb.st_size) + ReadChunk);

@@ -116,8 +116,8 @@ int CreateBeside(SaveDir& d, const std::string& stem, mode_t mode, std::string& 
         return -1;
     }
     while (NextTemporaryName(d, stem, name)) {
-        const int fd =
-            openat(d.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+        const int fd = openat(d.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                              mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -210,7 +210,7 @@ int SyncStep(SaveStep step, int fd) {
 // Where the previous version of a file goes, and whether what stands there
 // now is the previous backup, which the new one replaces.
 struct BackupName {
-    std::string name;   // in the save's directory; "" for no backup
+    std::string name;  // in the save's directory; "" for no backup
     bool replaces = false;
 };
 
@@ -364,7 +364,7 @@ int LinkPreviousVersion(SaveDir& d, const std::string& base, const std::string& 
         std::string previous;
         struct stat was;
         const int rfd = openat(d.fd, base.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-        if (rfd < 0) return errno == ENOENT ? 0 : errno;   // gone since it was looked at: nothing to keep
+        if (rfd < 0) return errno == ENOENT ? 0 : errno;  // gone since it was looked at: nothing to keep
         int err = fstat(rfd, &was) != 0 ? errno : S_ISREG(was.st_mode) ? ReadAll(rfd, previous) : 0;
         close(rfd);
         if (!err && S_ISREG(was.st_mode)) err = WriteBackup(d, stem, was, previous, name);
@@ -688,8 +688,8 @@ void KeepBackups(BackupKind kind) { g_backupKind = kind; }
 
 bool BackupKindFromText(const char* text, BackupKind& kind) {
     const std::string_view value = text ? text : "";
-    constexpr std::array<std::pair<std::string_view, BackupKind>, 3> kinds{{
-        {"none", BackupKind::None}, {"simple", BackupKind::Simple}, {"numbered", BackupKind::Numbered}}};
+    constexpr std::array<std::pair<std::string_view, BackupKind>, 3> kinds{
+        {{"none", BackupKind::None}, {"simple", BackupKind::Simple}, {"numbered", BackupKind::Numbered}}};
     if (value.empty()) {
         kind = BackupKind::Simple;
         return true;
@@ -722,7 +722,8 @@ std::vector<std::string> LeftBackupsBeside(std::string target) {
             numbered.emplace_back(0, std::string(name));
         } else if (name.size() > backup.size() + 3 && name.substr(backup.size(), 2) == ".~" && name.back() == '~') {
             const std::string_view n = name.substr(backup.size() + 2, name.size() - backup.size() - 3);
-            if (IsCanonicalNumber(n, 9) && n != "0") numbered.emplace_back(std::stoll(std::string(n)), std::string(name));
+            if (IsCanonicalNumber(n, 9) && n != "0")
+                numbered.emplace_back(std::stoll(std::string(n)), std::string(name));
         }
         return true;
     });

@@ -18,7 +18,7 @@ struct KeyboardState {
     WorkStep work = nullptr;
     LockReader lockReader = nullptr;
     bool insToggle = false;
-    int endSignal = 0;   // the script ends as if this signal had arrived
+    int endSignal = 0;  // the script ends as if this signal had arrived
     // The texts of the pastes queued with their Key::Paste, and the one of
     // the paste read last.
     std::deque<PastedText> pastes;
@@ -33,9 +33,7 @@ KeyboardState& K() {
 void AddHook(std::vector<Hook>& list, Hook h) {
     if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
 }
-void RemoveHook(std::vector<Hook>& list, Hook h) {
-    list.erase(std::remove(list.begin(), list.end(), h), list.end());
-}
+void RemoveHook(std::vector<Hook>& list, Hook h) { list.erase(std::remove(list.begin(), list.end(), h), list.end()); }
 
 }  // namespace
 
@@ -102,7 +100,7 @@ void RunBackgroundStep() {
 }
 void RemoveIdleHook(Hook hook) { RemoveHook(K().idleHooks, hook); }
 void RunIdleHooks() {
-    auto hooks = K().idleHooks;   // a hook may remove itself
+    auto hooks = K().idleHooks;  // a hook may remove itself
     for (Hook h : hooks) h();
 }
 void AddKeyEventHook(Hook hook) { AddHook(K().keyHooks, hook); }

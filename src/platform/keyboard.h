@@ -19,7 +19,7 @@ KeyCode ReadKey();
 struct KeysExhausted {};
 void SetScriptMode(bool on);
 void ScriptKeys(const std::vector<KeyCode>& keys);
-void ScriptText(std::string_view cp437);   // each byte one character key
+void ScriptText(std::string_view cp437);  // each byte one character key
 void ClearScriptedKeys();
 // From now on a script that runs dry ends the program from outside, as that
 // signal would (TerminalGone), instead of throwing KeysExhausted.
@@ -32,7 +32,7 @@ size_t ScriptedKeysLeft();
 // read: whoever reads a Key::Paste and does not take it loses nothing else.
 using PastedText = std::vector<std::string>;
 void QueuePastedText(PastedText lines);
-void ScriptPaste(PastedText lines);   // tests: the key and its text
+void ScriptPaste(PastedText lines);  // tests: the key and its text
 const PastedText& LastPastedText();
 
 using Hook = void (*)();

@@ -27,25 +27,21 @@ struct NavForms {
     KeyCode base, ctrl, alt;
 };
 constexpr NavForms NavTable[] = {
-    {Key::Up, Key::CtrlUp, Key::AltUp},         {Key::Down, Key::CtrlDown, Key::AltDown},
-    {Key::Left, Key::CtrlLeft, Key::AltLeft},   {Key::Right, Key::CtrlRight, Key::AltRight},
-    {Key::Home, Key::CtrlHome, Key::AltHome},   {Key::End, Key::CtrlEnd, Key::AltEnd},
-    {Key::PgUp, Key::CtrlPgUp, Key::AltPgUp},   {Key::PgDn, Key::CtrlPgDn, Key::AltPgDn},
-    {Key::Ins, Key::CtrlIns, Key::AltIns},      {Key::Del, Key::CtrlDel, Key::AltDel},
+    {Key::Up, Key::CtrlUp, Key::AltUp},       {Key::Down, Key::CtrlDown, Key::AltDown},
+    {Key::Left, Key::CtrlLeft, Key::AltLeft}, {Key::Right, Key::CtrlRight, Key::AltRight},
+    {Key::Home, Key::CtrlHome, Key::AltHome}, {Key::End, Key::CtrlEnd, Key::AltEnd},
+    {Key::PgUp, Key::CtrlPgUp, Key::AltPgUp}, {Key::PgDn, Key::CtrlPgDn, Key::AltPgDn},
+    {Key::Ins, Key::CtrlIns, Key::AltIns},    {Key::Del, Key::CtrlDel, Key::AltDel},
 };
 
 // Modifier bits from the parameter; a nonsense parameter means none, so a
 // stray report does not pass for a modified key.
-int ModifierBits(int xtermModifier) {
-    return (xtermModifier >= 1 && xtermModifier <= 16) ? xtermModifier - 1 : 0;
-}
+int ModifierBits(int xtermModifier) { return (xtermModifier >= 1 && xtermModifier <= 16) ? xtermModifier - 1 : 0; }
 
 // ---------------------------------------------------------------------------
 // Output
 
-void PushKey(std::vector<DecodedKey>& out, KeyCode k) {
-    out.push_back({DecodedKey::Kind::Key, k});
-}
+void PushKey(std::vector<DecodedKey>& out, KeyCode k) { out.push_back({DecodedKey::Kind::Key, k}); }
 
 void PushChar(std::vector<DecodedKey>& out, char32_t cp) {
     out.push_back({DecodedKey::Kind::Char, static_cast<int32_t>(cp)});
@@ -62,9 +58,9 @@ void DecodeAsciiByte(uint8_t c, std::vector<DecodedKey>& out) {
     if (c == 0)
         PushKey(out, Key::CtrlAt);
     else if (c == 0x7F)
-        PushKey(out, Key::Backspace);   // what most terminals send for Backspace
+        PushKey(out, Key::Backspace);  // what most terminals send for Backspace
     else if (c < 0x20)
-        PushKey(out, static_cast<KeyCode>(c));   // LF stays 10: it is Ctrl-J
+        PushKey(out, static_cast<KeyCode>(c));  // LF stays 10: it is Ctrl-J
     else
         PushChar(out, c);
 }
@@ -93,7 +89,7 @@ bool DecodeUtf8(std::string_view b, bool forced, size_t& used, std::vector<Decod
         }
         const uint8_t c = At(b, i);
         if ((c & 0xC0) != 0x80) {
-            used = i;   // the byte that broke it starts something new
+            used = i;  // the byte that broke it starts something new
             return true;
         }
         cp = (cp << 6) | (c & 0x3Fu);
@@ -202,12 +198,18 @@ void DecodeCsi(std::string_view params, uint8_t fin, std::vector<DecodedKey>& ou
         case 'Z':
             if (count <= 1) PushKey(out, Key::ShiftTab);
             return;
-        case 'a': case 'b': case 'c': case 'd': {   // rxvt: Shift-arrows
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd': {  // rxvt: Shift-arrows
             constexpr KeyCode arrows[] = {Key::Up, Key::Down, Key::Right, Key::Left};
             if (count == 0) PushKey(out, arrows[fin - 'a']);
             return;
         }
-        case '~': case '^': case '$': case '@': {
+        case '~':
+        case '^':
+        case '$':
+        case '@': {
             if (count == 0 || count > 2) return;
             const TildeKey t = TildeNumberKey(num[0]);
             if (t.key == Key::None) return;
@@ -225,8 +227,7 @@ void DecodeCsi(std::string_view params, uint8_t fin, std::vector<DecodedKey>& ou
             PushKey(out, ApplyKeyModifier(t.key, bits + 1));
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -240,15 +241,14 @@ bool ParseCsi(std::string_view b, bool forced, size_t& used, std::vector<Decoded
         used = 2;
         return true;
     }
-    if (At(b, 2) == '[') {   // the Linux console's F1-F5: "ESC [ [ A..E"
+    if (At(b, 2) == '[') {  // the Linux console's F1-F5: "ESC [ [ A..E"
         if (b.size() < 4) {
             if (!forced) return false;
             used = 3;
             return true;
         }
         const uint8_t f = At(b, 3);
-        if (f >= 'A' && f <= 'E')
-            PushKey(out, static_cast<KeyCode>(Key::F1 - (f - 'A')));
+        if (f >= 'A' && f <= 'E') PushKey(out, static_cast<KeyCode>(Key::F1 - (f - 'A')));
         used = (f >= 0x40 && f <= 0x7E) ? 4 : 3;
         return true;
     }
@@ -262,12 +262,12 @@ bool ParseCsi(std::string_view b, bool forced, size_t& used, std::vector<Decoded
         while (i < b.size() && At(b, i) >= 0x20 && At(b, i) <= 0x2F) ++i;
     if (i >= b.size()) {
         if (!forced) return false;
-        used = b.size();   // cut off: a broken sequence is dropped, never typed
+        used = b.size();  // cut off: a broken sequence is dropped, never typed
         return true;
     }
     const uint8_t fin = At(b, i);
     if (!rxvtDollar && (fin < 0x40 || fin > 0x7E)) {
-        used = i;   // broken by a byte that cannot be in a CSI: drop up to it
+        used = i;  // broken by a byte that cannot be in a CSI: drop up to it
         return true;
     }
     used = i + 1;
@@ -282,7 +282,7 @@ bool ParseSs3(std::string_view b, bool forced, size_t& used, std::vector<Decoded
     while (i < b.size() && i < 4 && IsDigit(At(b, i))) mod = mod * 10 + (At(b, i++) - '0');
     if (i >= b.size()) {
         if (!forced) return false;
-        if (i == 2) PushKey(out, Key::AltO);   // nothing followed: it was Alt-O
+        if (i == 2) PushKey(out, Key::AltO);  // nothing followed: it was Alt-O
         used = b.size();
         return true;
     }
@@ -346,8 +346,7 @@ void DecodeAltByte(uint8_t c, size_t& used, std::vector<DecodedKey>& out) {
     }
 }
 
-bool ParseEscape(const KeyDecoder& d, std::string_view b, bool forced, size_t& used,
-                 std::vector<DecodedKey>& out) {
+bool ParseEscape(const KeyDecoder& d, std::string_view b, bool forced, size_t& used, std::vector<DecodedKey>& out) {
     if (b.size() == 1) {
         if (!forced) return false;
         PushKey(out, Key::Esc);
@@ -385,8 +384,7 @@ bool ParseEscape(const KeyDecoder& d, std::string_view b, bool forced, size_t& u
 
 // Decodes the one key at the start of b. Returns false (and uses nothing)
 // when it may still be cut off; forced, it always uses at least one byte.
-bool ParseOne(const KeyDecoder& d, std::string_view b, bool forced, size_t& used,
-              std::vector<DecodedKey>& out) {
+bool ParseOne(const KeyDecoder& d, std::string_view b, bool forced, size_t& used, std::vector<DecodedKey>& out) {
     const uint8_t c = At(b, 0);
     if (c == EscByte) return ParseEscape(d, b, forced, used, out);
     if (c < 0x80) {
@@ -443,9 +441,7 @@ KeyCode ApplyKeyModifier(KeyCode base, int xtermModifier) {
 void DecoderInit(KeyDecoder& d, std::vector<KeySequence> terminfoTable, int escDelayMs) {
     // The table is consulted at an ESC only, and an entry that is ESC alone
     // would make the Esc key wait for nothing.
-    std::erase_if(terminfoTable, [](const KeySequence& s) {
-        return s.bytes.size() < 2 || s.bytes[0] != EscByte;
-    });
+    std::erase_if(terminfoTable, [](const KeySequence& s) { return s.bytes.size() < 2 || s.bytes[0] != EscByte; });
     d.table = std::move(terminfoTable);
     d.pending.clear();
     d.pendingSinceMs = 0;
@@ -493,8 +489,7 @@ bool TakePasted(KeyDecoder& d, int64_t nowMs, std::vector<DecodedKey>& out) {
 
 }  // namespace
 
-void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs,
-                 std::vector<DecodedKey>& out) {
+void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs, std::vector<DecodedKey>& out) {
     // What waited too long is settled before the new bytes can join it:
     // Esc pressed, then a letter a while later, is Esc and the letter.
     DecoderTimeout(d, nowMs, out);

@@ -16,19 +16,18 @@ namespace qs {
 // decoder gives them so that such a key stays "some other extended key"
 // instead of passing for a key the editor acts on.
 namespace Key {
-constexpr KeyCode CtrlAt = -3;         // Ctrl-2 / Ctrl-Space: the NUL byte
+constexpr KeyCode CtrlAt = -3;  // Ctrl-2 / Ctrl-Space: the NUL byte
 constexpr KeyCode AltBackspace = -14;
 constexpr KeyCode AltMinus = -130, AltEquals = -131;
 constexpr KeyCode CtrlUp = -141, CtrlDown = -145, CtrlIns = -146, CtrlDel = -147;
-constexpr KeyCode AltHome = -151, AltUp = -152, AltPgUp = -153, AltLeft = -155,
-                  AltRight = -157, AltEnd = -159, AltDown = -160, AltPgDn = -161,
-                  AltIns = -162, AltDel = -163;
+constexpr KeyCode AltHome = -151, AltUp = -152, AltPgUp = -153, AltLeft = -155, AltRight = -157, AltEnd = -159,
+                  AltDown = -160, AltPgDn = -161, AltIns = -162, AltDel = -163;
 }  // namespace Key
 
 struct DecodedKey {
     enum class Kind { Char, Key, Paste } kind = Kind::Key;
-    int32_t value = 0;   // code point for Char, KeyCode for Key
-    std::string text = {};   // Paste: the bytes between the paste's marks, as sent (UTF-8)
+    int32_t value = 0;      // code point for Char, KeyCode for Key
+    std::string text = {};  // Paste: the bytes between the paste's marks, as sent (UTF-8)
     bool operator==(const DecodedKey&) const = default;
 };
 
@@ -39,11 +38,11 @@ struct KeySequence {
 };
 
 struct KeyDecoder {
-    std::vector<KeySequence> table;   // terminfo sequences, tried first
-    std::string pending;              // bytes of an incomplete sequence
-    int64_t pendingSinceMs = 0;       // arrival time of pending's first byte
-    int64_t unwatchedSinceMs = -1;    // the last feed, until the reader looks again
-    int escDelayMs = 25;              // a lone Esc is Esc after this long
+    std::vector<KeySequence> table;  // terminfo sequences, tried first
+    std::string pending;             // bytes of an incomplete sequence
+    int64_t pendingSinceMs = 0;      // arrival time of pending's first byte
+    int64_t unwatchedSinceMs = -1;   // the last feed, until the reader looks again
+    int escDelayMs = 25;             // a lone Esc is Esc after this long
     // A bracketed paste between its start and its end mark: every byte is
     // text, none a key. Cut short when the end mark does not come.
     bool inPaste = false;
@@ -60,8 +59,7 @@ constexpr int PasteGapMs = 1000;
 void DecoderInit(KeyDecoder& d, std::vector<KeySequence> terminfoTable, int escDelayMs);
 
 // Feeds bytes that arrived at nowMs; appends every key that is complete.
-void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs,
-                 std::vector<DecodedKey>& out);
+void DecoderFeed(KeyDecoder& d, const char* bytes, size_t n, int64_t nowMs, std::vector<DecodedKey>& out);
 
 // The reader looks at the input again at nowMs, after keys of the last
 // feed were acted on. The time spent on them does not count against what is

@@ -74,7 +74,7 @@ void SgrFlush(SgrRun& run, std::string& out) {
 }
 
 int Ansi(int pc) {
-    static constexpr int map[8] = {0, 4, 2, 6, 1, 5, 3, 7};   // PC order is blue-green-red
+    static constexpr int map[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC order is blue-green-red
     return map[pc & 7];
 }
 
@@ -96,8 +96,8 @@ void SetPen(Brush& b, const TermCaps& caps, const Pen& want, bool acs, std::stri
     // Most cells are drawn in the pen the one before left.
     if (b.penKnown && b.pen == want && b.acsOn == acs) return;
     SgrRun run;
-    const bool reset = !b.penKnown || (b.pen.flags & ~want.flags) != 0 ||
-                       (want.fg < 0 && b.pen.fg >= 0) || (want.bg < 0 && b.pen.bg >= 0);
+    const bool reset = !b.penKnown || (b.pen.flags & ~want.flags) != 0 || (want.fg < 0 && b.pen.fg >= 0) ||
+                       (want.bg < 0 && b.pen.bg >= 0);
     if (reset) {
         const bool sgr0EndsAcs = !caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos;
         // The character set is not always part of sgr0.
@@ -274,7 +274,7 @@ bool EraseRun(PaintState& s, const TermCaps& caps, const VideoState& video, int 
         const Pen p = PenFor(caps, attr);
         return p.bg == pen.bg && ErasesAs(caps, p);
     };
-    int end = col + 1;   // one past the run
+    int end = col + 1;  // one past the run
     while (end < width && IsBlank(caps, video.cells[row * ScreenCols + end].ch) &&
            sameLook(video.cells[row * ScreenCols + end].attr))
         ++end;
@@ -290,7 +290,7 @@ bool EraseRun(PaintState& s, const TermCaps& caps, const VideoState& video, int 
     out += erase;
     for (int c = col; c < end; ++c) s.shown[row * ScreenCols + c] = video.cells[row * ScreenCols + c];
     last = row * ScreenCols + end - 1;
-    return true;   // the cursor stays where it was
+    return true;  // the cursor stays where it was
 }
 
 void SetVisible(PaintState& s, const TermCaps& caps, int visible, std::string& out) {
@@ -337,7 +337,7 @@ void RepairCells(PaintState& s, const TermCaps& caps, const VideoState& video, b
         s.shown[i] = c;
         if (row >= s.rows || col >= s.cols) continue;
         const bool corner = cornerScrolls && row == s.rows - 1 && col == s.cols - 1;
-        if (corner && (caps.rmam.empty() || caps.smam.empty())) continue;   // it would scroll the screen
+        if (corner && (caps.rmam.empty() || caps.smam.empty())) continue;  // it would scroll the screen
         GoTo(s, caps, video, row, col, out);
         int last = i;
         if (!corner && EraseRun(s, caps, video, i, out, last)) {
@@ -394,7 +394,9 @@ std::string Times(const std::string& one, const std::string& many, int n) {
     return best;
 }
 
-const VideoCell* RowOf(const VideoCell* cells, int row) { return cells + static_cast<std::ptrdiff_t>(row * ScreenCols); }
+const VideoCell* RowOf(const VideoCell* cells, int row) {
+    return cells + static_cast<std::ptrdiff_t>(row * ScreenCols);
+}
 VideoCell* RowOf(VideoCell* cells, int row) { return cells + static_cast<std::ptrdiff_t>(row * ScreenCols); }
 
 bool SameRow(const VideoCell* a, const VideoCell* b) { return std::memcmp(a, b, sizeof(VideoCell) * ScreenCols) == 0; }
@@ -487,10 +489,10 @@ std::string ShiftSequence(const PaintState& s, const TermCaps& caps, const Shift
 // What the search and the erased rows need to know of every character and
 // attribute, looked up once for an update.
 struct Looks {
-    bool blank[256];         // the character shows as a blank
-    uint8_t bytes[256];      // what the character takes to send
-    int16_t bg[256];         // the attribute's background, or NoErasedLook where reverse or underline show on a blank
-    bool erases[256];        // a blank in the attribute can be erased
+    bool blank[256];     // the character shows as a blank
+    uint8_t bytes[256];  // what the character takes to send
+    int16_t bg[256];     // the attribute's background, or NoErasedLook where reverse or underline show on a blank
+    bool erases[256];    // a blank in the attribute can be erased
     // What each wanted row costs drawn over an erased one: it depends on the
     // wanted cells alone, so the searches of one update share it.
     int erasedCost[ScreenRows];
@@ -517,7 +519,7 @@ bool LooksErased(const Looks& l, const VideoCell& cell, int erasedBg) {
 // The background most of the blanks of the rows want, that an erase could
 // give them; NoErasedLook where none could. Sets `attr` to one such blank's.
 int CommonBackground(const Looks& l, const VideoCell* cells, int count, uint8_t& attr) {
-    int votes[18] = {};   // backgrounds -1..16
+    int votes[18] = {};  // backgrounds -1..16
     uint8_t example[18] = {};
     for (int i = 0; i < count; ++i) {
         const int bg = l.bg[cells[i].attr];
@@ -628,8 +630,9 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
         const VideoCell* w = RowOf(want, r);
         const VideoCell* h = RowOf(have, r);
         if (changed[r]) {
-            plain[r] = s.unsure[r] ? RowCost(caps, l, w, [](int) { return false; })
-                                   : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
+            plain[r] = s.unsure[r]
+                           ? RowCost(caps, l, w, [](int) { return false; })
+                           : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
         }
     }
     // A guess at the bytes of the shift itself and the pen for the erased rows.
@@ -644,9 +647,10 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
             if (from < 0 || from > last) continue;
             const VideoCell* w = RowOf(want, r);
             const VideoCell* h = RowOf(have, from);
-            if (!s.unsure[from] && haveHash[from] == wantHash[r] && SameRow(h, w)) continue;   // costs nothing
-            moved[r] = s.unsure[from] ? RowCost(caps, l, w, [](int) { return false; })
-                                      : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
+            if (!s.unsure[from] && haveHash[from] == wantHash[r] && SameRow(h, w)) continue;  // costs nothing
+            moved[r] = s.unsure[from]
+                           ? RowCost(caps, l, w, [](int) { return false; })
+                           : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
         }
         // Sums from row 0 of what moving, and erasing, saves.
         int keep[ScreenRows + 1] = {}, wipe[ScreenRows + 1] = {};
@@ -878,18 +882,17 @@ void PaintUpdate(PaintState& s, const TermCaps& caps, const VideoState& video, s
     }
 }
 
-void PaintNotice(PaintState& s, const TermCaps& caps, const char* const text[], int count,
-                 std::string& out) {
+void PaintNotice(PaintState& s, const TermCaps& caps, const char* const text[], int count, std::string& out) {
     Enter(s, caps, out);
     SetVisible(s, caps, 0, out);
     ClearAll(s, caps, out);
-    s.shownValid = false;   // the notice covers whatever was shown
+    s.shownValid = false;  // the notice covers whatever was shown
     const bool cornerScrolls = caps.autoMargin && !caps.eatNewline;
     const int top = s.rows / 2 - 1 > 0 ? s.rows / 2 - 1 : 0;
     for (int i = 0; i < count && top + i < s.rows; ++i) {
         const int row = top + i;
         int room = s.cols;
-        if (cornerScrolls && row == s.rows - 1) --room;   // the last cell would scroll
+        if (cornerScrolls && row == s.rows - 1) --room;  // the last cell would scroll
         const int len = static_cast<int>(std::strlen(text[i]));
         const int shown = len < room ? len : room;
         if (shown <= 0) continue;

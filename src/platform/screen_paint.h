@@ -21,20 +21,20 @@ namespace qs {
 // them in); the others are ready to send, their padding removed.
 struct TermCaps {
     std::string cup, hpa, vpa, cr, cub1, cub, cuf;   // cursor moves
-    std::string clear, ech, el;                       // erasing
+    std::string clear, ech, el;                      // erasing
     std::string sgr0, op, setaf, setab, setf, setb;  // attributes and colours
     std::string bold, dim, rev, smul, invis;
-    std::string smacs, rmacs, acsc, enacs;           // line drawing without UTF-8
-    std::string civis, cnorm, cvvis, ss, se;         // cursor look
+    std::string smacs, rmacs, acsc, enacs;    // line drawing without UTF-8
+    std::string civis, cnorm, cvvis, ss, se;  // cursor look
     std::string smcup, rmam, smam;
     // Moving lines: the scroll region with index and reverse index, and
     // line insert and delete (one line, or a count).
     std::string csr, ind, ri, indn, rin, il1, dl1, il, dl;
-    bool autoMargin = false;   // writing the last column wraps
-    bool eatNewline = false;   // ... but only on the next character (no scroll at the corner)
-    bool backColourErase = false;   // erased cells take the current background (bce)
-    bool utf8 = false;         // the locale is UTF-8: glyphs go out as Unicode
-    int colours = 0;           // 0 (monochrome), 8 or 16
+    bool autoMargin = false;       // writing the last column wraps
+    bool eatNewline = false;       // ... but only on the next character (no scroll at the corner)
+    bool backColourErase = false;  // erased cells take the current background (bce)
+    bool utf8 = false;             // the locale is UTF-8: glyphs go out as Unicode
+    int colours = 0;               // 0 (monochrome), 8 or 16
 };
 
 // How the terminal shows a cell: colour numbers of the terminal (-1 for its
@@ -49,19 +49,19 @@ struct Pen {
 
 // What the terminal is known to show, kept between updates.
 struct PaintState {
-    int rows = ScreenRows;   // the terminal's size
+    int rows = ScreenRows;  // the terminal's size
     int cols = ScreenCols;
     VideoCell shown[ScreenCells];
-    bool shownValid = false;   // false: the next update draws everything
+    bool shownValid = false;  // false: the next update draws everything
     Pen pen;
     bool penKnown = false;
-    bool acsOn = false;        // the line-drawing character set is selected
-    int row = 0;               // the terminal's cursor, 0-based
+    bool acsOn = false;  // the line-drawing character set is selected
+    int row = 0;         // the terminal's cursor, 0-based
     int col = 0;
     bool whereKnown = false;
-    int visible = -1;          // cursor hidden (0), normal (1), very visible (2); -1 unknown
-    int shape = -1;            // DECSCUSR code last sent
-    bool onScreen = true;      // the program's screen is up (false after PaintLeave)
+    int visible = -1;      // cursor hidden (0), normal (1), very visible (2); -1 unknown
+    int shape = -1;        // DECSCUSR code last sent
+    bool onScreen = true;  // the program's screen is up (false after PaintLeave)
     // Rows that lines moved by the terminal's scrolling left erased in a
     // look no cell has: every cell of them is drawn in this update.
     bool unsure[ScreenRows] = {};
@@ -76,8 +76,7 @@ void PaintUpdate(PaintState& s, const TermCaps& caps, const VideoState& video, s
 
 // A notice in place of the screen on a terminal too small for it: the lines
 // centred, each cut to the width, and those below the last row left out.
-void PaintNotice(PaintState& s, const TermCaps& caps, const char* const text[], int count,
-                 std::string& out);
+void PaintNotice(PaintState& s, const TermCaps& caps, const char* const text[], int count, std::string& out);
 
 // Gives the terminal its own cursor and attributes back (before the screen
 // is left), and a terminal without an alternate screen a clear one; the next

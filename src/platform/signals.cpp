@@ -93,7 +93,7 @@ void DrainWake() {
 
 void OnTerminate(int sig) {
     int none = 0;
-    g_term.compare_exchange_strong(none, sig);   // the first one is the one the exit shows
+    g_term.compare_exchange_strong(none, sig);  // the first one is the one the exit shows
     Wake();
 }
 
@@ -217,7 +217,7 @@ void EndBySignal(int sig) {
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
-    std::_Exit(128 + sig);   // a signal whose default action does not end the process
+    std::_Exit(128 + sig);  // a signal whose default action does not end the process
 }
 
 void SetEmergencyHook(EmergencyHook hook) { g_emergency = hook; }
@@ -305,9 +305,9 @@ std::size_t WriteWhileEnding(int fd, const char* bytes, std::size_t len) {
             if (own >= 0) {
                 out = own;
             } else if (errno != ENXIO && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
-                flagsBack = flags;   // no /proc: switched for this write only
+                flagsBack = flags;  // no /proc: switched for this write only
             } else {
-                errno = saved;   // ENXIO: a FIFO nobody reads any more; else no way not to block
+                errno = saved;  // ENXIO: a FIFO nobody reads any more; else no way not to block
                 return 0;
             }
         }
@@ -328,7 +328,7 @@ std::size_t WriteWhileEnding(int fd, const char* bytes, std::size_t len) {
             if (poll(&pfd, 1, left) < 0 && errno != EINTR) break;
             continue;
         }
-        break;   // gone (EPIPE, EIO), or full for good
+        break;  // gone (EPIPE, EIO), or full for good
     }
     if (own >= 0) close(own);
     if (flagsBack >= 0) fcntl(fd, F_SETFL, flagsBack);

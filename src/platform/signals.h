@@ -10,13 +10,13 @@
 namespace qs {
 
 enum class SignalRole {
-    None,        // left at its default action
-    Terminate,   // end through the normal way out, then end by the signal again
-    Fatal,       // the program cannot go on: the terminal is given back from the handler
-    Ignore,      // the failing call reports it instead (EPIPE, EFBIG)
-    Resize,      // the window changed size
-    Suspend,     // Ctrl-Z from the job-control shell
-    Resume,      // continued after a stop
+    None,       // left at its default action
+    Terminate,  // end through the normal way out, then end by the signal again
+    Fatal,      // the program cannot go on: the terminal is given back from the handler
+    Ignore,     // the failing call reports it instead (EPIPE, EFBIG)
+    Resize,     // the window changed size
+    Suspend,    // Ctrl-Z from the job-control shell
+    Resume,     // continued after a stop
 };
 
 struct SignalRule {

@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <clocale>
 #include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <clocale>
 
 #include <cerrno>
 #include <csignal>
@@ -24,8 +24,8 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/keydecode.h"
-#include "platform/signals.h"
 #include "platform/screen_paint.h"
+#include "platform/signals.h"
 #include "platform/speaker.h"
 #include "platform/terminfo_keys.h"
 #include "platform/video.h"
@@ -42,7 +42,7 @@ struct TermState {
     bool active = false;
     termios original{};
     bool haveOriginal = false;
-    termios program{};   // raw keys, no echo, no CR/LF translation
+    termios program{};  // raw keys, no echo, no CR/LF translation
     bool haveProgram = false;
     bool utf8 = false;
     bool colours = false;
@@ -57,7 +57,7 @@ struct TermState {
     bool small = false;
     bool linuxConsole = false;
     bool jobControl = false;
-    bool suspendKey = false;   // Ctrl-Z read as a key
+    bool suspendKey = false;  // Ctrl-Z read as a key
     // Stopped, and the terminal not yet taken up again: it may belong to the
     // shell, so nothing is drawn and no key is read until it is ours.
     bool away = false;
@@ -202,7 +202,7 @@ void WriteOut(const std::string& out) {
             }
             if (blocked && WaitForOutput(fd, -1) < 0) return;
         } else {
-            return;   // the terminal is gone; the key wait notices and ends the program
+            return;  // the terminal is gone; the key wait notices and ends the program
         }
     }
 }
@@ -248,9 +248,7 @@ void TerminalSize(int& rows, int& cols) {
 }
 
 // The size alone, before anything is drawn.
-void CheckSizeQuietly() {
-    TerminalSize(g_t.paint.rows, g_t.paint.cols);
-}
+void CheckSizeQuietly() { TerminalSize(g_t.paint.rows, g_t.paint.cols); }
 
 void CheckSize() {
     int rows, cols;
@@ -312,8 +310,8 @@ bool ReadLocks(LockStates& s) {
 
 void QueueDecoded(const std::vector<DecodedKey>& keys) {
     for (const DecodedKey& k : keys) {
-        if (PendingTermination()) return;   // no beeps for keys that will never act
-        if (g_t.small) continue;   // nothing can be seen: keys would act blind
+        if (PendingTermination()) return;  // no beeps for keys that will never act
+        if (g_t.small) continue;           // nothing can be seen: keys would act blind
         if (k.kind == DecodedKey::Kind::Paste) {
             QueuePastedText(PastedLinesOf(k.text));
             g_t.pending.push_back(Key::Paste);
@@ -326,7 +324,7 @@ void QueueDecoded(const std::vector<DecodedKey>& keys) {
         } else {
             int c = UnicodeToCp437(static_cast<char32_t>(k.value));
             if (c <= 0) {
-                Tone(4096, 1);   // a character code page 437 lacks is refused
+                Tone(4096, 1);  // a character code page 437 lacks is refused
                 continue;
             }
             g_t.pending.push_back(static_cast<KeyCode>(c));
@@ -355,7 +353,7 @@ KeyCode TerminalReadKey() {
             g_t.pending.pop_front();
             return k;
         }
-        const bool suspendSignal = TakeSuspend();   // both taken: one stop for the two
+        const bool suspendSignal = TakeSuspend();  // both taken: one stop for the two
         if (std::exchange(g_t.suspendKey, false) || suspendSignal) {
             Suspend();
             continue;
@@ -534,8 +532,7 @@ void EnterProgramScreen(bool colours) {
     g_t.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
 
     // Colours as curses would have them: a count of them, and a way to set both.
-    const bool hasColours = tigetnum(const_cast<char*>("colors")) >= 0 &&
-                            tigetnum(const_cast<char*>("pairs")) >= 0 &&
+    const bool hasColours = tigetnum(const_cast<char*>("colors")) >= 0 && tigetnum(const_cast<char*>("pairs")) >= 0 &&
                             ((Cap("setaf") && Cap("setab")) || (Cap("setf") && Cap("setb")) || Cap("scp"));
     g_t.colours = hasColours && colours;
     LoadCaps(g_t.caps, g_t.utf8, g_t.colours);
@@ -698,7 +695,7 @@ int WaitForAnyKeyRaw() {
         if (events == 0) continue;
         const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        break;   // a key, or the terminal gone
+        break;  // a key, or the terminal gone
     }
     // Swallow the rest of an escape sequence so it does not reach the shell.
     pollfd pfd{STDIN_FILENO, POLLIN, 0};

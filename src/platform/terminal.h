@@ -13,7 +13,7 @@ namespace qs {
 // Thrown out of the key wait when the terminal went away or a termination
 // signal arrived, so the program unwinds and ends cleanly.
 struct TerminalGone {
-    int signal = 0;   // the signal that ended us, or 0 when the terminal vanished
+    int signal = 0;  // the signal that ended us, or 0 when the terminal vanished
 };
 
 // Both standard input and standard output are terminals.

@@ -58,7 +58,7 @@ void AddCap(std::vector<KeySequence>& table, const char* name, KeyCode key) {
     table.push_back({std::string(s), key});
 }
 
-KeyCode FunctionKey(int n) {   // 1..12
+KeyCode FunctionKey(int n) {  // 1..12
     return n <= 10 ? static_cast<KeyCode>(Key::F1 - (n - 1)) : n == 11 ? Key::F11 : Key::F12;
 }
 
@@ -75,11 +75,10 @@ std::vector<KeySequence> BuildTerminfoKeyTable() {
     // Linux console and rxvt has F13-F20, which Shift-F3 to Shift-F10 send.
     const char* f13 = FindCap("kf13");
     if (f13 != nullptr && std::strchr(f13, ';') != nullptr) {
-        constexpr int rowModifier[] = {2, 5, 6, 3};   // Shift, Ctrl, Ctrl-Shift, Alt
+        constexpr int rowModifier[] = {2, 5, 6, 3};  // Shift, Ctrl, Ctrl-Shift, Alt
         for (int n = 13; n <= 60; ++n) {
             const std::string name = "kf" + std::to_string(n);
-            const KeyCode key =
-                ApplyKeyModifier(FunctionKey((n - 1) % 12 + 1), rowModifier[(n - 13) / 12]);
+            const KeyCode key = ApplyKeyModifier(FunctionKey((n - 1) % 12 + 1), rowModifier[(n - 13) / 12]);
             AddCap(table, name.c_str(), key);
         }
     } else {

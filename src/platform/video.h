@@ -16,10 +16,10 @@ struct VideoCell {
 };
 
 struct CursorState {
-    int row = 1;          // 1-based
+    int row = 1;  // 1-based
     int col = 1;
     bool visible = false;
-    int firstLine = 6;    // scan lines of an 8-line cell: 6-7 underline, 4-7 half block
+    int firstLine = 6;  // scan lines of an 8-line cell: 6-7 underline, 4-7 half block
     int lastLine = 7;
 };
 

@@ -11,8 +11,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-int JumpToLabel(const std::vector<ScriptLine>& lines, int current, std::string_view value,
-                bool fromStart) {
+int JumpToLabel(const std::vector<ScriptLine>& lines, int current, std::string_view value, bool fromStart) {
     const LabelJump jump = FindLabelTarget(lines, current, value, fromStart);
     switch (jump.kind) {
         case LabelJumpKind::NotALabel: MessageBox("This is NOT a valid Label", Quoted(value)); break;

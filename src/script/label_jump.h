@@ -9,7 +9,6 @@ namespace qs {
 
 // FindLabelTarget with its messages; returns the new current line (the old
 // one when nothing was found).
-int JumpToLabel(const std::vector<ScriptLine>& lines, int current, std::string_view value,
-                bool fromStart);
+int JumpToLabel(const std::vector<ScriptLine>& lines, int current, std::string_view value, bool fromStart);
 
 }  // namespace qs

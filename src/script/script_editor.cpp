@@ -4,6 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "model/line_fields.h"
+#include "model/paths.h"
+#include "model/text.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
@@ -15,11 +18,8 @@
 #include "ui/listwin.h"
 #include "ui/map_window.h"
 #include "ui/msgbox.h"
-#include "model/line_fields.h"
-#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/text.h"
 
 namespace qs {
 
@@ -39,7 +39,8 @@ constexpr int NoHolder = -1;
 int FileHolder(const ScriptSession& session, const std::string& name) {
     std::string found = name;
     const ScriptSettings& settings = session.settings;
-    FindFile(found, IfNotFound::UnderProgramDir, settings.programDir, settings.scriptPath);   // a new file: where it would go
+    FindFile(found, IfNotFound::UnderProgramDir, settings.programDir,
+             settings.scriptPath);  // a new file: where it would go
     const std::string key = SameFileKey(found);
     for (int n = 1; n <= session.level; ++n)
         if (SameFileKey(session.levels[static_cast<size_t>(n)].fileName) == key) return n;
@@ -71,8 +72,8 @@ bool ReportOpening(const EditLevel& level) {
     // them back as text.
     if (!r.notText.empty() && !ConfirmOpenNoText(level.fileName, r.notText, "script")) return false;
     if (r.outcome == ScriptReadOutcome::TooLong)
-        MessageBox(" " + std::to_string(r.fileLines) + " lines: only lines 1 to " +
-                       std::to_string(MaxScriptLines) + " can be edited.",
+        MessageBox(" " + std::to_string(r.fileLines) + " lines: only lines 1 to " + std::to_string(MaxScriptLines) +
+                       " can be edited.",
                    " The lines after them are kept and written back unchanged.");
     if (r.bareLf)
         MessageBox(" Some lines of this file end in LF alone; they need CR LF ends.",
@@ -82,8 +83,7 @@ bool ReportOpening(const EditLevel& level) {
 
 bool SaveLevel(EditLevel& level) {
     // Someone else's change since reading is not overwritten without asking.
-    if (ChangedSince(level.fileName, level.stamp) && !ConfirmOverwriteChanged(level.fileName))
-        return false;
+    if (ChangedSince(level.fileName, level.stamp) && !ConfirmOverwriteChanged(level.fileName)) return false;
     const WriteResult w = WriteScript(level.fileName, level.buffer);
     if (w.ok && !w.notice.empty()) MessageBox(" Saved " + level.fileName, " " + w.notice + ".");
     if (w.ok) {
@@ -139,11 +139,14 @@ void Draw(const ScriptSession& session, EditLevel& level, RedrawMode mode) {
 
 bool IsMovement(KeyCode key) {
     switch (key) {
-        case Key::Enter: case Key::Tab: case Key::Down: case Key::ShiftTab: case Key::Up:
-        case Key::PgUp: case Key::PgDn:
-            return true;
-        default:
-            return false;
+        case Key::Enter:
+        case Key::Tab:
+        case Key::Down:
+        case Key::ShiftTab:
+        case Key::Up:
+        case Key::PgUp:
+        case Key::PgDn: return true;
+        default: return false;
     }
 }
 
@@ -253,8 +256,7 @@ void FollowField(ScriptSession& session, EditLevel& level, const FieldView& view
     std::string value = ShownValueTrimmed(level.edit, view.record);
     if (!value.empty() && value[0] == '[') {
         const int from = level.current;
-        level.current = JumpToLabel(level.buffer.lines, level.current, value,
-                                    session.settings.searchLabelsFromStart);
+        level.current = JumpToLabel(level.buffer.lines, level.current, value, session.settings.searchLabelsFromStart);
         if (level.current != from) level.back.push_back({from, level.cursor});
         return;
     }
@@ -291,7 +293,7 @@ void InsertLine(EditLevel& level, bool repeat) {
     add.kind = LineChange::Kind::Insert;
     add.index = static_cast<size_t>(level.current);
     add.line = repeat ? lines[static_cast<size_t>(level.current - 1)] : ScriptLine{};
-    add.line.firstEnd = add.line.secondEnd = LineEnding::CrLf;   // a new line, however the copied one ended
+    add.line.firstEnd = add.line.secondEnd = LineEnding::CrLf;  // a new line, however the copied one ended
     Remember(level, Apply(level, std::move(add)));
     level.displayed = -1;
     ++level.current;
@@ -349,7 +351,8 @@ void MoveLine(const ScriptSession& session, EditLevel& level, int step) {
     const int to = level.current + step;
     if (to < 1 || to > count) {
         Beep();
-        ShowNotice(step < 0 ? "This is the first line; it cannot move up." : "This is the last line; it cannot move down.");
+        ShowNotice(step < 0 ? "This is the first line; it cannot move up."
+                            : "This is the last line; it cannot move down.");
         return;
     }
     const bool fromStart = session.settings.searchLabelsFromStart;
@@ -369,7 +372,8 @@ void MoveLine(const ScriptSession& session, EditLevel& level, int step) {
     level.displayed = -1;
     const int lost = jumpsBefore - JumpsFound(level, fromStart);
     if (lost > 0)
-        ShowNotice(std::to_string(lost) + (lost == 1 ? " jump no longer finds its label" : " jumps no longer find their labels") +
+        ShowNotice(std::to_string(lost) +
+                   (lost == 1 ? " jump no longer finds its label" : " jumps no longer find their labels") +
                    " (a label is looked for below its jump): Alt-Z takes the move back.");
 }
 
@@ -400,8 +404,8 @@ bool PutLines(EditLevel& level, int after, std::vector<ScriptLine> lines) {
     if (lines.empty() || lines.size() > room) {
         Beep();
         ShowNotice(lines.empty() ? "The clipboard is empty: Alt-C or Alt-X puts a line on it."
-                                 : "A script holds at most " + std::to_string(MaxScriptLines) + " lines: " +
-                                       std::to_string(lines.size()) + " do not fit here.");
+                                 : "A script holds at most " + std::to_string(MaxScriptLines) +
+                                       " lines: " + std::to_string(lines.size()) + " do not fit here.");
         return false;
     }
     StepGroup g(level);
@@ -414,7 +418,7 @@ bool PutLines(EditLevel& level, int after, std::vector<ScriptLine> lines) {
         --at;
     }
     for (ScriptLine& line : lines) {
-        line.firstEnd = line.secondEnd = LineEnding::CrLf;   // new lines of this file
+        line.firstEnd = line.secondEnd = LineEnding::CrLf;  // new lines of this file
         LineChange add;
         add.kind = LineChange::Kind::Insert;
         add.index = static_cast<size_t>(at++);
@@ -435,7 +439,8 @@ void OfferPastedLines(EditLevel& level, int after) {
     lines.reserve(pasted.size());
     for (const std::string& text : pasted) lines.push_back({"#" + text.substr(0, FreeTextWidth), ""});
     if (lines.empty() || (lines.size() == 1 && pasted[0].empty())) return;
-    const std::string title = std::to_string(lines.size()) + (lines.size() == 1 ? " line was pasted" : " lines were pasted");
+    const std::string title = std::to_string(lines.size()) +
+                              (lines.size() == 1 ? " line was pasted" : " lines were pasted");
     const std::string question = "Insert as \"# = Comment Display\" lines, one a pasted line ";
     if (PromptBox(17, 1, 23, 80, 3, title, 3, question, "Y") != "Y") return;
     PutLines(level, after, std::move(lines));
@@ -552,8 +557,9 @@ void LineList(const ScriptSession& session, EditLevel& level) {
         }
         const std::string title = narrowed ? FitName("Lines holding \"", session.findText, "\"", ListTitleWidth)
                                            : FitName("Lines of ", Shown(level.fileName), "", ListTitleWidth);
-        const std::string keys = session.findText.empty() ? "Enter=Go to the line  Esc=Back   * changed  + new"
-                                                          : "Enter=Go  Esc=Back  Alt-F=Lines found/all  * changed + new";
+        const std::string keys = session.findText.empty()
+                                     ? "Enter=Go to the line  Esc=Back   * changed  + new"
+                                     : "Enter=Go  Esc=Back  Alt-F=Lines found/all  * changed + new";
         const ListChoice c = ListWindow(title, rows, start, true, keys, {ScriptKey::Find, ScriptKey::List, Key::Paste});
         if (c.key == ScriptKey::Find && !session.findText.empty()) {
             narrowed = !narrowed;
@@ -591,10 +597,9 @@ ScriptMap MapOfSession(const ScriptSession& session, const OpenLevelLines& open,
             if (h == host) return &lines;
         return nullptr;
     };
-    return session.settings.config
-               ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
-               : MapScript(session.levels[1].fileName, session.settings.scriptPath,
-                           session.settings.searchLabelsFromStart, sources);
+    return session.settings.config ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
+                                   : MapScript(session.levels[1].fileName, session.settings.scriptPath,
+                                               session.settings.searchLabelsFromStart, sources);
 }
 
 // The map of the scripts: Enter on a script opens it in the next level, as
@@ -660,10 +665,9 @@ void FindEverywhere(ScriptSession& session, EditLevel& level) {
         longest = std::max(longest, f.text.size());
         longestName = std::max(longestName, Shown(f.script).size());
     }
-    constexpr int AtWidth = 12;   // "  line 99:  "
+    constexpr int AtWidth = 12;  // "  line 99:  "
     constexpr int Room = ListRowWidth - AtWidth;
-    const int nameRoom =
-        std::min(static_cast<int>(longestName), std::max(Room / 2, Room - static_cast<int>(longest)));
+    const int nameRoom = std::min(static_cast<int>(longestName), std::max(Room / 2, Room - static_cast<int>(longest)));
     const std::string here = HostPath(level.fileName);
     std::vector<ListRow> rows;
     int start = 0;
@@ -674,12 +678,13 @@ void FindEverywhere(ScriptSession& session, EditLevel& level) {
         const std::string at = "  line " + number + ":  ";
         std::string name = FitName("", Shown(f.script), "", nameRoom);
         name.resize(static_cast<size_t>(nameRoom), ' ');
-        rows.push_back({name + at + f.text,
-                        f.host == here ? -1 : Color(ColorRole::Window)});
-        if (f.host == session.foundHost && f.line == session.foundLine) start = static_cast<int>(i + 1) % static_cast<int>(found.size());
+        rows.push_back({name + at + f.text, f.host == here ? -1 : Color(ColorRole::Window)});
+        if (f.host == session.foundHost && f.line == session.foundLine)
+            start = static_cast<int>(i + 1) % static_cast<int>(found.size());
     }
-    const ListChoice c = ListWindow(FitName("Lines holding \"", text, "\" in the scripts " + where, ListTitleWidth), rows,
-                                    start, true, "Enter=Go to the line (another script opens in the next level)  Esc=Back");
+    const ListChoice c = ListWindow(FitName("Lines holding \"", text, "\" in the scripts " + where, ListTitleWidth),
+                                    rows, start, true,
+                                    "Enter=Go to the line (another script opens in the next level)  Esc=Back");
     if (c.index < 0) return;
     const FoundLine f = found[static_cast<size_t>(c.index)];
     session.foundHost = f.host;
@@ -710,9 +715,8 @@ void FindEverywhere(ScriptSession& session, EditLevel& level) {
 void Find(ScriptSession& session, EditLevel& level, bool ask) {
     if (ask || session.findText.empty()) {
         const int scope = AskChoice(" Find ", "Look for a text in:",
-                                    {"This script", session.settings.config
-                                                        ? "Every script the configuration reaches"
-                                                        : "Every script that level 1 reaches"});
+                                    {"This script", session.settings.config ? "Every script the configuration reaches"
+                                                                            : "Every script that level 1 reaches"});
         if (scope < 0) return;
         std::string text = session.findText;
         if (!AskText(" Find ", "Text to find in the lines (any case):", text) || text.empty()) return;
@@ -775,7 +779,7 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
     // A long path gives way in its middle to the line it names, the same in
     // every row, down to half the room it shares with the line's summary; a
     // summary longer than the rest is cut at the end.
-    constexpr int LeadWidth = 9, AtWidth = 12;   // "Level 1  ", "  line 99:  "
+    constexpr int LeadWidth = 9, AtWidth = 12;  // "Level 1  ", "  line 99:  "
     constexpr int Room = ListRowWidth - LeadWidth - AtWidth;
     const int pathRoom = std::max(Room / 2, Room - static_cast<int>(longestSummary));
     std::vector<ListRow> rows;
@@ -785,8 +789,9 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
         const std::string lead = "Level " + std::to_string(u.level) + "  ";
         const std::string at = "  line " + number + ":  ";
         const int width = pathRoom + static_cast<int>(lead.size() + at.size());
-        rows.push_back({FitName(lead, Shown(session.levels[static_cast<size_t>(u.level)].fileName), at, width) + u.summary,
-                        u.level == session.level ? -1 : Color(ColorRole::Window)});
+        rows.push_back(
+            {FitName(lead, Shown(session.levels[static_cast<size_t>(u.level)].fileName), at, width) + u.summary,
+             u.level == session.level ? -1 : Color(ColorRole::Window)});
     }
     const std::string title = label ? FitName("Lines that jump to [", what, "]", ListTitleWidth)
                                     : FitName("Lines that run ", what, "", ListTitleWidth);
@@ -1225,8 +1230,8 @@ bool HeldByRename(ScriptSession& session, const std::string& name) {
 // form (a new line type or input type): it is drawn anew before the key that
 // ended the visit acts, and the cursor stays on the field where it was
 // pressed, so that the key acts from there.
-bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const FieldView& view,
-                 int flags, KeyCode& last) {
+bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const FieldView& view, int flags,
+                 KeyCode& last) {
     LineRecord& edit = level.edit;
     const FormDef form = FormOf(edit);
 
@@ -1245,7 +1250,7 @@ bool VisitRecord(ScriptSession& session, EditLevel& level, int record, const Fie
     }
     const bool choice = formRecord && IsChoiceFlags(view.flags);
     visit.keyBarContext = !visit.text.empty() && visit.text[0] == '[' ? KeyBarContext::ScriptLabel
-                                                                    : KeyBarContext::ScriptField;
+                                                                      : KeyBarContext::ScriptField;
     if (choice) {
         visit.choiceSelector = ChoiceSelectorOf(view.flags);
         visit.choiceValue = ChoiceValue(edit, record);
@@ -1403,8 +1408,7 @@ bool LevelChanged(const EditLevel& level) { return level.buffer.lines != level.l
 
 ScriptBuffer LevelWithShownLine(const EditLevel& level, const FieldInProgress* field) {
     ScriptBuffer buffer = level.buffer;
-    if (level.displayed != level.current || level.current < 1 ||
-        level.current > static_cast<int>(buffer.lines.size()))
+    if (level.displayed != level.current || level.current < 1 || level.current > static_cast<int>(buffer.lines.size()))
         return buffer;
     LineRecord edit = level.edit;
     if (field && field->active && field->store && field->Changed()) {

@@ -9,18 +9,17 @@
 
 #include "model/line_record.h"
 #include "model/rename_plan.h"
-#include "platform/keydecode.h"
 #include "model/script_file.h"
 #include "model/script_views.h"
-#include "ui/formfield.h"
 #include "model/tables.h"
+#include "platform/keydecode.h"
+#include "ui/formfield.h"
 
 namespace qs {
 
 constexpr int MaxEditLevels = 5;
 // The memory a level's undo history may hold; past it the oldest steps go.
 constexpr size_t MaxHistoryBytes = size_t{8} << 20;
-
 
 // Where the cursor of a line stands, counted from the form's first record:
 // the line type field and the free text (a place without input on a type
@@ -39,9 +38,9 @@ enum class RedrawMode : int { Fresh = 2, TypeChanged = 1, Return = 0, InputTypeC
 // the line concerned is kept, so a long session's history stays small.
 struct LineChange {
     enum class Kind : uint8_t { Replace, Insert, Remove } kind = Kind::Replace;
-    size_t index = 0;     // 0-based place of the line
-    ScriptLine line;      // Replace: the line to put back; Insert: the line to insert
-    int origin = 0;       // Insert: where that line came from
+    size_t index = 0;  // 0-based place of the line
+    ScriptLine line;   // Replace: the line to put back; Insert: the line to insert
+    int origin = 0;    // Insert: where that line came from
     // Steps of one change that undo and redo together (a move, a put): the
     // same number, not 0, on each of them.
     uint32_t group = 0;
@@ -63,35 +62,35 @@ struct ScriptChangesMemo {
 };
 
 struct EditLevel {
-    std::string fileName;             // as ReadScript left it
+    std::string fileName;  // as ReadScript left it
     ScriptBuffer buffer;
-    std::vector<ScriptLine> linesAsRead;   // what "changed" is measured against
-    LineOrigins origins;              // which line of the file each line was read as (0: new)
-    std::vector<LineChange> undo;     // what puts each change back, the latest last
-    std::vector<LineChange> redo;     // what puts back what undo took back
-    size_t historyBytes = 0;          // the memory undo and redo hold (HistoryBytesOf)
-    bool historyCut = false;          // the oldest steps have been let go once
-    uint32_t lastGroup = 0;           // the group number the last change of several steps took
-    std::vector<JumpOrigin> back;     // where the jumps of this level came from
+    std::vector<ScriptLine> linesAsRead;  // what "changed" is measured against
+    LineOrigins origins;                  // which line of the file each line was read as (0: new)
+    std::vector<LineChange> undo;         // what puts each change back, the latest last
+    std::vector<LineChange> redo;         // what puts back what undo took back
+    size_t historyBytes = 0;              // the memory undo and redo hold (HistoryBytesOf)
+    bool historyCut = false;              // the oldest steps have been let go once
+    uint32_t lastGroup = 0;               // the group number the last change of several steps took
+    std::vector<JumpOrigin> back;         // where the jumps of this level came from
     std::optional<int> cursorAfterDraw;   // the cursor the next drawing of the line restores
     ScriptReadResult read;
-    FileStamp stamp;                  // the file as it was read, to notice others' changes
-    int current = 1;                  // the line being shown
-    int displayed = -1;               // the line whose form is on screen; -1: draw again
-    int cursor = 0;                   // a record of the form, or a LinePlace before them
-    LineRecord edit;                  // the line being edited
-    LineFactsMemo facts;              // what the line list and the uses show of each line
-    ScriptChangesMemo changes;        // what a save would change, as last worked out
+    FileStamp stamp;            // the file as it was read, to notice others' changes
+    int current = 1;            // the line being shown
+    int displayed = -1;         // the line whose form is on screen; -1: draw again
+    int cursor = 0;             // a record of the form, or a LinePlace before them
+    LineRecord edit;            // the line being edited
+    LineFactsMemo facts;        // what the line list and the uses show of each line
+    ScriptChangesMemo changes;  // what a save would change, as last worked out
 };
 
 // A script a rename changed that no level holds: its lines live here until
 // the rename is saved or taken back.
 struct RenamedFile {
-    std::string name;        // as the look-up found it
+    std::string name;  // as the look-up found it
     std::string host;
     ScriptBuffer asRead;
     ScriptBuffer now;
-    FileStamp stamp;         // the file as it was read, to notice others' changes
+    FileStamp stamp;  // the file as it was read, to notice others' changes
     bool written = false;
 };
 
@@ -100,14 +99,14 @@ struct RenamedFile {
 // leaving that level unsaved takes it back, and saving that level writes
 // every file it changed. One at a time: a second waits until it is saved.
 struct PendingRename {
-    bool made = false;        // made, neither saved whole nor left unsaved
-    bool takenBack = false;   // undone; redo makes it again
-    bool partlySaved = false; // a save wrote some of its files but not all
-    int level = 0;            // where it was made
-    uint32_t group = 0;       // its undo step there
+    bool made = false;         // made, neither saved whole nor left unsaved
+    bool takenBack = false;    // undone; redo makes it again
+    bool partlySaved = false;  // a save wrote some of its files but not all
+    int level = 0;             // where it was made
+    uint32_t group = 0;        // its undo step there
     ScriptRenamePlan plan;
-    std::vector<RenamedFile> files;        // the scripts it changed that no level holds
-    std::vector<std::string> writtenHosts; // open levels' files a save wrote already
+    std::vector<RenamedFile> files;         // the scripts it changed that no level holds
+    std::vector<std::string> writtenHosts;  // open levels' files a save wrote already
     bool configWritten = false;
     bool fileRenamed = false;
 };
@@ -116,17 +115,17 @@ struct PendingRename {
 // settings. Owned by whoever runs the editor, for as long as it runs, so
 // that an end from outside finds what to rescue.
 struct ScriptSession {
-    int level = 0;                    // 0 while no script is open
-    std::array<EditLevel, MaxEditLevels + 1> levels;   // [1..5]
+    int level = 0;                                    // 0 while no script is open
+    std::array<EditLevel, MaxEditLevels + 1> levels;  // [1..5]
     ScriptSettings settings;
-    FieldInProgress field;            // the field being edited in the innermost level
-    std::string findText;             // what the last find looked for
-    bool findEverywhere = false;      // ... and whether in every script the configuration reaches
-    std::string foundHost;            // the line the wider find went to last (its script's host path)
+    FieldInProgress field;        // the field being edited in the innermost level
+    std::string findText;         // what the last find looked for
+    bool findEverywhere = false;  // ... and whether in every script the configuration reaches
+    std::string foundHost;        // the line the wider find went to last (its script's host path)
     int foundLine = 0;
-    int openAtLine = 0;               // the line the next level opened starts on (0: line 1)
-    std::vector<ScriptLine> clipboard;   // lines cut or copied, to be put in any level
-    PendingRename rename;             // a rename of a script not yet saved
+    int openAtLine = 0;                 // the line the next level opened starts on (0: line 1)
+    std::vector<ScriptLine> clipboard;  // lines cut or copied, to be put in any level
+    PendingRename rename;               // a rename of a script not yet saved
 };
 
 // The keys that work on the whole script (none of them has a meaning in the

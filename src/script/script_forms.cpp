@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "model/cnf_file.h"
+#include "model/text.h"
 #include "ui/helpwin.h"
 #include "ui/screen.h"
-#include "model/text.h"
 
 namespace qs {
 
@@ -35,8 +35,7 @@ void ShowFieldValue(const LineRecord& edit, const FieldView& view, int attr) {
 }
 
 void ShowFreeText(const LineRecord& edit, int attr) {
-    PrintAt(6, 3, ShownValue(edit.freeText.substr(0, FreeTextWidth), FreeTextWidth, FreeTextOverflows(edit)),
-            attr);
+    PrintAt(6, 3, ShownValue(edit.freeText.substr(0, FreeTextWidth), FreeTextWidth, FreeTextOverflows(edit)), attr);
 }
 
 void ShowLineValueDisplay(const LineRecord& edit, const FieldView& display) {
@@ -71,12 +70,10 @@ void ShowLineForm(const LineRecord& edit, int current, int count, const ConfigRe
                 PrintLines(p.label, row, view.col, Color(ColorRole::Label));
                 break;
             }
-            case PlaceKind::Display:
-                ShowLineValueDisplay(edit, view);
-                break;
+            case PlaceKind::Display: ShowLineValueDisplay(edit, view); break;
             case PlaceKind::Label:
             case PlaceKind::Value:
-                if (view.row <= 0) break;   // a hidden place or a placeholder
+                if (view.row <= 0) break;  // a hidden place or a placeholder
                 PrintAt(view.row, view.col, p.label, -1);
                 if (p.kind == PlaceKind::Label) break;
                 ShowFieldValue(edit, view, Color(ColorRole::Value));

@@ -1,8 +1,8 @@
 // A script line being edited, drawn as the form of its type.
 #pragma once
 #include "model/line_record.h"
-#include "ui/fieldedit.h"
 #include "model/tables.h"
+#include "ui/fieldedit.h"
 
 namespace qs {
 

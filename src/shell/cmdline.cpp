@@ -12,8 +12,7 @@ namespace {
 
 bool EndsWithSwitch(const std::string& upper, const char* sw, size_t& cut) {
     std::string s(sw);
-    if (upper.size() < s.size() || upper.compare(upper.size() - s.size(), s.size(), s) != 0)
-        return false;
+    if (upper.size() < s.size() || upper.compare(upper.size() - s.size(), s.size(), s) != 0) return false;
     cut = upper.size() - s.size();
     return true;
 }
@@ -125,9 +124,7 @@ std::string UsageText() {
            "program's directory and the directory of the qsedit binary.\n";
 }
 
-bool WantTerminalColours(const CommandLine& cl, const char* noColor) {
-    return cl.colour || !(noColor && *noColor);
-}
+bool WantTerminalColours(const CommandLine& cl, const char* noColor) { return cl.colour || !(noColor && *noColor); }
 
 bool MonoModeFor(const CommandLine& cl, bool terminalColours) {
     if (cl.colour) return false;

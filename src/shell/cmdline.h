@@ -13,13 +13,13 @@ namespace qs {
 constexpr std::size_t MaxCommandLineName = MaxNameLength;
 
 struct CommandLine {
-    std::string name;        // the first word that is not a switch, leading blanks dropped
-    bool mono = false;       // /MONO seen
-    bool colour = false;     // /COLOR seen (wins over /MONO and NO_COLOR)
-    bool help = false;       // --help
-    bool version = false;    // --version
-    std::string error;       // a reason to refuse the command line
-    bool usage = false;      // the error is a misuse: the usage goes with it
+    std::string name;      // the first word that is not a switch, leading blanks dropped
+    bool mono = false;     // /MONO seen
+    bool colour = false;   // /COLOR seen (wins over /MONO and NO_COLOR)
+    bool help = false;     // --help
+    bool version = false;  // --version
+    std::string error;     // a reason to refuse the command line
+    bool usage = false;    // the error is a misuse: the usage goes with it
 };
 
 // "--help", "-h" and "--version" are options; any other word beginning with

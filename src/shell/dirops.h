@@ -34,8 +34,8 @@ void ClearDosFailure();
 // One entry of the list: the text shown and the name it stands for, which
 // may be longer than the entry and is what gets opened when it is chosen.
 struct FileEntry {
-    std::string shown;   // exactly EntryWidth bytes
-    std::string name;    // the real name
+    std::string shown;  // exactly EntryWidth bytes
+    std::string name;   // the real name
 };
 using EntryList = std::vector<FileEntry>;
 

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "model/cnf_state.h"
+#include "model/paths.h"
+#include "model/text.h"
 #include "platform/cp437.h"
 #include "shell/dirops.h"
 #include "shell/shell_state.h"
 #include "ui/keys.h"
 #include "ui/msgbox.h"
-#include "model/paths.h"
 #include "ui/screen.h"
-#include "model/text.h"
 
 namespace qs {
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr int VisibleRows = 7;
 constexpr int VisibleCols = 5;
-constexpr int Visible = VisibleRows * VisibleCols;   // also what PgUp and PgDn move
+constexpr int Visible = VisibleRows * VisibleCols;  // also what PgUp and PgDn move
 
 // The rows under the list end where its box does.
 constexpr int RowEnd = 77;
@@ -61,7 +61,8 @@ void DrawEntries(const EntryList& list, int top, int current) {
             int e = top + VisibleRows * c + r;
             int row = 10 + r, col = 8 + 14 * c;
             if (e <= n)
-                PrintAt(row, col, list[static_cast<size_t>(e - 1)].shown, e == current ? Color(ColorRole::MenuBar) : Color(ColorRole::MenuItem));
+                PrintAt(row, col, list[static_cast<size_t>(e - 1)].shown,
+                        e == current ? Color(ColorRole::MenuBar) : Color(ColorRole::MenuItem));
             else
                 PrintAt(row, col, std::string(EntryWidth, ' '), Color(ColorRole::MenuItem));
         }
@@ -83,9 +84,7 @@ int LastPageTop(int n) {
     return 1 + (n - Visible + VisibleRows - 1) / VisibleRows * VisibleRows;
 }
 
-unsigned char FoldCase(int c) {
-    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-}
+unsigned char FoldCase(int c) { return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
 // A typed character moves the bar to the next entry beginning with it,
 // going round past the last; 0 when there is none.
@@ -136,8 +135,10 @@ KeyCode FileListWindow(const EntryList& list, int& chosen) {
             top = top - Visible < 1 ? 1 : top - Visible;
         } else if (IsTypedCharacter(key)) {
             const int next = NextStartingWith(list, current, key);
-            if (next == 0) Beep();
-            else current = next;
+            if (next == 0)
+                Beep();
+            else
+                current = next;
         } else {
             return key;
         }

@@ -10,4 +10,4 @@ namespace qs {
 // subdirectories and the drives, starting at `from`; true when a file was
 // chosen (name set, and `from` moved to its directory for the next time).
 bool FileSelect(BrowsePlace& from, std::string& name, std::string_view pattern);
-}
+}  // namespace qs

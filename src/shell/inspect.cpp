@@ -9,16 +9,16 @@
 #include <span>
 
 #include "model/cnf_file.h"
-#include "platform/cp437.h"
-#include "platform/dosfs.h"
 #include "model/field_rules.h"
 #include "model/labels.h"
 #include "model/line_fields.h"
 #include "model/line_record.h"
-#include "model/script_file.h"
 #include "model/paths.h"
+#include "model/script_file.h"
 #include "model/tables.h"
 #include "model/text.h"
+#include "platform/cp437.h"
+#include "platform/dosfs.h"
 
 namespace qs {
 
@@ -89,8 +89,9 @@ void ReportLeftBackups(Finding& say, const std::string& file, const std::string&
     for (const std::string& backup : host.empty() ? LeftBackupsOf(resolved) : LeftBackupsBeside(host)) {
         const std::string name = "\"" + HostTextForMessage(backup.substr(backup.rfind('/') + 1)) + "\"";
         if (backup.ends_with(".qsbak"))
-            say.Say(file, 0, false, "a save that did not finish left its backup " + name +
-                                        " beside it; the file may not be whole (open it in the editor to restore it)");
+            say.Say(file, 0, false,
+                    "a save that did not finish left its backup " + name +
+                        " beside it; the file may not be whole (open it in the editor to restore it)");
         else
             say.Say(file, 0, false, "an earlier backup " + name + " of an interrupted save is still beside it");
     }
@@ -109,8 +110,8 @@ int CnfLineOfField(int field) {
 }
 
 struct PendingScript {
-    std::string name;   // as FindFile resolved it
-    std::string host;   // the file's host path, which makes every script checked once
+    std::string name;  // as FindFile resolved it
+    std::string host;  // the file's host path, which makes every script checked once
     ScriptBuffer buffer;
     ScriptReadResult read;
 };
@@ -121,8 +122,8 @@ struct CheckRun {
     bool fromStart = false;
     std::set<std::string> seen;
     std::deque<PendingScript> queue;
-    std::string scriptPath = {};   // the configuration's "Path for Script Files:"
-    std::string programDir = {};   // the second place a name is looked for
+    std::string scriptPath = {};  // the configuration's "Path for Script Files:"
+    std::string programDir = {};  // the second place a name is looked for
 };
 
 // A script name as F2 would follow it: missing is an error where it is
@@ -183,7 +184,7 @@ void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int l
             run.finding.Say(file, line, true, Quoted(value) + " is not a valid label: it does not end in \"]\"");
             break;
         case LabelJumpKind::NotFound:
-            if (jump.shown == "$")   // skipping always runs forward
+            if (jump.shown == "$")  // skipping always runs forward
                 run.finding.Say(file, line, true,
                                 Utf8(value) + " has no \"$\" line below this line to stop the skipping");
             else
@@ -191,8 +192,7 @@ void CheckScriptValue(CheckRun& run, const std::vector<ScriptLine>& lines, int l
             break;
         case LabelJumpKind::Stop:
         case LabelJumpKind::End:
-        case LabelJumpKind::Found:
-            break;
+        case LabelJumpKind::Found: break;
     }
 }
 
@@ -207,7 +207,8 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
         return;
     }
     // The editor asks before it opens such a file.
-    if (!script.read.notText.empty()) say.Say(file, 0, false, "the file does not look like text: " + script.read.notText);
+    if (!script.read.notText.empty())
+        say.Say(file, 0, false, "the file does not look like text: " + script.read.notText);
     const std::vector<ScriptLine>& lines = script.buffer.lines;
     int textLine = 1;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -225,7 +226,8 @@ void CheckScript(CheckRun& run, const PendingScript& script) {
 
         const LineRecord edit = OpenLine(line);
         if (LineTypeIndex(line.first) == 0 && !line.first.empty())
-            say.Say(file, firstText, false, Quoted(line.first.substr(0, 1)) + " is not a line type; the line is undefined");
+            say.Say(file, firstText, false,
+                    Quoted(line.first.substr(0, 1)) + " is not a line type; the line is undefined");
         if (edit.form == 24) {
             if (line.second.empty())
                 say.Say(file, secondText, false, "the question has no input type");
@@ -281,7 +283,7 @@ void AppendVisible(std::string& out, std::string_view bytes) {
     size_t from = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<uint8_t>(bytes[i]);
-        if (b >= 0x20 && b < 0x7F) continue;   // the same character in both
+        if (b >= 0x20 && b < 0x7F) continue;  // the same character in both
         out.append(bytes.substr(from, i - from));
         from = i + 1;
         if (b == 0x00)
@@ -336,14 +338,16 @@ void DumpScriptLine(std::string& out, int number, const ScriptLine& line) {
     if (form.question) AppendVisible(out, GetHelpEntry(form.entry).text);
     out += '\n';
 
-    if (FormFlags(edit.form) & LineFlag::FreeText) DumpLineValue(out, form.question ? "Question" : "Text", edit.freeText);
+    if (FormFlags(edit.form) & LineFlag::FreeText)
+        DumpLineValue(out, form.question ? "Question" : "Text", edit.freeText);
     const FormReading& reading = ReadingOf(edit.form);
     const auto places = ValuePlaces(edit.form);
     for (size_t i = 0; i < places.size(); ++i) {
         const FormPlace& p = *places[i];
         const std::string text = ShownValue(edit, p.record);
         const std::string trimmed = TrimRightBlanksNuls(text);
-        std::string_view value = p.value == ValueKind::Choice ? std::string_view(trimmed) : WithoutTrailingNulsView(text);
+        std::string_view value = p.value == ValueKind::Choice ? std::string_view(trimmed)
+                                                              : WithoutTrailingNulsView(text);
         if (!p.shown && value.empty()) continue;
         // A stored value longer than its field: the whole of it.
         if (ValueOverflows(edit, p.record)) value = FiledBytes(edit, p.record);
@@ -477,8 +481,7 @@ int CheckConfigurationWith(const std::string& name, const std::string& programDi
     }
     CheckRun run{Finding{out}, here, false, {}, {}};
     ReportLeftBackups(run.finding, file, found);
-    if (!source.notText.empty())
-        run.finding.Say(file, 0, false, "the file does not look like text: " + source.notText);
+    if (!source.notText.empty()) run.finding.Say(file, 0, false, "the file does not look like text: " + source.notText);
     if (outcome == CnfReadOutcome::WrongTag) {
         run.finding.Say(file, TagLine, true, "not a Querioscan configuration: line 3 lacks the \";QUERIOSCAN\" tag");
         return InspectFoundErrors;
@@ -570,11 +573,11 @@ void DumpConfigText(std::string_view bytes, std::ostream& stream) {
         for (int f = page.first; f <= page.last; ++f) {
             FieldView view;
             const std::string shown = GetConfigField(f, view, config);
-            if (view.col == 0) continue;   // a hidden place or a heading
+            if (view.col == 0) continue;  // a hidden place or a heading
             std::string value;
             if (IsChoiceFlags(view.flags))
                 value = view.value == 0 ? "No" : view.value == 1 ? "(not set)" : "Yes";
-            else if (CnfFieldOverflows(f, config, source))   // all of it, not what the field shows
+            else if (CnfFieldOverflows(f, config, source))  // all of it, not what the field shows
                 value = TrimRightBlanksNuls(CnfStoredBytes(f, source));
             else
                 value = WithoutTrailingNuls(shown);
@@ -631,8 +634,7 @@ int DumpFile(const std::string& name, std::ostream& out, std::ostream& err) {
     std::string bytes;
     std::string reason;
     if (!ReadWholeFile(name, bytes, reason)) {
-        err << "qsedit: " << HostTextForMessage(name) << ": " << (reason.empty() ? "cannot be read" : reason)
-            << '\n';
+        err << "qsedit: " << HostTextForMessage(name) << ": " << (reason.empty() ? "cannot be read" : reason) << '\n';
         return InspectCannotRead;
     }
     if (IsConfigurationText(bytes) || EndsWithCnf(name))

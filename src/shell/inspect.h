@@ -12,9 +12,9 @@
 namespace qs {
 
 // Exit statuses of both modes.
-constexpr int InspectOk = 0;          // check: no error; dump: printed
-constexpr int InspectFoundErrors = 1; // check: at least one error reported
-constexpr int InspectCannotRead = 2;  // the named file is missing or unreadable; bad usage
+constexpr int InspectOk = 0;           // check: no error; dump: printed
+constexpr int InspectFoundErrors = 1;  // check: at least one error reported
+constexpr int InspectCannotRead = 2;   // the named file is missing or unreadable; bad usage
 
 // Sets up the file layer and the paths the way start-up does (drives,
 // program directory, start arrays), then runs CheckConfigurationWith.

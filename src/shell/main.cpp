@@ -1,5 +1,5 @@
-#include <ext/stdio_filebuf.h>
 #include <unistd.h>
+#include <ext/stdio_filebuf.h>
 
 #include <ostream>
 #include <string_view>

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "model/cnf_file.h"
+#include "model/script_file.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
-#include "model/script_file.h"
 #include "ui/state.h"
 
 namespace qs {
@@ -87,8 +87,8 @@ void Rescue(const std::string& name, const std::string& bytes, std::vector<std::
     std::string passed;
     for (const std::string& link : links) passed += " (" + link + " is a symbolic link, left alone)";
     if (saved.empty())
-        report.push_back("qsedit: unsaved changes of " + name + " could not be saved in " + host + ".save: " +
-                         reason + passed);
+        report.push_back("qsedit: unsaved changes of " + name + " could not be saved in " + host + ".save: " + reason +
+                         passed);
     else if (beside)
         report.push_back("qsedit: unsaved changes of " + name + " saved in " + saved + passed);
     else

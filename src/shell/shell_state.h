@@ -11,8 +11,8 @@ namespace qs {
 
 // Where the file listing starts.
 struct BrowsePlace {
-    std::string drive;   // "C:"
-    std::string dir;     // "\\" for the root
+    std::string drive;  // "C:"
+    std::string dir;    // "\\" for the root
 };
 
 // What the main menu works on from one choice to the next: the

@@ -9,22 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "model/paths.h"
+#include "model/tables.h"
+#include "model/text.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "shell/edit_session.h"
 #include "shell/cmdline.h"
 #include "shell/dirops.h"
+#include "shell/edit_session.h"
 #include "shell/rescue.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
-#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/tables.h"
-#include "model/text.h"
 
 namespace qs {
 
@@ -50,7 +50,8 @@ const EditSession* g_crashSession = nullptr;
 // most likely whole: they are written as on a termination, and said so.
 void RescueAfterCrash() {
     if (!g_crashSession) return;
-    for (const std::string& line : RescueUnsavedEdits(g_crashSession->config, g_crashSession->scripts)) TerminalReport(Cp437ToUtf8(line) + "\n");
+    for (const std::string& line : RescueUnsavedEdits(g_crashSession->config, g_crashSession->scripts))
+        TerminalReport(Cp437ToUtf8(line) + "\n");
 }
 
 // What start-up left until the first frame, done between keys.

@@ -9,21 +9,21 @@ namespace qs {
 
 // A directory that start-up goes through after the first frame.
 struct LaterDir {
-    std::string dosDir;     // as the colour file's name begins ("" for the current directory)
+    std::string dosDir;  // as the colour file's name begins ("" for the current directory)
     std::string host;
-    bool colours = false;   // a DIVUR.CLR in another case here would be the one to use
-    bool sweep = false;     // the temporaries of killed saves are cleared here
+    bool colours = false;  // a DIVUR.CLR in another case here would be the one to use
+    bool sweep = false;    // the temporaries of killed saves are cleared here
 };
 
 // What start-up takes from the disk before the screen is set up, and what
 // it leaves until the first frame is up.
 struct StartFiles {
-    bool cnfFound = true;      // the configuration named on the command line exists (true when none is named)
-    std::string colourFile;    // the DIVUR.CLR to read; "" for the built-in colours
+    bool cnfFound = true;    // the configuration named on the command line exists (true when none is named)
+    std::string colourFile;  // the DIVUR.CLR to read; "" for the built-in colours
     std::vector<LaterDir> later;
-    std::size_t at = 0;        // the directory being gone through
-    DirScan scan;              // of later[at], while it is gone through
-    bool colourChanged = false;       // the search after the first frame found another colour file
+    std::size_t at = 0;          // the directory being gone through
+    DirScan scan;                // of later[at], while it is gone through
+    bool colourChanged = false;  // the search after the first frame found another colour file
 };
 
 // Looks for the named configuration (as given, then in the program's

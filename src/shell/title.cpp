@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "config/config_editor.h"
+#include "model/paths.h"
 #include "platform/clock.h"
 #include "shell/file_select.h"
 #include "shell/shell_state.h"
 #include "ui/helpwin.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
-#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
 

@@ -7,4 +7,4 @@ void DrawTitleScreen();
 void StatusIndicators(bool on);
 // Runs the main menu until Esc.
 void MainLoop(EditSession& session);
-}
+}  // namespace qs

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
-#include "platform/terminal.h"
-#include "ui/screen.h"
-#include "ui/listwin.h"
-#include "ui/state.h"
 #include "model/tables.h"
 #include "model/text.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "ui/listwin.h"
+#include "ui/screen.h"
+#include "ui/state.h"
 
 namespace qs {
 
@@ -34,7 +34,6 @@ std::string LoadWorkText(std::string_view value, size_t width) {
     return work;
 }
 
-
 // Applies the character filter of a restricted field: the key as it is to be
 // typed (upper case where letters count), or 0 when the mode refuses it.
 KeyCode FilterRestricted(KeyCode key, uint32_t mode) {
@@ -48,17 +47,19 @@ KeyCode FilterRestricted(KeyCode key, uint32_t mode) {
         case ' ': needed = InputMode::AllowSpace; break;
         case 'X': needed = InputMode::AllowX; break;
         case '@': needed = InputMode::AllowAt; break;
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F':
-            needed = InputMode::AllowHex;
-            break;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'F': needed = InputMode::AllowHex; break;
         default: return 0;
     }
     return (mode & needed) ? static_cast<KeyCode>(c) : KeyCode{0};
 }
 
 bool InFirstCharSet(uint8_t c, std::string_view set) {
-    return std::any_of(set.begin(), set.end(),
-                       [c](char s) { return static_cast<uint8_t>(s) == c; });
+    return std::any_of(set.begin(), set.end(), [c](char s) { return static_cast<uint8_t>(s) == c; });
 }
 
 // The work text and its cursor; positions are 0-based here.
@@ -174,20 +175,26 @@ FieldKeyResult ApplyFieldKey(FieldState& f, KeyCode key, KeySet exitKeys, uint32
     }
     switch (key) {
         case Key::Left:
-            if (w.pos > 0) --w.pos;
-            else r.beep = true;
+            if (w.pos > 0)
+                --w.pos;
+            else
+                r.beep = true;
             break;
         case Key::Right:
-            if (w.pos < w.last()) ++w.pos;
-            else r.beep = true;
+            if (w.pos < w.last())
+                ++w.pos;
+            else
+                r.beep = true;
             break;
         case Key::CtrlRight: w.wordRight(); break;
         case Key::CtrlLeft: w.wordLeft(); break;
         case Key::Home: w.pos = 0; break;
         case Key::End: w.toEnd(); break;
         case Key::Ins:
-            if (mode & InputMode::InsToggles) f.insert = !f.insert;
-            else w.insertAtCursor(' ');
+            if (mode & InputMode::InsToggles)
+                f.insert = !f.insert;
+            else
+                w.insertAtCursor(' ');
             break;
         case Key::Del: w.deleteAtCursor(); break;
         case Key::Backspace:
@@ -234,7 +241,7 @@ size_t PasteIntoField(FieldState& f, const std::vector<std::string>& lines, uint
         const auto key = static_cast<KeyCode>(static_cast<uint8_t>(text[i]));
         const FieldKeyResult r = ApplyFieldKey(f, key, KeySet{}, mode, rules, original);
         if (r.beep && f.work == before.work) {
-            f = before;   // refused: the field does not take it here
+            f = before;  // refused: the field does not take it here
             ++leftOut;
             continue;
         }
@@ -265,8 +272,8 @@ FieldState StartField(std::string_view value, int width, uint32_t mode) {
     return f;
 }
 
-void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys,
-               KeySet acceptKeys, uint32_t mode, const FieldRules& rules, std::string* live) {
+void EditField(std::string& value, int width, KeyCode& key, int row, int col, KeySet exitKeys, KeySet acceptKeys,
+               uint32_t mode, const FieldRules& rules, std::string* live) {
     const auto cells = static_cast<size_t>(std::max(width, 1));
     const auto attr = static_cast<int>(AttrAt(row, col));
     FieldState f = StartField(value, width, mode);
@@ -280,7 +287,7 @@ void EditField(std::string& value, int width, KeyCode& key, int row, int col, Ke
             ShowInsertCursor(row, cursorCol);
         else
             ShowOverwriteCursor(row, cursorCol);
-        if (live) *live = TrimTrailing(f.work);   // what the field shows, should the end come now
+        if (live) *live = TrimTrailing(f.work);  // what the field shows, should the end come now
         const KeyCode typed = GetKey();
         if (typed == Key::Paste && rules.pasteEnds) {
             key = typed;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "model/text.h"
 #include "ui/helpwin.h"
 #include "ui/screen.h"
-#include "model/text.h"
 
 namespace qs {
 

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
+#include "model/tables.h"
 #include "ui/fieldedit.h"
 #include "ui/helpwin.h"
 #include "ui/keys.h"
-#include "model/tables.h"
 
 namespace qs {
 
@@ -18,7 +18,7 @@ namespace qs {
 // editor's session owns it; the field input keeps it up to date key by key.
 struct FieldInProgress {
     bool active = false;
-    int record = 0;          // the form record, or the configuration field
+    int record = 0;  // the form record, or the configuration field
     bool choice = false;
     bool store = true;       // false: a change here reshapes the form and is not kept
     std::string untouched;   // what the field hands back when merely passed over
@@ -53,8 +53,8 @@ struct FieldVisit {
     FieldInProgress* progress = nullptr;
 
     // Results.
-    KeyCode key = 0;        // the key that ended the input
-    bool changed = false;   // the field ended as it counts (Esc too), changed by the user
+    KeyCode key = 0;       // the key that ended the input
+    bool changed = false;  // the field ended as it counts (Esc too), changed by the user
 };
 
 // Runs the visit. A value the user did not change is never stored back, so

@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <string>
 
+#include "model/paths.h"
+#include "model/text.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "ui/msgbox.h"
-#include "model/paths.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/text.h"
 
 namespace qs {
 
@@ -26,12 +26,10 @@ namespace {
 
 constexpr char DoubleLine = '\xCD';
 
-const std::string KeyHelpText =
-    " Esc=Exit    Alt-R=Repeat    Alt-I=Insert    Alt-D=Delete    PgUp/PgDn=Line ";
+const std::string KeyHelpText = " Esc=Exit    Alt-R=Repeat    Alt-I=Insert    Alt-D=Delete    PgUp/PgDn=Line ";
 
 // The three 11-character pieces of the bottom frame line at column 34.
-const std::string F1MarkerSource =
-    " F1 = Help " + std::string(11, DoubleLine) + std::string(11, ' ');
+const std::string F1MarkerSource = " F1 = Help " + std::string(11, DoubleLine) + std::string(11, ' ');
 constexpr int F1MarkerRow = 25;
 constexpr int F1MarkerCol = 34;
 constexpr int F1MarkerWidth = 11;
@@ -41,8 +39,7 @@ constexpr int F1MarkerWidth = 11;
 constexpr int HeaderNameCol = 12;
 constexpr std::size_t HeaderNameRoom = 66;
 
-const std::string SaveQuestion =
-    "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ";
+const std::string SaveQuestion = "Save the changes made - [Y]es; [N]o-resume edit; [A]bort-exit, no save) ";
 
 // Help numbers with a fixed meaning for the windows.
 constexpr int LineTypeListHelp = 1;
@@ -60,13 +57,10 @@ constexpr int ShortCodeListsBit = 0x08;  // LineTypeFlags: short codes, no closi
 std::string HelpFooter(int n, const HelpLayout& layout, const FieldView& field) {
     const std::string f1Double = std::string("F1 ") + DoubleLine;
     if (n > 214) return std::string(30, ' ') + "ESC to exit" + std::string(31, ' ');
-    if (field.flags == ScriptFieldFlags)
-        return " ESC to exit" + std::string(32, ' ') + "F1 = Special Script Actions ";
+    if (field.flags == ScriptFieldFlags) return " ESC to exit" + std::string(32, ' ') + "F1 = Special Script Actions ";
     if (n == InputTypeListHelp) return " F1 = More Help ";
-    if (n == DefaultFlagsHelp)
-        return " ESC to exit" + std::string(39, ' ') + f1Double + " Input Flag Bits ";
-    if (layout.general)
-        return " ESC to exit" + std::string(42, ' ') + f1Double + " general help ";
+    if (n == DefaultFlagsHelp) return " ESC to exit" + std::string(39, ' ') + f1Double + " Input Flag Bits ";
+    if (layout.general) return " ESC to exit" + std::string(42, ' ') + f1Double + " general help ";
     return {};
 }
 
@@ -114,7 +108,7 @@ void AddWrapped(std::vector<ListRow>& rows, const std::string& row) {
     const std::string lead(indent + 4 < ListRowWidth / 2 ? indent + 4 : 0, ' ');
     constexpr size_t Width = ListRowWidth;
     std::string rest = row;
-    size_t keep = indent;   // the blanks a break must not fall into
+    size_t keep = indent;  // the blanks a break must not fall into
     while (rest.size() > Width) {
         size_t cut = rest.rfind(' ', Width);
         const bool atBlank = cut != std::string::npos && cut > keep;
@@ -175,8 +169,8 @@ int ReadFreeMemoryFigure() {
 int FreeMemoryFigure() { return ReadFreeMemoryFigure(); }
 
 void KeyBar(KeySet& acceptKeys, KeySet& exitKeys, KeyBarContext context, FieldView& field) {
-    KeySet accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab |
-                    KeyBit::ShiftTab | KeyBit::Enter;
+    KeySet accept = KeyBit::PgUp | KeyBit::PgDn | KeyBit::Up | KeyBit::Down | KeyBit::Tab | KeyBit::ShiftTab |
+                    KeyBit::Enter;
     int figureRow = 24;
     int figureCol = 74;
 
@@ -231,52 +225,52 @@ HelpLayout HelpWindowLayout(int n, const HelpContext& context) {
     w.left = field.fieldCol + 3;
     w.right = 78;
     switch (n) {
-    case LineTypeListHelp:
-        w.top = 3;
-        w.right = 72;
-        w.left -= 1;
-        w.entryLimit = 17;
-        break;
-    case InputTypeListHelp:
-        w.inputTypePrefix = true;
-        w.bottom = w.top + 13;
-        w.right = w.left + 19;
-        break;
-    case UserFieldListHelp:
-    case UserFieldListFromZeroHelp:
-        w.top = n - 35;
-        w.right = w.left + 44;
-        break;
-    case ConditionListHelp:
-    case TestTypeListHelp:
-        if (context.lineTypeFlags & ShortCodeListsBit) w.stopMark = 5;
-        w.left -= 9 - w.stopMark;
-        if (n == TestTypeListHelp) w.right = 74;
-        if (w.stopMark == 5) {
-            w.bottom -= 3;
-            if (n == TestTypeListHelp) w.bottom -= 5;
-        }
-        break;
-    case LogOptionListHelp:
-        w.left -= 5;
-        w.right = 40;
-        w.bottom = w.top + 4;
-        break;
-    default:
-        w.lines = GetHelpEntry(n).byte1;
-        w.top = 11 - (w.lines + 1) / 2;
-        w.bottom = w.lines / 2 + 15;
-        w.left = 3;
-        w.right = 78;
-        w.general = true;
-        break;
+        case LineTypeListHelp:
+            w.top = 3;
+            w.right = 72;
+            w.left -= 1;
+            w.entryLimit = 17;
+            break;
+        case InputTypeListHelp:
+            w.inputTypePrefix = true;
+            w.bottom = w.top + 13;
+            w.right = w.left + 19;
+            break;
+        case UserFieldListHelp:
+        case UserFieldListFromZeroHelp:
+            w.top = n - 35;
+            w.right = w.left + 44;
+            break;
+        case ConditionListHelp:
+        case TestTypeListHelp:
+            if (context.lineTypeFlags & ShortCodeListsBit) w.stopMark = 5;
+            w.left -= 9 - w.stopMark;
+            if (n == TestTypeListHelp) w.right = 74;
+            if (w.stopMark == 5) {
+                w.bottom -= 3;
+                if (n == TestTypeListHelp) w.bottom -= 5;
+            }
+            break;
+        case LogOptionListHelp:
+            w.left -= 5;
+            w.right = 40;
+            w.bottom = w.top + 4;
+            break;
+        default:
+            w.lines = GetHelpEntry(n).byte1;
+            w.top = 11 - (w.lines + 1) / 2;
+            w.bottom = w.lines / 2 + 15;
+            w.left = 3;
+            w.right = 78;
+            w.general = true;
+            break;
     }
     return w;
 }
 
 void HelpWindow(int& helpNumber, const HelpContext& context) {
     int n = helpNumber;
-    if (n <= 0 || n >= HelpEntryCount) return;   // 0: the field has no help
+    if (n <= 0 || n >= HelpEntryCount) return;  // 0: the field has no help
     const int first = n;
     const HelpLayout w = HelpWindowLayout(n, context);
     const SavedBlock save = SaveCells(w.top, w.left, w.bottom, w.right);
@@ -293,7 +287,7 @@ void HelpWindow(int& helpNumber, const HelpContext& context) {
 
     for (;;) {
         int entryNumber = n > w.entryLimit ? n + 1 : n;
-        if (entryNumber >= HelpEntryCount) break;   // no run goes past the table
+        if (entryNumber >= HelpEntryCount) break;  // no run goes past the table
         HelpInfo entry = GetHelpEntry(entryNumber);
         std::string text = EntryTextFrom(entry, w.stopMark);
         if (w.inputTypePrefix) {
@@ -318,9 +312,8 @@ void HelpWindow(int& helpNumber, const HelpContext& context) {
     }
 }
 
-std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title,
-                      int promptCol, std::string_view question, std::string_view preset,
-                      const std::vector<std::string>* changes) {
+std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title, int promptCol,
+                      std::string_view question, std::string_view preset, const std::vector<std::string>* changes) {
     const SavedBlock save = SaveCells(top, left, bottom, right);
     ClearBlock(top, left, bottom, right, Color(ColorRole::Window));
     if (Ui().framesOn) DrawFrame(top, left, bottom, right, 1, Color(ColorRole::Frame));
@@ -391,9 +384,7 @@ void OfferLeftBackup(std::string_view name, std::string_view programDir, std::st
     // name: opening a file in a large directory reads none of it.
     const std::string left = UnfinishedBackupOf(found);
     if (left.empty()) return;
-    auto shown = [](std::string_view hostPath) {
-        return Utf8ToCp437Display(hostPath.substr(hostPath.rfind('/') + 1));
-    };
+    auto shown = [](std::string_view hostPath) { return Utf8ToCp437Display(hostPath.substr(hostPath.rfind('/') + 1)); };
     const std::string backup = shown(left);
     const std::string title = CutKeepingEnd("A save that did not finish left its backup " + backup, 76);
     if (PromptBox(17, 1, 23, 80, 3, title, 3, "Put the backup's bytes back first (the file as it is is kept) ", "N") !=
@@ -402,8 +393,7 @@ void OfferLeftBackup(std::string_view name, std::string_view programDir, std::st
     std::string keptAs;
     const WriteResult r = RestoreLeftBackup(found, keptAs);
     if (!r.ok)
-        MessageBox(" Cannot restore " + Utf8ToCp437Display(found),
-                   " " + r.reason + " - the file is opened as it is.");
+        MessageBox(" Cannot restore " + Utf8ToCp437Display(found), " " + r.reason + " - the file is opened as it is.");
     else
         MessageBox(" Restored from " + backup + ".",
                    keptAs.empty() ? std::string() : " The file as it was is kept as " + shown(keptAs) + ".");
@@ -438,8 +428,7 @@ void ShowConfigField(int fieldNumber, bool shifted, const ConfigRecord& config) 
     std::string value = GetConfigField(fieldNumber, view, config);
     if (view.col == 0) return;
     if (!label.text.empty())
-        PrintAt(label.row + offset, label.col + static_cast<int>(label.text.size()) - 1, ":",
-                Color(ColorRole::Label));
+        PrintAt(label.row + offset, label.col + static_cast<int>(label.text.size()) - 1, ":", Color(ColorRole::Label));
     PrintAt(view.row + offset, view.col, value, colour);
 }
 

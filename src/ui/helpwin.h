@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/keys.h"
 #include "model/tables.h"
+#include "ui/keys.h"
 
 namespace qs {
 
@@ -64,8 +64,8 @@ bool ConfirmOpenNoText(std::string_view fileName, std::string_view reason, std::
 // cells under the box are as they were.
 // With `changes`, F5 lists them over the box (what a save would change) and
 // the question comes back with the answer it had.
-std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title,
-                      int promptCol, std::string_view question, std::string_view preset,
+std::string PromptBox(int top, int left, int bottom, int right, int titleCol, std::string_view title, int promptCol,
+                      std::string_view question, std::string_view preset,
                       const std::vector<std::string>* changes = nullptr);
 
 // The key that shows what a save would change, in the editors and in the
@@ -103,11 +103,11 @@ int FreeMemoryFigure();
 // exposed so that callers and tests can find the window on the screen.
 struct HelpLayout {
     int top = 0, left = 0, bottom = 0, right = 0;
-    int entryLimit = 255;    // entries above it are taken one further on
+    int entryLimit = 255;  // entries above it are taken one further on
     bool inputTypePrefix = false;
-    int stopMark = 1;        // the run ends after an entry whose byte0 equals it
-    bool general = false;    // an ordinary help text (not a value list)
-    int lines = 0;           // stored line count of a help text
+    int stopMark = 1;      // the run ends after an entry whose byte0 equals it
+    bool general = false;  // an ordinary help text (not a value list)
+    int lines = 0;         // stored line count of a help text
 };
 HelpLayout HelpWindowLayout(int helpNumber, const HelpContext& context);
 

@@ -10,14 +10,12 @@ namespace qs {
 namespace {
 
 constexpr KeyCode NamedKeys[24] = {
-    Key::Home, Key::End,      Key::CtrlHome, Key::CtrlEnd,  Key::PgUp,      Key::PgDn,
-    Key::CtrlPgUp, Key::CtrlPgDn, Key::Left, Key::Right,    Key::CtrlLeft,  Key::CtrlRight,
-    Key::Up,   Key::Down,     Key::Tab,      Key::ShiftTab, Key::Ins,       Key::Del,
-    Key::None, Key::CtrlC,    Key::Backspace, Key::Enter,   Key::CtrlX,     Key::Esc};
+    Key::Home, Key::End,   Key::CtrlHome, Key::CtrlEnd,   Key::PgUp,      Key::PgDn,  Key::CtrlPgUp, Key::CtrlPgDn,
+    Key::Left, Key::Right, Key::CtrlLeft, Key::CtrlRight, Key::Up,        Key::Down,  Key::Tab,      Key::ShiftTab,
+    Key::Ins,  Key::Del,   Key::None,     Key::CtrlC,     Key::Backspace, Key::Enter, Key::CtrlX,    Key::Esc};
 
 bool IsFunctionKey(KeyCode key) {
-    return (key <= -59 && key >= -68) || (key <= -84 && key >= -113) ||
-           (key <= -133 && key >= -140);
+    return (key <= -59 && key >= -68) || (key <= -84 && key >= -113) || (key <= -133 && key >= -140);
 }
 
 struct LockDisplay {

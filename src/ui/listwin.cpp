@@ -15,7 +15,7 @@ namespace qs {
 namespace {
 
 constexpr int Top = 3, Bottom = 23, Left = 3, Right = 78;
-constexpr int FirstRow = Top + 1, LastRow = Bottom - 2;   // the foot row holds the keys
+constexpr int FirstRow = Top + 1, LastRow = Bottom - 2;  // the foot row holds the keys
 constexpr int Rows = LastRow - FirstRow + 1;
 constexpr int Width = Right - Left - 1;
 static_assert(Width == ListRowWidth);
@@ -67,18 +67,23 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
         const int lastFirst = std::max(count - Rows, 0);
         int& moved = pick ? bar : first;
         const int end = pick ? last : lastFirst;
-        if (key == Key::Up) moved = std::max(moved - 1, 0);
-        else if (key == Key::Down) moved = std::min(moved + 1, end);
-        else if (key == Key::PgUp) moved = std::max(moved - Rows, 0);
-        else if (key == Key::PgDn) moved = std::min(moved + Rows, end);
-        else if (key == Key::Home) moved = 0;
-        else if (key == Key::End) moved = end;
+        if (key == Key::Up)
+            moved = std::max(moved - 1, 0);
+        else if (key == Key::Down)
+            moved = std::min(moved + 1, end);
+        else if (key == Key::PgUp)
+            moved = std::max(moved - Rows, 0);
+        else if (key == Key::PgDn)
+            moved = std::min(moved + Rows, end);
+        else if (key == Key::Home)
+            moved = 0;
+        else if (key == Key::End)
+            moved = end;
         else if (pick && key == Key::Enter && count > 0) {
             choice.index = bar;
             choice.key = key;
             break;
-        } else if (!pick || key == Key::Esc ||
-                   std::find(extraKeys.begin(), extraKeys.end(), key) != extraKeys.end()) {
+        } else if (!pick || key == Key::Esc || std::find(extraKeys.begin(), extraKeys.end(), key) != extraKeys.end()) {
             choice.key = key;
             break;
         } else {
@@ -103,7 +108,8 @@ bool AskText(std::string_view title, std::string_view question, std::string& tex
     std::string typed = text;
     KeyCode key = 0;
     constexpr uint32_t Mode = InputMode::InsToggles | InputMode::BeepOnRefuse;
-    EditField(typed, FieldWidth, key, FieldRow, FieldCol, KeyBit::Enter | KeyBit::Esc, KeyBit::Enter, Mode, FieldRules{});
+    EditField(typed, FieldWidth, key, FieldRow, FieldCol, KeyBit::Enter | KeyBit::Esc, KeyBit::Enter, Mode,
+              FieldRules{});
     RestoreCells(save);
     if (key != Key::Enter) return false;
     text = typed;
@@ -149,7 +155,8 @@ int AskChoice(std::string_view title, std::string_view question, const std::vect
             if (key > 0 && key < 256)
                 for (int i = 0; i < count && letter < 0; ++i) {
                     const std::string& o = options[static_cast<size_t>(i)];
-                    if (!o.empty() && UpperAscii(std::string(1, o[0])) == UpperAscii(std::string(1, static_cast<char>(key))))
+                    if (!o.empty() &&
+                        UpperAscii(std::string(1, o[0])) == UpperAscii(std::string(1, static_cast<char>(key))))
                         letter = i;
                 }
             if (letter >= 0) {
@@ -176,10 +183,10 @@ void ShowNotice(std::string_view text) {
 
 void ShowNameRefused(std::string_view name) {
     const std::string why = ForbiddenInDosName(name);
-    ShowNotice(FitName("\"", name,
-                       why.empty() ? "\" is not a valid file name, so it cannot be opened."
-                                   : "\" cannot be opened: " + why + ".",
-                       NoticeWidth));
+    ShowNotice(FitName(
+        "\"", name,
+        why.empty() ? "\" is not a valid file name, so it cannot be opened." : "\" cannot be opened: " + why + ".",
+        NoticeWidth));
 }
 
 void RedrawNotice() {

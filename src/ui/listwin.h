@@ -15,14 +15,14 @@ constexpr int ListRowWidth = 74;
 constexpr int ListTitleWidth = ListRowWidth - 4;
 
 struct ListRow {
-    std::string text;   // CP437; cut to the window
-    int attr = -1;      // the row's colour; -1: the window's own
+    std::string text;  // CP437; cut to the window
+    int attr = -1;     // the row's colour; -1: the window's own
 };
 
 struct ListChoice {
-    int index = -1;          // the row chosen with Enter; -1: none
-    KeyCode key = 0;         // the key that closed the window (Enter, Esc, or one of `extraKeys`)
-    int bar = -1;            // a pick list: the row the bar stood on when it closed
+    int index = -1;   // the row chosen with Enter; -1: none
+    KeyCode key = 0;  // the key that closed the window (Enter, Esc, or one of `extraKeys`)
+    int bar = -1;     // a pick list: the row the bar stood on when it closed
 };
 
 // Shows the rows in a window over rows 3-23 with the title in its top

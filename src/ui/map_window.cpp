@@ -22,9 +22,8 @@ MapPick PickFromMap(const ScriptMap& map, const std::string& currentHost) {
         rows.push_back(std::move(row));
     }
     for (;;) {
-        const ListChoice c =
-            ListWindow("Scripts the configuration reaches", rows, start, true,
-                       "Enter=Open the script / go to the line  Esc=Back");
+        const ListChoice c = ListWindow("Scripts the configuration reaches", rows, start, true,
+                                        "Enter=Open the script / go to the line  Esc=Back");
         if (c.index < 0) return {};
         start = c.index;
         const MapRow& row = mapRows[static_cast<size_t>(c.index)];

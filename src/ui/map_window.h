@@ -14,9 +14,9 @@ constexpr KeyCode MapKey = Key::F6;
 // What Enter on a row of the map asks for.
 struct MapPick {
     enum class Kind { Nothing, OpenScript, GoToLine } kind = Kind::Nothing;
-    std::string name;   // the script to open, as the look-up found it (OpenScript, and GoToLine in another script)
-    std::string host;   // that script's host path
-    int line = 1;       // GoToLine: the line of that script
+    std::string name;  // the script to open, as the look-up found it (OpenScript, and GoToLine in another script)
+    std::string host;  // that script's host path
+    int line = 1;      // GoToLine: the line of that script
 };
 
 // Shows the map; `currentHost` is the script being edited (empty in the

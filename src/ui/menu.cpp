@@ -12,8 +12,12 @@ namespace {
 constexpr int LetterCol = 22;
 constexpr int TextCol = 24;
 
-int ItemColour(const MenuItem& item) { return item.disabled < 0 ? Color(ColorRole::MenuItemOff) : Color(ColorRole::MenuItem); }
-int BarColour(const MenuItem& item) { return item.disabled < 0 ? Color(ColorRole::MenuBarOff) : Color(ColorRole::MenuBar); }
+int ItemColour(const MenuItem& item) {
+    return item.disabled < 0 ? Color(ColorRole::MenuItemOff) : Color(ColorRole::MenuItem);
+}
+int BarColour(const MenuItem& item) {
+    return item.disabled < 0 ? Color(ColorRole::MenuBarOff) : Color(ColorRole::MenuBar);
+}
 }  // namespace
 
 KeyCode MenuSelect(const std::vector<MenuItem>& items, int& selection) {

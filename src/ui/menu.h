@@ -9,8 +9,8 @@ namespace qs {
 
 struct MenuItem {
     std::string text;
-    int disabled = 0;   // negative: disabled
-    int help = 0;       // help shown on F1
+    int disabled = 0;  // negative: disabled
+    int help = 0;      // help shown on F1
 };
 
 // Runs the menu until an item is chosen (returns 13) or Esc (27); the bar's

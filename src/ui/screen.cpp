@@ -60,9 +60,7 @@ void PrintAt(int row, int col, std::string_view text, int attr) {
     }
 }
 
-void PrintAtCursor(std::string_view text, int attr) {
-    PrintAt(Video().cursor.row, Video().cursor.col, text, attr);
-}
+void PrintAtCursor(std::string_view text, int attr) { PrintAt(Video().cursor.row, Video().cursor.col, text, attr); }
 
 void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buffer) {
     size_t k = 0;
@@ -97,8 +95,7 @@ SavedBlock SaveCells(int row1, int col1, int row2, int col2) {
         check.screensAtOpen.emplace_back(all, all + ScreenCells);
     }
     SavedBlock b{row1, col1, row2, col2, {}};
-    if (row2 >= row1 && col2 >= col1)
-        b.cells.resize(static_cast<size_t>((row2 - row1 + 1) * (col2 - col1 + 1)));
+    if (row2 >= row1 && col2 >= col1) b.cells.resize(static_cast<size_t>((row2 - row1 + 1) * (col2 - col1 + 1)));
     SaveBlock(row1, col1, row2, col2, b.cells);
     return b;
 }
@@ -111,8 +108,7 @@ void RestoreCells(const SavedBlock& b) {
     check.screensAtOpen.pop_back();
     for (int i = 0; i < CellIndex(ScreenRows, 1); ++i) {
         const VideoCell& now = Video().cells[i];
-        if (now.ch == before[static_cast<size_t>(i)].ch && now.attr == before[static_cast<size_t>(i)].attr)
-            continue;
+        if (now.ch == before[static_cast<size_t>(i)].ch && now.attr == before[static_cast<size_t>(i)].attr) continue;
         if (check.faults++ == 0) {
             check.firstFaultRow = i / ScreenCols + 1;
             check.firstFaultCol = i % ScreenCols + 1;
@@ -122,7 +118,9 @@ void RestoreCells(const SavedBlock& b) {
 }
 
 void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr) {
-    struct Style { uint8_t h, v, tl, tr, bl, br; };
+    struct Style {
+        uint8_t h, v, tl, tr, bl, br;
+    };
     static constexpr Style styles[5] = {
         {0, 0, 0, 0, 0, 0},
         {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9},
@@ -217,8 +215,8 @@ void RecolourScreen(const ColorSchemeTable& before) {
 
 std::string FormatClock(int hours, int minutes, int seconds) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", ((hours % 24) + 24) % 24,
-                  ((minutes % 60) + 60) % 60, ((seconds % 60) + 60) % 60);
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", ((hours % 24) + 24) % 24, ((minutes % 60) + 60) % 60,
+                  ((seconds % 60) + 60) % 60);
     return buf;
 }
 

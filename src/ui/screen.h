@@ -12,7 +12,7 @@
 
 namespace qs {
 
-using SavedCell = uint16_t;   // character byte first (low), then attribute (high)
+using SavedCell = uint16_t;  // character byte first (low), then attribute (high)
 
 void ClearBlock(int row1, int col1, int row2, int col2, int attr);
 void PaintAttr(int row, int col, int count, int attr);
@@ -68,34 +68,34 @@ std::string DefaultColors(bool mono);
 // The 23 entries of the colour table, named by what the screens paint with
 // them. Each value is the entry's place in the table, and in the colour file.
 enum class ColorRole : uint8_t {
-    Frame = 1,         // the title screen's frame, a prompt's frame, the F1 marker without help, list frames
-    StatusLine = 2,    // the status line, its clock and lock keys; the file name of the file list
-    Title = 3,         // the title line; the kind of editor in the header
-    MenuWindow = 4,    // the menu window; a message window's frame
+    Frame = 1,       // the title screen's frame, a prompt's frame, the F1 marker without help, list frames
+    StatusLine = 2,  // the status line, its clock and lock keys; the file name of the file list
+    Title = 3,       // the title line; the kind of editor in the header
+    MenuWindow = 4,  // the menu window; a message window's frame
     MenuHeading = 5,
-    MenuItem = 6,      // an enabled menu item; the entries of the file list
-    MenuBar = 7,       // the bar on an enabled item; the current entry of the file list
-    MenuHint = 8,      // the hint line under the menu
-    MenuItemOff = 9,   // a disabled menu item
-    MenuBarOff = 10,   // the bar on a disabled item
-    Window = 11,       // the background of the editing and pop-up windows
-    Value = 12,        // a field value not being edited; prompt texts
-    Highlight = 13,    // the field being edited; a prompt's answer mark; the chosen row of a list
-    Label = 14,        // labels and fixed texts of forms and headers; the title screen
-    KeyBar = 15,       // the key help texts
-    HelpFrame = 16,    // a help window's frame; a "$" line in the line list
-    Spare17 = 17,      // entries 17, 18, 22 and 23 are carried for the colour file alone
+    MenuItem = 6,     // an enabled menu item; the entries of the file list
+    MenuBar = 7,      // the bar on an enabled item; the current entry of the file list
+    MenuHint = 8,     // the hint line under the menu
+    MenuItemOff = 9,  // a disabled menu item
+    MenuBarOff = 10,  // the bar on a disabled item
+    Window = 11,      // the background of the editing and pop-up windows
+    Value = 12,       // a field value not being edited; prompt texts
+    Highlight = 13,   // the field being edited; a prompt's answer mark; the chosen row of a list
+    Label = 14,       // labels and fixed texts of forms and headers; the title screen
+    KeyBar = 15,      // the key help texts
+    HelpFrame = 16,   // a help window's frame; a "$" line in the line list
+    Spare17 = 17,     // entries 17, 18, 22 and 23 are carried for the colour file alone
     Spare18 = 18,
     HelpBackground = 19,
     HelpText = 20,
-    HelpMarker = 21,   // the F1 marker when the field has help
+    HelpMarker = 21,  // the F1 marker when the field has help
     Spare22 = 22,
     Spare23 = 23,
 };
 constexpr int ColorRoleCount = 23;
 
 struct ColorSchemeTable {
-    uint8_t entry[ColorRoleCount + 1] = {};   // by ColorRole; index 0 unused
+    uint8_t entry[ColorRoleCount + 1] = {};  // by ColorRole; index 0 unused
 };
 ColorSchemeTable& Colors();
 inline int Color(ColorRole role) { return Colors().entry[static_cast<int>(role)]; }

@@ -6,21 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/screen.h"
 #include "model/tables.h"
+#include "ui/screen.h"
 
 namespace qs {
 
 struct UiState {
-    bool framesOn = true;     // frames, status line, clock and lock indicators
-    bool monoMode = false;    // the monochrome colour set is in use
-    int yesAnswers = 0;       // prompts closed with "Y": what may write a file
-    int figureRow = 0, figureCol = 0;   // where KeyBar last wrote the free-memory figure (5 cells)
-    bool noticeShown = false; // a refusal's reason stands on row 4 until the next key
+    bool framesOn = true;              // frames, status line, clock and lock indicators
+    bool monoMode = false;             // the monochrome colour set is in use
+    int yesAnswers = 0;                // prompts closed with "Y": what may write a file
+    int figureRow = 0, figureCol = 0;  // where KeyBar last wrote the free-memory figure (5 cells)
+    bool noticeShown = false;          // a refusal's reason stands on row 4 until the next key
     std::string noticeText;
 };
 UiState& Ui();
-
 
 void ResetUiState();
 

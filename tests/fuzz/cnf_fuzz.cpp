@@ -2,12 +2,15 @@
 // the written file equals the record that was written.
 #include <string>
 
+#include "fuzz_support.h"
 #include "model/cnf_file.h"
 #include "model/text.h"
-#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] { qsfuzz::ResetState(); return true; }();
+    static const bool ready = [] {
+        qsfuzz::ResetState();
+        return true;
+    }();
     (void)ready;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     qs::ConfigRecord read = qs::BlankConfigRecord();

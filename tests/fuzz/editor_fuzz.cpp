@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "model/cnf_file.h"
 #include "config/config_editor.h"
 #include "fuzz_support.h"
+#include "model/cnf_file.h"
+#include "model/paths.h"
+#include "model/script_file.h"
 #include "platform/dosfs.h"
 #include "script/script_editor.h"
-#include "model/script_file.h"
 #include "shell/shell_state.h"
 #include "shell/title.h"
 #include "support/shown_check.h"
-#include "model/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +34,9 @@ namespace {
 const std::map<std::string, std::string> Files = {
     {"MAIN.CNF", "one\r\ntwo\r\nx;QUERIOSCAN\r\nWELCOME\r\n1;2;3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nTOP.DAT\r\n"},
     {"BAD.CNF", "not a configuration\r\n"},
-    {"TOP.DAT", "R;129;20;;30;;;;;1-10;1\r\n?Age\r\nN;13;99;;;;SUB.DAT;[L]\r\nB;0;;;SUB.DAT;[SKIP]\r\n"
-                "M;1;;;;;;0;0;\r\nC;0;;;X.PPE;a;b\r\n:L\r\n$\r\n\xA8Kw\r\nt\r\n"},
+    {"TOP.DAT",
+     "R;129;20;;30;;;;;1-10;1\r\n?Age\r\nN;13;99;;;;SUB.DAT;[L]\r\nB;0;;;SUB.DAT;[SKIP]\r\n"
+     "M;1;;;;;;0;0;\r\nC;0;;;X.PPE;a;b\r\n:L\r\n$\r\n\xA8Kw\r\nt\r\n"},
     {"SUB.DAT", "T;3;;TOP.DAT;SUB2.DAT\r\n?Y\r\nY;;;;;;SUB2.DAT;\r\n"},
     {"SUB2.DAT", "#x\r\nD;-1;1;5\r\nB;0;;;SUB3.DAT;\r\n"},
     // deep enough for the five-level limit
@@ -51,8 +52,8 @@ std::string Slurp(const fs::path& p) {
 
 // Who saved each file last (the configuration editor or a script level), and
 // whether each save came after a prompt answered "Y" that no earlier save used.
-std::map<std::string, bool> g_savedAsScript;   // upper-case base name
-std::map<std::string, std::vector<std::string>> g_savedBytes;   // every version saved, by the same name
+std::map<std::string, bool> g_savedAsScript;                   // upper-case base name
+std::map<std::string, std::vector<std::string>> g_savedBytes;  // every version saved, by the same name
 int g_yesUsed = 0;
 
 std::string UpperBase(std::string_view path) {
@@ -129,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qs::ClearScriptedKeys();
 
     const qs::PopupCheck& popups = qs::PopupChecks();
-    if (popups.faults) std::fprintf(stderr, "first changed cell: row %d, column %d\n", popups.firstFaultRow,
-                                    popups.firstFaultCol);
+    if (popups.faults)
+        std::fprintf(stderr, "first changed cell: row %d, column %d\n", popups.firstFaultRow, popups.firstFaultCol);
     qsfuzz::Require(popups.faults == 0, "every pop-up gives back the screen it covered");
     qs::PopupChecks() = qs::PopupCheck{};
 
@@ -156,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!saved->second) {
             qs::ConfigRecord back = qs::BlankConfigRecord();
             qs::CnfState state = qs::CnfState::None;
-            qsfuzz::Require(qs::ReadCnf(path, "", state, back) == qs::CnfReadOutcome::Read, "a saved configuration reads back");
+            qsfuzz::Require(qs::ReadCnf(path, "", state, back) == qs::CnfReadOutcome::Read,
+                            "a saved configuration reads back");
         } else {
             qs::ScriptBuffer back;
             qs::ParseScriptText(now, back);

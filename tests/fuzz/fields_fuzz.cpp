@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "ui/fieldedit.h"
 #include "model/text.h"
+#include "ui/fieldedit.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/tables.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/tables.h"
 
 namespace qsfuzz {
 
@@ -35,9 +35,9 @@ inline void ResetState() {
 inline const std::vector<qs::KeyCode>& KeyAlphabet() {
     using namespace qs;
     static const std::vector<KeyCode> keys = {
-        Key::Enter, Key::Esc, Key::Tab, Key::ShiftTab, Key::Up, Key::Down, Key::Left, Key::Right,
-        Key::PgUp, Key::PgDn, Key::Home, Key::End, Key::Ins, Key::Del, Key::Backspace, Key::CtrlX,
-        Key::CtrlD, Key::CtrlLeft, Key::CtrlRight, Key::F1, Key::F2, Key::AltR, Key::AltI, Key::AltD,
+        Key::Enter, Key::Esc, Key::Tab, Key::ShiftTab, Key::Up, Key::Down, Key::Left, Key::Right, Key::PgUp, Key::PgDn,
+        Key::Home, Key::End, Key::Ins, Key::Del, Key::Backspace, Key::CtrlX, Key::CtrlD, Key::CtrlLeft, Key::CtrlRight,
+        Key::F1, Key::F2, Key::AltR, Key::AltI, Key::AltD,
         // The keys that work on a whole script, and the changes view.
         Key::AltL, Key::AltF, Key::AltN, Key::AltU, Key::AltB, Key::AltZ, Key::AltY, Key::F5};
     return keys;

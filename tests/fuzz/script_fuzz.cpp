@@ -37,7 +37,10 @@ void RequireSavedAsShown(const qs::LineRecord& shown) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] { qsfuzz::ResetState(); return true; }();
+    static const bool ready = [] {
+        qsfuzz::ResetState();
+        return true;
+    }();
     (void)ready;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     qs::ScriptBuffer read;

@@ -77,7 +77,7 @@ protected:
     static bool Highlighted(int row, int col) { return AttrAt(row, col) == Color(ColorRole::Highlight); }
 
     qstest::TempDir dir;
-    std::string programDir;   // the temporary directory, as a DOS path
+    std::string programDir;  // the temporary directory, as a DOS path
     ConfigSession session;
     ScriptSession scripts;
 };

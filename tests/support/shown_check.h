@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "model/cnf_file.h"
 #include "config/config_editor.h"
+#include "model/cnf_file.h"
 #include "model/line_record.h"
-#include "script/script_editor.h"
 #include "model/script_file.h"
+#include "script/script_editor.h"
 
 namespace qs::testing {
 
@@ -37,8 +37,9 @@ inline std::string ScriptSavedAsShown(const ScriptSession& script, std::string_v
     if ((FormFlags(shown.form) & LineFlag::FreeText) && again.freeText != shown.freeText)
         return "the line reads back with another free text";
     auto differs = [&](int record, const std::string& read, const std::string& seen) {
-        return "line " + std::to_string(level.current) + " (" + back.lines[static_cast<size_t>(level.current - 1)].first +
-               ") record " + std::to_string(record) + " reads back as \"" + read + "\", shown as \"" + seen + "\"";
+        return "line " + std::to_string(level.current) + " (" +
+               back.lines[static_cast<size_t>(level.current - 1)].first + ") record " + std::to_string(record) +
+               " reads back as \"" + read + "\", shown as \"" + seen + "\"";
     };
     for (const FormPlace* p : ValuePlaces(shown.form)) {
         const std::string read = Seen(ShownValue(again, p->record));
@@ -59,7 +60,8 @@ inline std::string ConfigSavedAsShown(const ConfigSession& session, std::string_
         if (view.col == 0) continue;
         const std::string now = GetConfigField(f, view, back);
         if (Seen(now) != Seen(was))
-            return "field " + std::to_string(f) + " reads back as \"" + Seen(now) + "\", shown as \"" + Seen(was) + "\"";
+            return "field " + std::to_string(f) + " reads back as \"" + Seen(now) + "\", shown as \"" + Seen(was) +
+                   "\"";
     }
     return {};
 }

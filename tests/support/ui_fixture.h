@@ -3,12 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "model/tables.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "ui/screen.h"
 #include "ui/state.h"
-#include "model/tables.h"
 
 namespace qs::testing {
 
@@ -34,8 +34,8 @@ protected:
     void TearDown() override {
         ClearScriptedKeys();
         const PopupCheck& check = PopupChecks();
-        EXPECT_EQ(check.faults, 0) << "a pop-up left the screen changed, first at row "
-                                   << check.firstFaultRow << ", column " << check.firstFaultCol;
+        EXPECT_EQ(check.faults, 0) << "a pop-up left the screen changed, first at row " << check.firstFaultRow
+                                   << ", column " << check.firstFaultCol;
         PopupChecks() = PopupCheck{};
     }
 };
