@@ -17,12 +17,14 @@ namespace {
 
 std::vector<ScriptLine> ScriptOf(const std::vector<std::string>& texts) {
     std::vector<ScriptLine> lines;
+    lines.reserve(texts.size());
     for (const std::string& t : texts) lines.push_back({t, "", LineEnding::CrLf, LineEnding::CrLf});
     return lines;
 }
 
 std::vector<int> Numbers(const std::vector<RenamedLine>& lines) {
     std::vector<int> n;
+    n.reserve(lines.size());
     for (const RenamedLine& l : lines) n.push_back(l.line);
     return n;
 }

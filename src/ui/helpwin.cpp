@@ -114,7 +114,8 @@ void AddWrapped(std::vector<ListRow>& rows, const std::string& row) {
         const bool atBlank = cut != std::string::npos && cut > keep;
         if (!atBlank) cut = Width;
         rows.push_back({rest.substr(0, cut), -1});
-        rest = lead + rest.substr(atBlank ? cut + 1 : cut);
+        rest.erase(0, atBlank ? cut + 1 : cut);
+        rest.insert(0, lead);
         keep = lead.size();
     }
     rows.push_back({rest, -1});
