@@ -1458,6 +1458,8 @@ def main():
             d = os.path.join(work, f"check{n}")
             script_chain_for_check(d, n)
             check[n] = timed_runs([qsedit, "--check", "CHECK"], d, 5)
+        # The map reads each file once, as the check does.
+        mapped = timed_runs([qsedit, "--map", "CHECK"], os.path.join(work, "check5000"), 5)
         lookups = path_lookups([qsedit, "--check", "CHECK"], os.path.join(work, "check1000"),
                                r"S\d+\.DAT")
         dump, cat_dump, against_awk = {}, {}, {}
@@ -1710,6 +1712,10 @@ def main():
     row("--check of a chain of 1,000 / 5,000 scripts",
         {"qsedit": f"{c1 * 1000:.0f} / {c5 * 1000:.0f} ms ({c5 / c1:.1f} × for 5 × the scripts)"},
         "linear: ≤ 6 × for 5 ×", "yes" if c5 / c1 <= 6 else "no")
+    m5 = statistics.median(mapped)
+    row("--map of the chain of 5,000 scripts, beside --check of it",
+        {"qsedit": f"{m5 * 1000:.0f} ms ({m5 / c5:.2f} × --check)"}, "≤ --check's time (1.1 × for noise)",
+        "yes" if m5 <= c5 * 1.1 else "no")
     if lookups is not None:
         row("--check: system calls naming a script's path, per script (strace)",
             {"qsedit": f"{lookups / 1000:.1f}"}, "≤ 2 (one look-up, one open)", "yes" if lookups / 1000 <= 2 else "no")

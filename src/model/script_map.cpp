@@ -8,6 +8,7 @@
 #include "model/cnf_file.h"
 #include "model/field_rules.h"
 #include "model/labels.h"
+#include "model/line_fields.h"
 #include "model/line_record.h"
 #include "model/paths.h"
 #include "model/text.h"
@@ -15,19 +16,6 @@
 
 namespace qs {
 namespace {
-
-std::string FieldLabel(std::string_view label) {
-    std::string out;
-    for (char c : label) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out.push_back(c);
-    }
-    // What a label explains in brackets ("(YES, Male, or within range)")
-    // the form shows; the map names the field.
-    if (const size_t note = out.find(" ("); note != std::string::npos && note > 0) out.resize(note);
-    while (!out.empty() && (out.back() == ' ' || out.back() == ':' || out.back() == '=')) out.pop_back();
-    return out;
-}
 
 // A value as the engine compares it: the space mark is a blank.
 std::string Plain(std::string_view text) {
@@ -173,6 +161,9 @@ struct Builder {
             above.push_back(map.nodes[static_cast<size_t>(at)].host);
             aboveSet.insert(above.back());
             AddLines(at, *lines);
+            // A script is followed once: its lines are in the map now, and
+            // a chain of thousands need not all be held at once.
+            read.erase(map.nodes[static_cast<size_t>(at)].host);
             stack.push_back({at, 0});
         };
         enter(top);
@@ -250,7 +241,7 @@ std::string Glyphs(std::string_view bytes) {
 
 // Beyond this depth the guides stop growing: a chain thousands of scripts
 // deep still prints in linear space, each row saying how deep it stands.
-constexpr size_t MaxGuideDepth = 24;
+constexpr size_t MaxGuideDepth = 16;
 
 struct TextWalk {
     const ScriptMap& map;
@@ -365,28 +356,16 @@ struct DotWalk {
 std::vector<FieldUse> ScriptFieldUses(const ScriptLine& line) {
     std::vector<FieldUse> uses;
     const LineRecord record = OpenLine(line);
-    const FormPlace* last = nullptr;  // the script field whose label a label record on its row continues
-    for (const FormPlace& p : FormPlaces(record.form)) {
-        const FieldView& view = p.view;
-        if (p.kind != PlaceKind::Value) {
-            // "Script to run if" + "if Test is True ...", as the screen shows them.
-            if (last && !uses.empty() && p.kind == PlaceKind::Label && view.row > 0 && view.row == last->view.row &&
-                view.col >= last->view.col) {
-                std::string& shown = uses.back().field;
-                const size_t at = static_cast<size_t>(view.col - last->view.col);
-                if (shown.size() < at + p.label.size()) shown.resize(at + p.label.size(), ' ');
-                shown.replace(at, p.label.size(), p.label);
-            }
-            continue;
-        }
-        last = nullptr;
-        if (!IsScriptField(view.flags)) continue;
+    // The labels as the screen reads them, worked out once for every form.
+    const FormReading& reading = ReadingOf(record.form);
+    const auto places = ValuePlaces(record.form);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const FormPlace& p = *places[i];
+        if (!IsScriptField(p.view.flags)) continue;
         std::string value = ShownValueTrimmed(record, p.record);
         if (value.empty()) continue;
-        uses.push_back({p.record, p.label, std::move(value)});
-        last = &p;
+        uses.push_back({p.record, i < reading.names.size() ? reading.names[i] : ShortLabel(p.label), std::move(value)});
     }
-    for (FieldUse& use : uses) use.field = FieldLabel(use.field);
     return uses;
 }
 
@@ -403,7 +382,7 @@ ScriptMap MapConfiguration(const ConfigRecord& config, const std::string& config
     if (start.size() > ScriptNameLimit) start.resize(ScriptNameLimit);
     MapNode script;
     script.name = start;
-    script.field = FieldLabel(GetConfigLabel(ConfigField::ScriptFile).text);
+    script.field = ShortLabel(GetConfigLabel(ConfigField::ScriptFile).text);
     b.Follow(b.Add(std::move(script), 0));
     return std::move(b.map);
 }
