@@ -176,6 +176,12 @@ int FormIndexOfLine(const ScriptLine& line) {
     return InputTypeForm(line.second.empty() ? 0 : static_cast<uint8_t>(line.second[0]));
 }
 
+std::string WithBlanksForSpaceMarks(std::string_view text) {
+    std::string s(text);
+    std::replace(s.begin(), s.end(), SpaceMark, ' ');
+    return s;
+}
+
 std::string FreeTextOf(const ScriptLine& line) { return line.first.size() > 1 ? line.first.substr(1) : std::string(); }
 
 }  // namespace qs

@@ -120,6 +120,9 @@ bool RecordInLine(int record, int lineFlags);
 // The form (0..34) of a line: its type number, or for a question 24 + the
 // position of its input type letter (24 when there is none).
 int FormIndexOfLine(const ScriptLine& line);
+// A value as the engine compares it and a reader sees it: each space mark
+// a blank.
+std::string WithBlanksForSpaceMarks(std::string_view text);
 // The text after the type character.
 std::string FreeTextOf(const ScriptLine& line);
 

@@ -17,12 +17,7 @@
 namespace qs {
 namespace {
 
-// A value as the engine compares it: the space mark is a blank.
-std::string Plain(std::string_view text) {
-    std::string s(text);
-    std::replace(s.begin(), s.end(), SpaceMark, ' ');
-    return s;
-}
+std::string Plain(std::string_view text) { return WithBlanksForSpaceMarks(text); }
 
 struct Builder {
     const MapSources& sources;

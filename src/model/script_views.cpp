@@ -12,12 +12,7 @@ namespace qs {
 
 namespace {
 
-// A value as the file holds it, blanks shown as blanks.
-std::string Plain(std::string_view text) {
-    std::string s(text);
-    std::replace(s.begin(), s.end(), SpaceMark, ' ');
-    return s;
-}
+std::string Plain(std::string_view text) { return WithBlanksForSpaceMarks(text); }
 
 std::string BaseName(std::string_view name) {
     const size_t cut = name.find_last_of("\\/:");

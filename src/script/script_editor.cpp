@@ -883,22 +883,9 @@ void RenameOutside(ScriptSession& session, bool made) {
 
 // The map of everything the configuration reaches, the open levels read
 // as they stand (`open` keeps their lines while the map is used).
-ScriptMap MapOfSession(const ScriptSession& session,
-                       std::vector<std::pair<std::string, std::vector<ScriptLine>>>& open) {
-    MapSources sources;
-    sources.programDir = session.settings.programDir;
-    for (int n = 1; n <= session.level; ++n) {
-        const EditLevel& l = session.levels[static_cast<size_t>(n)];
-        open.emplace_back(HostPath(l.fileName), ShownLines(l));
-    }
-    sources.openLines = [&open](const std::string& host) -> const std::vector<ScriptLine>* {
-        for (const auto& [h, lines] : open)
-            if (h == host) return &lines;
-        return nullptr;
-    };
-    return session.settings.config ? MapConfiguration(*session.settings.config, session.settings.configName, sources)
-                                   : MapScript(session.levels[1].fileName, session.settings.scriptPath,
-                                               session.settings.searchLabelsFromStart, sources);
+ScriptMap MapOfSession(const ScriptSession& session, OpenLevelLines& open) {
+    open = LinesOfOpenLevels(session);
+    return MapOfSession(session, open, {});
 }
 
 void RenameLabel(const ScriptSession& session, EditLevel& level, int labelLine) {
