@@ -1088,6 +1088,8 @@ def qsedit_key_costs(qsedit, work):
                 # Find "name" once; then each Alt-N goes to the next line holding it.
                 prog.send("M-f")
                 time.sleep(0.2)
+                prog.send("Enter")   # where to look: this script
+                time.sleep(0.2)
                 prog.send("name", literal=True)
                 prog.send("Enter")
                 time.sleep(0.2)
