@@ -227,10 +227,20 @@ std::string NodeText(const MapNode& n) {
 
 // Every byte as its glyph: names come from files and must not reach a
 // terminal as control codes.
+void AppendGlyphs(std::string& out, std::string_view bytes) {
+    for (char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b >= 0x20 && b < 0x7F)
+            out.push_back(c);  // a printable ASCII byte is its own glyph
+        else
+            AppendUtf8(out, Cp437ToUnicode(b));
+    }
+}
+
 std::string Glyphs(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    AppendGlyphs(out, bytes);
     return out;
 }
 
@@ -246,7 +256,9 @@ struct TextWalk {
     std::vector<bool> more = {};  // at each depth: more siblings follow
 
     void Row(const MapNode& n, const MapNode* script) {
-        std::string guide;
+        std::string local;
+        // Text goes straight to the output; a window's row gets its own.
+        std::string& guide = rows ? local : out;
         const size_t depth = more.size();
         const size_t shownDepth = std::min(depth, MaxGuideDepth);
         for (size_t d = 0; d + 1 < shownDepth; ++d) guide += more[d] ? (utf8 ? "\u2502   " : "\xB3   ") : "    ";
@@ -258,8 +270,7 @@ struct TextWalk {
         if (rows) {
             rows->push_back({guide + text, &n, script});
         } else {
-            out += guide;
-            out += Glyphs(text);
+            AppendGlyphs(out, text);
             out += '\n';
         }
     }
