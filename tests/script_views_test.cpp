@@ -75,6 +75,9 @@ TEST(ScriptViews, WhatASaveWouldChange) {
               (std::vector<std::string>{"~ line 1 changed", "    Text: \"a\" \x1A \"A\"", "    was: #a", "    now: #A",
                                         "+ line 2 added: >new", "- line 2 removed: #b"}));
     EXPECT_TRUE(ScriptChanges(read, read, OriginsAsRead(3)).empty());
+    // Lines that only changed places: the file still changes.
+    const std::vector<ScriptLine> swapped = {{"#b", ""}, {"#a", ""}, {"#c", ""}};
+    EXPECT_EQ(ScriptChanges(read, swapped, {2, 1, 3}), (std::vector<std::string>{"> line 2 (was 1) moved: #a"}));
 }
 
 class WholeScript : public qs::testing::EditorTest {

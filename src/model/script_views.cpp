@@ -150,6 +150,7 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
     std::vector<std::string> rows;
     const auto text = StoredLineText;
     std::vector<bool> kept(asRead.size() + 1, false);
+    int latestOrigin = 0;
     for (size_t i = 0; i < now.size() && i < origins.size(); ++i) {
         const char mark = ChangeMark(asRead, now, origins, i + 1);
         const std::string number = std::to_string(i + 1);
@@ -159,7 +160,15 @@ std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, co
         }
         const int from = origins[i];
         kept[static_cast<size_t>(from)] = true;
-        if (mark == ' ') continue;
+        // A line as read that now stands before a line that came before it
+        // in the file was moved: the file changes even though the line did not.
+        const bool moved = from < latestOrigin;
+        latestOrigin = std::max(latestOrigin, from);
+        if (mark == ' ') {
+            if (moved)
+                rows.push_back("> line " + number + " (was " + std::to_string(from) + ") moved: " + text(now[i]));
+            continue;
+        }
         const ScriptLine& old = asRead[static_cast<size_t>(from - 1)];
         rows.push_back("~ line " + number +
                        (from != static_cast<int>(i) + 1 ? " (was " + std::to_string(from) + ")" : "") + " changed");
