@@ -193,7 +193,7 @@ TEST_F(RenameEditorTest, RefusalsSayWhyAndChangeNothing) {
         {"a level for a file that waits for the rename", Cat({RenameMain, back, {Key::F2}}),
          "TWO.DAT waits for the rename of MAIN.DAT to NEWMAIN.DAT."},
         {"a field that names nothing", Cat({ToOne, {Key::Tab, Key::Tab, ScriptKey::Rename}}),
-         "Alt-E renames on a \":\" label line"},
+         "Alt-E renames on a \":\" line"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(RunConfig(c.keys)) << c.what;

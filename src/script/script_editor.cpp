@@ -387,7 +387,7 @@ void CopyLine(ScriptSession& session, EditLevel& level, bool cut) {
         return;
     }
     if (level.buffer.lines.size() <= 1) {
-        ShowNotice("The line is on the clipboard; a script keeps at least one line, so it stays here too.");
+        ShowNotice("It is on the clipboard; a script keeps one line at least, so it stays too.");
         return;
     }
     DeleteLine(level);
@@ -1049,7 +1049,7 @@ void Rename(ScriptSession& session, EditLevel& level, const FieldView& view) {
         return;
     }
     Beep();
-    ShowNotice("Alt-E renames on a \":\" label line, or on a field that names a script or a label.");
+    ShowNotice("Alt-E renames on a \":\" line, or on a field naming a script or label.");
 }
 
 // What a rename waiting in this level changes besides the level's own
@@ -1185,7 +1185,7 @@ void UndoOrRedo(ScriptSession& session, EditLevel& level, bool redo) {
                             from.back().group == r.group;
     if (renameStep && r.partlySaved) {
         Beep();
-        ShowNotice("Part of the rename is saved, so it can no longer be taken back; Esc and Y saves the rest.");
+        ShowNotice("Part of the rename is saved and cannot be taken back; Esc, Y saves the rest.");
         return;
     }
     StepBack(level, redo);
