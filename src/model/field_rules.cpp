@@ -18,28 +18,32 @@ bool InFieldRange(std::string_view text, const FieldRules& rules) {
     return n >= rules.rangeLow && n <= rules.rangeHigh;
 }
 
+uint32_t RestrictedAllowBit(uint8_t upper) {
+    switch (upper) {
+        case '-': return InputMode::AllowMinus;
+        case '+': return InputMode::AllowPlus;
+        case ',': return InputMode::AllowComma;
+        case ' ': return InputMode::AllowSpace;
+        case 'X': return InputMode::AllowX;
+        case '@': return InputMode::AllowAt;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'F': return InputMode::AllowHex;
+        default: return 0;
+    }
+}
+
 bool FieldInputTakes(std::string_view text, uint32_t mode, const FieldRules& rules) {
     if (mode & InputMode::Restricted) {
         for (char ch : text) {
             auto c = static_cast<uint8_t>(ch);
             if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
             if (c >= '0' && c <= '9') continue;
-            uint32_t needed = 0;
-            switch (c) {
-                case '-': needed = InputMode::AllowMinus; break;
-                case '+': needed = InputMode::AllowPlus; break;
-                case ',': needed = InputMode::AllowComma; break;
-                case ' ': needed = InputMode::AllowSpace; break;
-                case 'X': needed = InputMode::AllowX; break;
-                case '@': needed = InputMode::AllowAt; break;
-                case 'A':
-                case 'B':
-                case 'C':
-                case 'D':
-                case 'E':
-                case 'F': needed = InputMode::AllowHex; break;
-                default: return false;
-            }
+            const uint32_t needed = RestrictedAllowBit(c);
+            if (needed == 0) return false;
             if (!(mode & needed)) return false;
         }
     }

@@ -58,6 +58,9 @@ bool InFieldRange(std::string_view text, const FieldRules& rules);
 // True when the field's input takes every character of the text, and for a
 // range-checked field its value: a text that the user could have typed.
 bool FieldInputTakes(std::string_view text, uint32_t mode, const FieldRules& rules);
+// The mode bit that lets a restricted field take an upper-case character
+// other than a digit; 0 for one that no mode lets in.
+uint32_t RestrictedAllowBit(uint8_t upper);
 
 // True when text can serve as a DOS file name or path.
 bool IsValidPath(std::string_view text);

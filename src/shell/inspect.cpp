@@ -384,15 +384,7 @@ void DumpNumberedLines(std::string& out, const std::vector<std::string>& lines, 
 std::string VisibleText(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b == 0x00)
-            out += "\u2400";
-        else if (b == 0xFF)
-            out += "\u2423";
-        else
-            AppendUtf8(out, Cp437ToUnicode(b));
-    }
+    AppendVisible(out, bytes);
     return out;
 }
 

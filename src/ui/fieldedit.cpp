@@ -39,23 +39,8 @@ std::string LoadWorkText(std::string_view value, size_t width) {
 KeyCode FilterRestricted(KeyCode key, uint32_t mode) {
     if (key < 32 || (key >= '0' && key <= '9')) return key;
     auto c = UpperLetter(static_cast<uint8_t>(key));
-    uint32_t needed = 0;
-    switch (c) {
-        case '-': needed = InputMode::AllowMinus; break;
-        case '+': needed = InputMode::AllowPlus; break;
-        case ',': needed = InputMode::AllowComma; break;
-        case ' ': needed = InputMode::AllowSpace; break;
-        case 'X': needed = InputMode::AllowX; break;
-        case '@': needed = InputMode::AllowAt; break;
-        case 'A':
-        case 'B':
-        case 'C':
-        case 'D':
-        case 'E':
-        case 'F': needed = InputMode::AllowHex; break;
-        default: return 0;
-    }
-    return (mode & needed) ? static_cast<KeyCode>(c) : KeyCode{0};
+    const uint32_t needed = RestrictedAllowBit(c);
+    return (needed != 0 && (mode & needed)) ? static_cast<KeyCode>(c) : KeyCode{0};
 }
 
 bool InFirstCharSet(uint8_t c, std::string_view set) {
