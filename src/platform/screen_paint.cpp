@@ -1,8 +1,11 @@
 #include "platform/screen_paint.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -32,41 +35,42 @@ std::string WithoutPadding(const char* s) {
 
 namespace {
 
-bool IsSgr(const std::string& seq, std::size_t& paramStart, std::size_t& paramLen) {
-    if (seq.size() < 4 || seq[0] != '\x1b' || seq[1] != '[' || seq.back() != 'm') return false;
-    for (std::size_t i = 2; i + 1 < seq.size(); ++i)
-        if (!(seq[i] == ';' || (seq[i] >= '0' && seq[i] <= '9'))) return false;
-    paramStart = 2;
-    paramLen = seq.size() - 3;
-    return true;
-}
-
 // Collects the attribute changes for one cell. Neighbouring ECMA-48
 // "select graphic rendition" sequences go out as one ("ESC[97;41m" rather
-// than "ESC[97mESC[41m"); anything else as the terminal spells it.
+// than "ESC[97mESC[41m"); anything else as the terminal spells it. The parts
+// are views of the terminal's strings or of the caller's, which outlive it.
 struct SgrRun {
-    std::string parts[8];
+    std::string_view parts[8];
     int count = 0;
 };
 
-void SgrAdd(SgrRun& run, const std::string& seq) {
+void SgrAdd(SgrRun& run, std::string_view seq) {
     if (!seq.empty() && run.count < 8) run.parts[run.count++] = seq;
 }
 
-void SgrFlush(SgrRun& run, std::string& out) {
-    std::size_t start = 0, len = 0;
+// The parameters of an SGR sequence ("97;41" of "ESC[97;41m"), or false.
+bool SgrParams(std::string_view seq, std::string_view& params) {
+    if (seq.size() < 4 || seq[0] != '\x1b' || seq[1] != '[' || seq.back() != 'm') return false;
+    for (std::size_t i = 2; i + 1 < seq.size(); ++i)
+        if (!(seq[i] == ';' || (seq[i] >= '0' && seq[i] <= '9'))) return false;
+    params = seq.substr(2, seq.size() - 3);
+    return true;
+}
+
+void SgrFlush(const SgrRun& run, std::string& out) {
+    std::string_view params;
     for (int i = 0; i < run.count;) {
         int end = i;
-        while (end < run.count && IsSgr(run.parts[end], start, len)) ++end;
+        while (end < run.count && SgrParams(run.parts[end], params)) ++end;
         if (end - i < 2) {
             out += run.parts[i++];
             continue;
         }
         out += "\x1b[";
         for (int k = i; k < end; ++k) {
-            IsSgr(run.parts[k], start, len);
+            SgrParams(run.parts[k], params);
             if (k > i) out.push_back(';');
-            out.append(run.parts[k], start, len);
+            out += params;
         }
         out.push_back('m');
         i = end;
@@ -76,51 +80,6 @@ void SgrFlush(SgrRun& run, std::string& out) {
 int Ansi(int pc) {
     static constexpr int map[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC order is blue-green-red
     return map[pc & 7];
-}
-
-std::string ColourSeq(const TermCaps& caps, bool background, int colour) {
-    const std::string& ansi = background ? caps.setab : caps.setaf;
-    if (!ansi.empty()) return CapWith(ansi, colour);
-    return CapWith(background ? caps.setb : caps.setf, colour);
-}
-
-// The pen and character set the terminal is in, apart from the rest of the
-// state, so that a run of cells can be tried out before it is sent.
-struct Brush {
-    Pen pen;
-    bool penKnown = false;
-    bool acsOn = false;
-};
-
-void SetPen(Brush& b, const TermCaps& caps, const Pen& want, bool acs, std::string& out) {
-    // Most cells are drawn in the pen the one before left.
-    if (b.penKnown && b.pen == want && b.acsOn == acs) return;
-    SgrRun run;
-    const bool reset = !b.penKnown || (b.pen.flags & ~want.flags) != 0 || (want.fg < 0 && b.pen.fg >= 0) ||
-                       (want.bg < 0 && b.pen.bg >= 0);
-    if (reset) {
-        const bool sgr0EndsAcs = !caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos;
-        // The character set is not always part of sgr0.
-        if (!sgr0EndsAcs && (!b.penKnown || b.acsOn)) out += caps.rmacs;
-        SgrAdd(run, caps.sgr0);
-        b.pen = Pen{};
-        b.penKnown = true;
-        b.acsOn = false;
-    }
-    const uint8_t add = want.flags & ~b.pen.flags;
-    if (add & PenBold) SgrAdd(run, caps.bold);
-    if (add & PenDim) SgrAdd(run, caps.dim);
-    if (add & PenReverse) SgrAdd(run, caps.rev);
-    if (add & PenUnderline) SgrAdd(run, caps.smul);
-    if (add & PenInvisible) SgrAdd(run, caps.invis);
-    if (want.fg != b.pen.fg && want.fg >= 0) SgrAdd(run, ColourSeq(caps, false, want.fg));
-    if (want.bg != b.pen.bg && want.bg >= 0) SgrAdd(run, ColourSeq(caps, true, want.bg));
-    b.pen = want;
-    SgrFlush(run, out);
-    if (acs != b.acsOn) {
-        out += acs ? caps.smacs : caps.rmacs;
-        b.acsOn = acs;
-    }
 }
 
 // The letter that stands for the glyph in the terminal's line-drawing set
@@ -157,38 +116,166 @@ char AcsLetter(AcsGlyph g) {
     return 0;
 }
 
-// The byte the terminal draws the glyph with in its line-drawing set, or 0.
-char AcsByte(const TermCaps& caps, uint8_t ch) {
-    const char letter = AcsLetter(Cp437ToAcs(ch));
-    if (!letter || caps.smacs.empty()) return 0;
-    for (std::size_t i = 0; i + 1 < caps.acsc.size(); i += 2)
-        if (caps.acsc[i] == letter) return caps.acsc[i + 1];
-    return 0;
-}
-
-void DrawGlyph(Brush& b, const TermCaps& caps, const VideoCell& cell, std::string& out) {
-    const Pen pen = PenFor(caps, cell.attr);
-    if (caps.utf8) {
-        SetPen(b, caps, pen, false, out);
-        AppendUtf8(out, Cp437ToUnicode(cell.ch));
-        return;
-    }
-    const char acs = AcsByte(caps, cell.ch);
-    SetPen(b, caps, pen, acs != 0, out);
-    out.push_back(acs ? acs : Cp437ToAscii(cell.ch));
-}
-
-bool IsBlank(const TermCaps& caps, uint8_t ch) {
-    if (caps.utf8) return Cp437ToUnicode(ch) == U' ';
-    return AcsByte(caps, ch) == 0 && Cp437ToAscii(ch) == ' ';
-}
-
 // Whether erasing shows blanks in this pen exactly as writing them would:
 // erased cells take the background (on a terminal that erases in it) but
 // neither reverse video nor underline.
 bool ErasesAs(const TermCaps& caps, const Pen& pen) {
     if (pen.flags & (PenReverse | PenUnderline)) return false;
     return caps.backColourErase || pen.bg < 0;
+}
+
+// What a blank shows of its pen.
+constexpr uint8_t SeenOnBlank = PenReverse | PenUnderline;
+
+// No cell in the background, reverse video or underline erased cells show.
+constexpr int NoErasedLook = -2;
+
+// How a character goes out: its bytes, in the line-drawing set or not.
+// (Plain data without initializers: the kit's tables of them are filled
+// entry by entry, as an update asks.)
+struct Glyph {
+    char bytes[4];
+    uint8_t len;
+    bool acs;
+    bool blank;  // it shows as a blank
+};
+
+// How an attribute shows.
+struct Look {
+    int16_t fg, bg;
+    uint8_t flags;
+    int16_t blankBg;  // the background of a blank, or NoErasedLook where reverse or underline show on one
+    bool erases;      // a blank in it can be erased
+    Pen pen() const { return Pen{fg, bg, flags}; }
+};
+
+// The terminal's capabilities with what an update asks of them again and
+// again (the look of an attribute, the bytes of a character) worked out the
+// first time and kept for the rest of the update: an update draws hundreds
+// of cells in a handful of attributes and characters.
+class Kit {
+public:
+    explicit Kit(const TermCaps& c) : caps(c) {}
+    const TermCaps& caps;
+
+    const Look& LookOf(uint8_t attr) { return lookKnown_[attr] ? looks_[attr] : LearnLook(attr); }
+    Pen PenOf(uint8_t attr) { return LookOf(attr).pen(); }
+
+    const Glyph& GlyphOf(uint8_t ch) { return glyphKnown_[ch] ? glyphs_[ch] : LearnGlyph(ch); }
+    bool Blank(uint8_t ch) { return GlyphOf(ch).blank; }
+
+    // Whether sgr0 also leaves the line-drawing set.
+    bool Sgr0EndsAcs() {
+        if (sgr0EndsAcs_ < 0) sgr0EndsAcs_ = !caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos;
+        return sgr0EndsAcs_ != 0;
+    }
+
+private:
+    const Look& LearnLook(uint8_t attr) {
+        Look& l = looks_[attr];
+        const Pen pen = PenFor(caps, attr);
+        l.fg = pen.fg;
+        l.bg = pen.bg;
+        l.flags = pen.flags;
+        l.blankBg = (pen.flags & SeenOnBlank) != 0 ? static_cast<int16_t>(NoErasedLook) : pen.bg;
+        l.erases = ErasesAs(caps, pen);
+        lookKnown_[attr] = true;
+        return l;
+    }
+    const Glyph& LearnGlyph(uint8_t ch) {
+        Glyph& g = glyphs_[ch];
+        g.acs = false;
+        if (caps.utf8) {
+            const char32_t u = Cp437ToUnicode(ch);
+            std::string bytes;
+            AppendUtf8(bytes, u);
+            g.len = static_cast<uint8_t>(std::min<std::size_t>(bytes.size(), sizeof g.bytes));
+            std::memcpy(g.bytes, bytes.data(), g.len);
+            g.blank = u == U' ';
+        } else {
+            const char acs = AcsByte(ch);
+            g.acs = acs != 0;
+            g.bytes[0] = acs ? acs : Cp437ToAscii(ch);
+            g.len = 1;
+            g.blank = !g.acs && g.bytes[0] == ' ';
+        }
+        glyphKnown_[ch] = true;
+        return g;
+    }
+    // The byte the terminal draws the glyph with in its line-drawing set, or 0.
+    char AcsByte(uint8_t ch) {
+        if (caps.smacs.empty()) return 0;
+        if (!acsLoaded_) {
+            // The first pair for a letter counts, as a terminal reads the string.
+            for (std::size_t i = 0; i + 1 < caps.acsc.size(); i += 2) {
+                char& slot = acsMap_[static_cast<uint8_t>(caps.acsc[i])];
+                if (!slot) slot = caps.acsc[i + 1];
+            }
+            acsLoaded_ = true;
+        }
+        const char letter = AcsLetter(Cp437ToAcs(ch));
+        return letter ? acsMap_[static_cast<uint8_t>(letter)] : 0;
+    }
+
+    Look looks_[256];
+    Glyph glyphs_[256];
+    bool lookKnown_[256] = {};
+    bool glyphKnown_[256] = {};
+    char acsMap_[256] = {};
+    bool acsLoaded_ = false;
+    int sgr0EndsAcs_ = -1;
+};
+
+std::string ColourSeq(const TermCaps& caps, bool background, int colour) {
+    const std::string& ansi = background ? caps.setab : caps.setaf;
+    if (!ansi.empty()) return CapWith(ansi, colour);
+    return CapWith(background ? caps.setb : caps.setf, colour);
+}
+
+// The pen and character set the terminal is in, apart from the rest of the
+// state, so that a run of cells can be tried out before it is sent.
+struct Brush {
+    Pen pen;
+    bool penKnown = false;
+    bool acsOn = false;
+};
+
+void SetPen(Brush& b, Kit& k, const Pen& want, bool acs, std::string& out) {
+    // Most cells are drawn in the pen the one before left.
+    if (b.penKnown && b.pen == want && b.acsOn == acs) return;
+    const TermCaps& caps = k.caps;
+    SgrRun run;
+    const bool reset = !b.penKnown || (b.pen.flags & ~want.flags) != 0 || (want.fg < 0 && b.pen.fg >= 0) ||
+                       (want.bg < 0 && b.pen.bg >= 0);
+    if (reset) {
+        // The character set is not always part of sgr0.
+        if (!k.Sgr0EndsAcs() && (!b.penKnown || b.acsOn)) out += caps.rmacs;
+        SgrAdd(run, caps.sgr0);
+        b.pen = Pen{};
+        b.penKnown = true;
+        b.acsOn = false;
+    }
+    const uint8_t add = want.flags & ~b.pen.flags;
+    if (add & PenBold) SgrAdd(run, caps.bold);
+    if (add & PenDim) SgrAdd(run, caps.dim);
+    if (add & PenReverse) SgrAdd(run, caps.rev);
+    if (add & PenUnderline) SgrAdd(run, caps.smul);
+    if (add & PenInvisible) SgrAdd(run, caps.invis);
+    std::string fg, bg;
+    if (want.fg != b.pen.fg && want.fg >= 0) SgrAdd(run, fg = ColourSeq(caps, false, want.fg));
+    if (want.bg != b.pen.bg && want.bg >= 0) SgrAdd(run, bg = ColourSeq(caps, true, want.bg));
+    b.pen = want;
+    SgrFlush(run, out);
+    if (acs != b.acsOn) {
+        out += acs ? caps.smacs : caps.rmacs;
+        b.acsOn = acs;
+    }
+}
+
+void DrawGlyph(Brush& b, Kit& k, const VideoCell& cell, std::string& out) {
+    const Glyph& g = k.GlyphOf(cell.ch);
+    SetPen(b, k, k.PenOf(cell.attr), g.acs, out);
+    out.append(g.bytes, g.len);
 }
 
 void Shortest(std::string& best, std::string candidate) {
@@ -202,7 +289,7 @@ std::string MoveSeq(const PaintState& s, const TermCaps& caps, int row, int col)
         if (col == 0) Shortest(best, caps.cr);
         if (col < s.col) {
             const int n = s.col - col;
-            if (!caps.cub1.empty() && n <= 4) {
+            if (!caps.cub1.empty() && n <= 4 && caps.cub1.size() * static_cast<std::size_t>(n) < best.size()) {
                 std::string back;
                 for (int i = 0; i < n; ++i) back += caps.cub1;
                 Shortest(best, back);
@@ -236,14 +323,14 @@ void Advance(PaintState& s, int row, int col) {
 
 // Moves to (row, col): by a cursor move, or by drawing the unchanged cells
 // on the way again when that is shorter.
-void GoTo(PaintState& s, const TermCaps& caps, const VideoState& video, int row, int col, std::string& out) {
+void GoTo(PaintState& s, Kit& k, const VideoState& video, int row, int col, std::string& out) {
     if (s.whereKnown && s.row == row && s.col == col) return;
-    std::string move = MoveSeq(s, caps, row, col);
+    std::string move = MoveSeq(s, k.caps, row, col);
     if (s.whereKnown && s.row == row && col > s.col && col - s.col <= 8) {
         Brush trial = BrushOf(s);
         std::string again;
         for (int c = s.col; c < col && again.size() <= move.size(); ++c)
-            DrawGlyph(trial, caps, video.cells[row * ScreenCols + c], again);
+            DrawGlyph(trial, k, video.cells[row * ScreenCols + c], again);
         if (again.size() <= move.size()) {
             out += again;
             KeepBrush(s, trial);
@@ -259,37 +346,42 @@ void GoTo(PaintState& s, const TermCaps& caps, const VideoState& video, int row,
 
 // A run of blanks in one attribute from cell i goes out as an erase (ech,
 // or el when it reaches the last column) where that is shorter than the
-// blanks and the move past them. Leaves `last` at the run's last cell.
-bool EraseRun(PaintState& s, const TermCaps& caps, const VideoState& video, int i, std::string& out, int& last) {
+// blanks and the move past them. Leaves `last` at the run's last cell, also
+// when the run is drawn instead (where the run is not one of blanks that
+// erase, `last` is left alone).
+bool EraseRun(PaintState& s, Kit& k, const VideoState& video, int i, std::string& out, int& last) {
+    const TermCaps& caps = k.caps;
     const VideoCell& first = video.cells[i];
-    if (!IsBlank(caps, first.ch)) return false;
-    const Pen pen = PenFor(caps, first.attr);
-    if (!ErasesAs(caps, pen)) return false;
+    if (!k.Blank(first.ch)) return false;
+    const Look& look = k.LookOf(first.attr);
+    if (!look.erases) return false;
     const int row = i / ScreenCols, col = i % ScreenCols;
     const int width = s.cols < ScreenCols ? s.cols : ScreenCols;
     // The run goes on over blanks of other attributes that look the same:
     // of a blank only its background shows.
     auto sameLook = [&](uint8_t attr) {
         if (attr == first.attr) return true;
-        const Pen p = PenFor(caps, attr);
-        return p.bg == pen.bg && ErasesAs(caps, p);
+        const Look& l = k.LookOf(attr);
+        return l.bg == look.bg && l.erases;
     };
     int end = col + 1;  // one past the run
-    while (end < width && IsBlank(caps, video.cells[row * ScreenCols + end].ch) &&
+    while (end < width && k.Blank(video.cells[row * ScreenCols + end].ch) &&
            sameLook(video.cells[row * ScreenCols + end].attr))
         ++end;
     const int n = end - col;
     const bool toEnd = end == s.cols && !caps.el.empty();
+    last = row * ScreenCols + end - 1;  // also where a run given up ends
+    // An erase costs at least a few bytes: a run shorter than that is drawn.
+    if (!toEnd && n <= 8) return false;
     const std::string erase = toEnd ? caps.el : CapWith(caps.ech, n);
     // Past an ech the cursor has yet to move on, which costs a few bytes more.
     const int cost = static_cast<int>(erase.size()) + (toEnd ? 0 : 8);
     if (erase.empty() || cost >= n) return false;
     Brush b = BrushOf(s);
-    SetPen(b, caps, pen, false, out);
+    SetPen(b, k, look.pen(), false, out);
     KeepBrush(s, b);
     out += erase;
     for (int c = col; c < end; ++c) s.shown[row * ScreenCols + c] = video.cells[row * ScreenCols + c];
-    last = row * ScreenCols + end - 1;
     return true;  // the cursor stays where it was
 }
 
@@ -309,21 +401,27 @@ void Enter(PaintState& s, const TermCaps& caps, std::string& out) {
     s.onScreen = true;
 }
 
-void ClearAll(PaintState& s, const TermCaps& caps, std::string& out) {
+void ClearAll(PaintState& s, Kit& k, std::string& out) {
     Brush b = BrushOf(s);
     b.penKnown = false;
-    SetPen(b, caps, Pen{}, false, out);
+    SetPen(b, k, Pen{}, false, out);
     KeepBrush(s, b);
-    out += caps.clear;
+    out += k.caps.clear;
     s.row = 0;
     s.col = 0;
-    s.whereKnown = !caps.clear.empty();
+    s.whereKnown = !k.caps.clear.empty();
 }
 
 // Draws every cell that differs from what the terminal shows (all of them
-// after a clear).
-void RepairCells(PaintState& s, const TermCaps& caps, const VideoState& video, bool all, std::string& out) {
+// after a clear). Gives up, returning false with `s` half done, once `out`
+// is longer than `limit`: the caller then has a shorter way.
+bool RepairCells(PaintState& s, Kit& k, const VideoState& video, bool all, std::string& out,
+                 std::size_t limit = std::string::npos) {
+    const TermCaps& caps = k.caps;
     const bool cornerScrolls = caps.autoMargin && !caps.eatNewline;
+    // No erase can start before this cell: the run of blanks it is in was
+    // found too short (any later start in it is shorter still).
+    int noEraseBefore = 0;
     for (int i = 0; i < ScreenCells; ++i) {
         const VideoCell& c = video.cells[i];
         const int row = i / ScreenCols, col = i % ScreenCols;
@@ -338,16 +436,27 @@ void RepairCells(PaintState& s, const TermCaps& caps, const VideoState& video, b
         if (row >= s.rows || col >= s.cols) continue;
         const bool corner = cornerScrolls && row == s.rows - 1 && col == s.cols - 1;
         if (corner && (caps.rmam.empty() || caps.smam.empty())) continue;  // it would scroll the screen
-        GoTo(s, caps, video, row, col, out);
-        int last = i;
-        if (!corner && EraseRun(s, caps, video, i, out, last)) {
-            i = last;
-            continue;
+        if (out.size() > limit) return false;
+        GoTo(s, k, video, row, col, out);
+        const Glyph& g = k.GlyphOf(c.ch);
+        if (!corner && g.blank && i >= noEraseBefore) {
+            int last = i;
+            if (EraseRun(s, k, video, i, out, last)) {
+                i = last;
+                continue;
+            }
+            noEraseBefore = last + 1;
         }
         if (corner) out += caps.rmam;
-        Brush b = BrushOf(s);
-        DrawGlyph(b, caps, c, out);
-        KeepBrush(s, b);
+        const Look& look = k.LookOf(c.attr);
+        // Most cells go out in the pen the one before left.
+        if (!(s.penKnown && s.acsOn == g.acs && s.pen.fg == look.fg && s.pen.bg == look.bg &&
+              s.pen.flags == look.flags)) {
+            Brush b = BrushOf(s);
+            SetPen(b, k, look.pen(), g.acs, out);
+            KeepBrush(s, b);
+        }
+        out.append(g.bytes, g.len);
         if (corner) {
             out += caps.smam;
             s.whereKnown = false;
@@ -356,6 +465,7 @@ void RepairCells(PaintState& s, const TermCaps& caps, const VideoState& video, b
         }
     }
     for (bool& u : s.unsure) u = false;
+    return out.size() <= limit;
 }
 
 // --- Rows moved by the terminal's scrolling ---
@@ -376,12 +486,6 @@ struct Shift {
 
 static_assert(sizeof(VideoCell) == 2, "rows are compared as bytes");
 
-// What a blank shows of its pen.
-constexpr uint8_t SeenOnBlank = PenReverse | PenUnderline;
-
-// No cell in the background, reverse video or underline erased cells show.
-constexpr int NoErasedLook = -2;
-
 bool Has(const std::string& one, const std::string& many) { return !one.empty() || !many.empty(); }
 
 // n times the one-line capability, or the counted one once: the shorter.
@@ -401,16 +505,22 @@ VideoCell* RowOf(VideoCell* cells, int row) { return cells + static_cast<std::pt
 
 bool SameRow(const VideoCell* a, const VideoCell* b) { return std::memcmp(a, b, sizeof(VideoCell) * ScreenCols) == 0; }
 
-uint32_t RowHash(const VideoCell* row) {
+uint64_t RowHash(const VideoCell* row) {
     static_assert(sizeof(VideoCell) * ScreenCols % 8 == 0, "a row is whole words");
-    uint64_t h = 0;
-    for (std::size_t i = 0; i < sizeof(VideoCell) * ScreenCols; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, reinterpret_cast<const unsigned char*>(row) + i, 8);
-        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    return static_cast<uint32_t>(h ^ (h >> 32));
+    static_assert(sizeof(VideoCell) * ScreenCols % 32 == 0, "a row is whole groups of four words");
+    // Four lanes, so that the multiplications do not wait on each other.
+    uint64_t lane[4] = {1, 2, 3, 4};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+    for (std::size_t i = 0; i < sizeof(VideoCell) * ScreenCols; i += 32)
+        for (int l = 0; l < 4; ++l) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i + 8 * static_cast<std::size_t>(l), 8);
+            lane[l] = (lane[l] ^ word) * 0x9E3779B97F4A7C15ull;
+            lane[l] ^= lane[l] >> 29;
+        }
+    uint64_t h = lane[0];
+    for (int l = 1; l < 4; ++l) h = (h ^ lane[l]) * 0xC2B2AE3D27D4EB4Full;
+    return h ^ (h >> 31);
 }
 
 bool Uniform(const VideoCell* row) {
@@ -486,44 +596,97 @@ std::string ShiftSequence(const PaintState& s, const TermCaps& caps, const Shift
     return best;
 }
 
-// What the search and the erased rows need to know of every character and
-// attribute, looked up once for an update.
-struct Looks {
-    bool blank[256];     // the character shows as a blank
-    uint8_t bytes[256];  // what the character takes to send
-    int16_t bg[256];     // the attribute's background, or NoErasedLook where reverse or underline show on a blank
-    bool erases[256];    // a blank in the attribute can be erased
-    // What each wanted row costs drawn over an erased one: it depends on the
-    // wanted cells alone, so the searches of one update share it.
-    int erasedCost[ScreenRows];
+// What a row of the update costs to draw: over what the terminal shows in
+// its place, over a row it shows elsewhere (moved there), over an erased
+// one, or over nothing known. The search for rows to move asks this of many
+// pairs of rows, and of the same pairs again after each shift it tries and
+// in the next update (a window opened and closed, a page there and back):
+// the answers depend on the two rows' contents and the terminal alone, and
+// are kept by those, between updates.
+enum class Over : uint8_t { Row, Nothing, Erased };
+
+struct CostMemoEntry {
+    uint64_t key = 0;
+    int cost = -1;  // -1: empty
+};
+constexpr std::size_t CostMemoSlots = 2048;
+CostMemoEntry g_costMemo[CostMemoSlots];
+
+uint64_t CostKey(const TermCaps& caps, uint64_t want, uint64_t under, Over over) {
+    // Each part stirred in after the one before, so that the wanted row and
+    // the one under it do not change places unnoticed.
+    uint64_t h = (want ^ (reinterpret_cast<std::uintptr_t>(&caps) * 0xD6E8FEB86659FD93ull)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    h = (h ^ under) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h = (h ^ static_cast<uint64_t>(over)) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+}
+
+template <class Compute>
+int RememberedCost(uint64_t key, Compute compute) {
+    CostMemoEntry& e = g_costMemo[(key >> 19) % CostMemoSlots];
+    if (e.cost >= 0 && e.key == key) return e.cost;
+    e.cost = compute();
+    e.key = key;
+    return e.cost;
+}
+
+struct RowCosts {
+    explicit RowCosts(Kit& kit, const VideoState& v) : k(kit), video(v) {}
+    Kit& k;
+    const VideoState& video;
+    bool ready = false;  // the fields below are set
+    uint64_t wantHash[ScreenRows];
+    int erased[ScreenRows];  // what each row costs drawn over an erased one
 };
 
-void LoadLooks(Looks& l, const TermCaps& caps) {
-    for (int i = 0; i < 256; ++i) {
-        const auto v = static_cast<uint8_t>(i);
-        l.blank[i] = IsBlank(caps, v);
-        const char32_t u = caps.utf8 ? Cp437ToUnicode(v) : 0;
-        l.bytes[i] = static_cast<uint8_t>(u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4);
-        const Pen p = PenFor(caps, v);
-        l.bg[i] = (p.flags & SeenOnBlank) != 0 ? static_cast<int16_t>(NoErasedLook) : p.bg;
-        l.erases[i] = ErasesAs(caps, p);
+// About what drawing a row's cells that differ costs: the characters, a
+// colour wherever the attribute changes, a move to each run of them, an
+// erase for a long run of blanks. `same(col)` tells the cells that need
+// nothing.
+template <class Same>
+int RowCost(Kit& k, const VideoCell* want, Same same) {
+    const TermCaps& caps = k.caps;
+    const bool canErase = !caps.ech.empty() || !caps.el.empty();
+    int cost = 0, lastCol = -1, attr = -1;
+    for (int c = 0; c < ScreenCols; ++c) {
+        if (same(c)) continue;
+        cost += lastCol < 0 ? 8 : std::min(c - lastCol - 1, 5);
+        if (want[c].attr != attr) {
+            cost += 8;
+            attr = want[c].attr;
+        }
+        int end = c + 1;
+        if (canErase && k.Blank(want[c].ch)) {
+            while (end < ScreenCols && !same(end) && want[end].attr == attr && k.Blank(want[end].ch)) ++end;
+            const bool erases = k.LookOf(static_cast<uint8_t>(attr)).erases &&
+                                (!caps.ech.empty() || (end == ScreenCols && !caps.el.empty()));
+            cost += erases ? std::min(end - c, 10) : end - c;
+        } else {
+            cost += k.GlyphOf(want[c].ch).len;
+        }
+        lastCol = end - 1;
+        c = end - 1;
     }
+    return cost;
 }
 
 // Whether the cell looks the same as an erased one, whose background is
 // erasedBg.
-bool LooksErased(const Looks& l, const VideoCell& cell, int erasedBg) {
-    return erasedBg != NoErasedLook && l.blank[cell.ch] && l.bg[cell.attr] == erasedBg;
+bool LooksErased(Kit& k, const VideoCell& cell, int erasedBg) {
+    return erasedBg != NoErasedLook && k.Blank(cell.ch) && k.LookOf(cell.attr).blankBg == erasedBg;
 }
 
 // The background most of the blanks of the rows want, that an erase could
 // give them; NoErasedLook where none could. Sets `attr` to one such blank's.
-int CommonBackground(const Looks& l, const VideoCell* cells, int count, uint8_t& attr) {
+int CommonBackground(Kit& k, const VideoCell* cells, int count, uint8_t& attr) {
     int votes[18] = {};  // backgrounds -1..16
     uint8_t example[18] = {};
     for (int i = 0; i < count; ++i) {
-        const int bg = l.bg[cells[i].attr];
-        if (!l.blank[cells[i].ch] || bg < -1 || bg > 16) continue;
+        if (!k.Blank(cells[i].ch)) continue;
+        const int bg = k.LookOf(cells[i].attr).blankBg;
+        if (bg < -1 || bg > 16) continue;
         if (votes[bg + 1]++ == 0) example[bg + 1] = cells[i].attr;
     }
     int best = -1;
@@ -542,41 +705,44 @@ int ErasedBackground(const PaintState& s, const TermCaps& caps, int common) {
     return common;
 }
 
-// About what drawing a row's cells that differ costs: the characters, a
-// colour wherever the attribute changes, a move to each run of them, an
-// erase for a long run of blanks. `same(col)` tells the cells that need
-// nothing.
-template <class Same>
-int RowCost(const TermCaps& caps, const Looks& l, const VideoCell* want, Same same) {
-    const bool canErase = !caps.ech.empty() || !caps.el.empty();
-    int cost = 0, lastCol = -1, attr = -1;
-    for (int c = 0; c < ScreenCols; ++c) {
-        if (same(c)) continue;
-        cost += lastCol < 0 ? 8 : std::min(c - lastCol - 1, 5);
-        if (want[c].attr != attr) {
-            cost += 8;
-            attr = want[c].attr;
-        }
-        int end = c + 1;
-        if (canErase && l.blank[want[c].ch]) {
-            while (end < ScreenCols && !same(end) && want[end].attr == attr && l.blank[want[end].ch]) ++end;
-            const bool erases = l.erases[attr] && (!caps.ech.empty() || (end == ScreenCols && !caps.el.empty()));
-            cost += erases ? std::min(end - c, 10) : end - c;
-        } else {
-            cost += l.bytes[want[c].ch];
-        }
-        lastCol = end - 1;
-        c = end - 1;
+void PrepareCosts(const PaintState& s, RowCosts& rc, int last) {
+    if (rc.ready) return;
+    const TermCaps& caps = rc.k.caps;
+    for (int r = 0; r < ScreenRows; ++r) {
+        const VideoCell* w = RowOf(rc.video.cells, r);
+        rc.wantHash[r] = RowHash(w);
+        rc.erased[r] = 0;
+        if (r > last) continue;
+        const uint64_t wide = s.cols > ScreenCols ? 1 : 0;  // the terminal's own background beyond the screen
+        rc.erased[r] = RememberedCost(CostKey(caps, rc.wantHash[r], wide, Over::Erased), [&] {
+            uint8_t attr = 0;
+            const int bg = ErasedBackground(s, caps, CommonBackground(rc.k, w, ScreenCols, attr));
+            return RowCost(rc.k, w, [&](int c) { return LooksErased(rc.k, w[c], bg); });
+        });
     }
-    return cost;
+    rc.ready = true;
+}
+
+// Row r drawn over what the terminal does not know (every cell drawn).
+int FullCost(RowCosts& rc, int r) {
+    return RememberedCost(CostKey(rc.k.caps, rc.wantHash[r], 0, Over::Nothing),
+                          [&] { return RowCost(rc.k, RowOf(rc.video.cells, r), [](int) { return false; }); });
+}
+
+// Row r drawn over the row `have` of what the terminal shows, whose hash is `under`.
+int CostOver(RowCosts& rc, int r, const VideoCell* have, uint64_t under) {
+    const VideoCell* w = RowOf(rc.video.cells, r);
+    return RememberedCost(CostKey(rc.k.caps, rc.wantHash[r], under, Over::Row), [&] {
+        return RowCost(rc.k, w, [&](int c) { return w[c].ch == have[c].ch && w[c].attr == have[c].attr; });
+    });
 }
 
 // Finds the shift that saves the most, by the estimate; false when none
-// saves anything. The looks are loaded the first time they are needed.
-bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded, const VideoState& video,
-               Shift& found) {
+// saves anything.
+bool FindShift(const PaintState& s, RowCosts& rc, Shift& found) {
+    const TermCaps& caps = rc.k.caps;
     const int last = LastMovableRow(caps);
-    const VideoCell* want = video.cells;
+    const VideoCell* want = rc.video.cells;
     const VideoCell* have = s.shown;
     bool changed[ScreenRows] = {};
     bool any = false;
@@ -589,9 +755,9 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
     // by the distance between them. A row of one cell over and over (a
     // blank one) says nothing.
     // Rows are told apart by a hash first, so that few are compared whole.
-    uint32_t wantHash[ScreenRows], haveHash[ScreenRows];
+    uint64_t wantHash[ScreenRows], haveHash[ScreenRows];
     for (int r = 0; r <= last; ++r) {
-        wantHash[r] = RowHash(RowOf(want, r));
+        wantHash[r] = rc.ready ? rc.wantHash[r] : RowHash(RowOf(want, r));
         haveHash[r] = RowHash(RowOf(have, r));
     }
     int votes[2 * ScreenRows] = {};
@@ -612,29 +778,13 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
         votes[best] = 0;
     }
     if (count == 0) return false;
-    if (!loaded) {
-        LoadLooks(l, caps);
-        for (int r = 0; r <= last; ++r) {
-            const VideoCell* w = RowOf(want, r);
-            uint8_t attr = 0;
-            const int bg = ErasedBackground(s, caps, CommonBackground(l, w, ScreenCols, attr));
-            l.erasedCost[r] = RowCost(caps, l, w, [&](int c) { return LooksErased(l, w[c], bg); });
-        }
-    }
-    loaded = true;
-    const int* erased = l.erasedCost;
+    PrepareCosts(s, rc, last);
+    const int* erased = rc.erased;
 
     // What each row costs as it is.
     int plain[ScreenRows] = {};
-    for (int r = 0; r <= last; ++r) {
-        const VideoCell* w = RowOf(want, r);
-        const VideoCell* h = RowOf(have, r);
-        if (changed[r]) {
-            plain[r] = s.unsure[r]
-                           ? RowCost(caps, l, w, [](int) { return false; })
-                           : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
-        }
-    }
+    for (int r = 0; r <= last; ++r)
+        if (changed[r]) plain[r] = s.unsure[r] ? FullCost(rc, r) : CostOver(rc, r, RowOf(have, r), haveHash[r]);
     // A guess at the bytes of the shift itself and the pen for the erased rows.
     constexpr int ShiftCost = 24;
     int bestGain = 0;
@@ -645,12 +795,10 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
         for (int r = 0; r <= last; ++r) {
             const int from = r + by;
             if (from < 0 || from > last) continue;
-            const VideoCell* w = RowOf(want, r);
             const VideoCell* h = RowOf(have, from);
-            if (!s.unsure[from] && haveHash[from] == wantHash[r] && SameRow(h, w)) continue;  // costs nothing
-            moved[r] = s.unsure[from]
-                           ? RowCost(caps, l, w, [](int) { return false; })
-                           : RowCost(caps, l, w, [&](int c) { return w[c].ch == h[c].ch && w[c].attr == h[c].attr; });
+            if (!s.unsure[from] && haveHash[from] == wantHash[r] && SameRow(h, RowOf(want, r)))
+                continue;  // costs nothing
+            moved[r] = s.unsure[from] ? FullCost(rc, r) : CostOver(rc, r, h, haveHash[from]);
         }
         // Sums from row 0 of what moving, and erasing, saves.
         int keep[ScreenRows + 1] = {}, wipe[ScreenRows + 1] = {};
@@ -679,21 +827,22 @@ bool FindShift(const PaintState& s, const TermCaps& caps, Looks& l, bool& loaded
 // moved, the rows it left behind erased. On a terminal that erases in the
 // background colour the pen is first set to the one most of their blanks
 // want, so that those need no drawing.
-void ApplyShift(PaintState& s, const TermCaps& caps, const Looks& l, const VideoState& video, const Shift& sh,
-                const std::string& seq, std::string& out) {
+void ApplyShift(PaintState& s, Kit& k, const VideoState& video, const Shift& sh, const std::string& seq,
+                std::string& out) {
+    const TermCaps& caps = k.caps;
     const int n = sh.by > 0 ? sh.by : -sh.by;
     const int erasedTop = sh.by > 0 ? sh.bottom - n + 1 : sh.top;
     const VideoCell* want = RowOf(video.cells, erasedTop);
     uint8_t attr = 0;
-    int bg = CommonBackground(l, want, n * ScreenCols, attr);
+    int bg = CommonBackground(k, want, n * ScreenCols, attr);
     if (caps.backColourErase) {
         Brush b = BrushOf(s);
         const bool clean = b.penKnown && (b.pen.flags & SeenOnBlank) == 0;
         if (s.cols > ScreenCols) {
-            if (!clean || b.pen.bg >= 0) SetPen(b, caps, Pen{}, b.acsOn && b.penKnown, out);
+            if (!clean || b.pen.bg >= 0) SetPen(b, k, Pen{}, b.acsOn && b.penKnown, out);
             bg = -1;
         } else if (bg != NoErasedLook) {
-            if (!clean || b.pen.bg != bg) SetPen(b, caps, PenFor(caps, attr), b.acsOn && b.penKnown, out);
+            if (!clean || b.pen.bg != bg) SetPen(b, k, k.PenOf(attr), b.acsOn && b.penKnown, out);
         } else {
             bg = clean ? b.pen.bg : NoErasedLook;
         }
@@ -716,7 +865,7 @@ void ApplyShift(PaintState& s, const TermCaps& caps, const Looks& l, const Video
     VideoCell stand{' ', 0};
     bool haveStand = false;
     for (int i = 0; i < n * ScreenCols && !haveStand; ++i)
-        if (LooksErased(l, want[i], bg)) {
+        if (LooksErased(k, want[i], bg)) {
             stand = want[i];
             haveStand = true;
         }
@@ -724,38 +873,38 @@ void ApplyShift(PaintState& s, const TermCaps& caps, const Looks& l, const Video
         s.unsure[r] = !haveStand;
         for (int c = 0; c < ScreenCols; ++c) {
             const VideoCell& w = video.cells[r * ScreenCols + c];
-            s.shown[r * ScreenCols + c] = LooksErased(l, w, bg) ? w : stand;
+            s.shown[r * ScreenCols + c] = LooksErased(k, w, bg) ? w : stand;
         }
     }
 }
 
 // Moves what moved, where that and the repair cost fewer bytes than drawing
 // the cells alone.
-void MoveAndRepair(PaintState& s, const TermCaps& caps, const VideoState& video, std::string& out) {
+void MoveAndRepair(PaintState& s, Kit& k, const VideoState& video, std::string& out) {
     Shift sh;
-    Looks looks;
-    bool loaded = false;
-    if (!FindShift(s, caps, looks, loaded, video, sh)) {
-        RepairCells(s, caps, video, false, out);
+    RowCosts costs(k, video);
+    if (!FindShift(s, costs, sh)) {
+        RepairCells(s, k, video, false, out);
         return;
     }
     PaintState moved = s;
     std::string viaMoves;
     // A few windows may have moved at once.
     for (int i = 0; i < 3; ++i) {
-        const std::string seq = ShiftSequence(moved, caps, sh);
+        const std::string seq = ShiftSequence(moved, k.caps, sh);
         if (seq.empty()) break;
-        ApplyShift(moved, caps, looks, video, sh, seq, viaMoves);
-        if (!FindShift(moved, caps, looks, loaded, video, sh)) break;
+        ApplyShift(moved, k, video, sh, seq, viaMoves);
+        if (!FindShift(moved, costs, sh)) break;
     }
-    RepairCells(moved, caps, video, false, viaMoves);
+    RepairCells(moved, k, video, false, viaMoves);
+    // Drawing the cells alone is followed only as long as it may still be
+    // no longer than the way by moves (a tie goes to drawing).
     std::string direct;
-    RepairCells(s, caps, video, false, direct);
-    if (viaMoves.size() < direct.size()) {
+    if (RepairCells(s, k, video, false, direct, viaMoves.size())) {
+        out += direct;
+    } else {
         s = moved;
         out += viaMoves;
-    } else {
-        out += direct;
     }
 }
 
@@ -766,9 +915,9 @@ namespace {
 // What CapWith gave for a capability and its parameters. The painter asks
 // for every cursor move and colour it weighs, most of them the same few
 // again and again, and tiparm interprets the string each time; a small
-// table, one entry a slot, keeps the answers. It is keyed by the
-// capability's text, so that another terminal's entry never gets this one's
-// answer.
+// table, one entry a slot, keeps the answers. An answer is given again
+// only for the same text, so that another terminal's entry never gets this
+// one's.
 struct CapMemoEntry {
     std::string cap;
     int p1 = 0, p2 = 0;
@@ -779,22 +928,62 @@ struct CapMemoEntry {
 constexpr std::size_t CapMemoSlots = 512;
 CapMemoEntry g_capMemo[CapMemoSlots];
 
+// The slot is found from where the capability's string lives (the same
+// TermCaps member for every update) and checked against its text.
 std::size_t CapMemoSlot(const std::string& cap, int p1, int p2) {
-    uint32_t h = 2166136261u;
-    for (const char ch : cap) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
-    h = (h ^ static_cast<uint32_t>(p1)) * 16777619u;
-    h = (h ^ static_cast<uint32_t>(p2)) * 16777619u;
-    return (h ^ (h >> 16)) % CapMemoSlots;
+    uint64_t h = reinterpret_cast<std::uintptr_t>(&cap);
+    h = (h ^ static_cast<uint32_t>(p1)) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ static_cast<uint32_t>(p2)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 40) % CapMemoSlots;
 }
 
 }  // namespace
 
 void ForgetCapStrings() {
     for (CapMemoEntry& e : g_capMemo) e.used = false;
+    for (CostMemoEntry& e : g_costMemo) e.cost = -1;
+}
+
+// The capability filled in here when it uses nothing of terminfo's
+// language but %i, %pN%d and %% (the cursor moves, scroll regions and counts
+// of every common entry): as tiparm would, without its interpreter and
+// without a look into the table. False for anything else.
+bool FillSimple(const std::string& cap, int p1, int p2, std::string& out) {
+    int param[2] = {p1, p2};
+    const std::size_t n = cap.size();
+    bool padded = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ch = cap[i];
+        if (ch != '%') {
+            padded = padded || (ch == '$' && i + 1 < n && cap[i + 1] == '<');
+            out.push_back(ch);
+            continue;
+        }
+        if (i + 1 >= n) return false;
+        const char op = cap[++i];
+        if (op == '%') {
+            out.push_back('%');
+        } else if (op == 'i') {
+            ++param[0];
+            ++param[1];
+        } else if (op == 'p' && i + 3 < n && (cap[i + 1] == '1' || cap[i + 1] == '2') && cap[i + 2] == '%' &&
+                   cap[i + 3] == 'd') {
+            char digits[16];
+            const auto done = std::to_chars(digits, digits + sizeof digits, param[cap[i + 1] - '1']);
+            out.append(digits, done.ptr);
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    if (padded) out = WithoutPadding(out.c_str());
+    return true;
 }
 
 std::string CapWith(const std::string& cap, int p1, int p2) {
     if (cap.empty()) return {};
+    std::string simple;
+    if (FillSimple(cap, p1, p2, simple)) return simple;
     CapMemoEntry& e = g_capMemo[CapMemoSlot(cap, p1, p2)];
     if (e.used && e.p1 == p1 && e.p2 == p2 && e.cap == cap) return e.seq;
     if (cap.find('%') == std::string::npos) {
@@ -861,17 +1050,18 @@ void PaintUpdate(PaintState& s, const TermCaps& caps, const VideoState& video, s
     Enter(s, caps, out);
     // Hidden before drawing, so it does not flash over the cells drawn.
     if (visible == 0) SetVisible(s, caps, 0, out);
+    Kit k(caps);
     const bool all = !s.shownValid;
-    if (all) ClearAll(s, caps, out);
+    if (all) ClearAll(s, k, out);
     if (!all && MovesLines(s, caps)) {
-        MoveAndRepair(s, caps, video, out);
+        MoveAndRepair(s, k, video, out);
     } else {
-        RepairCells(s, caps, video, all, out);
+        RepairCells(s, k, video, all, out);
     }
     s.shownValid = true;
     if (visible != 0) {
         if (cur.row >= 1 && cur.row <= s.rows && cur.col >= 1 && cur.col <= s.cols)
-            GoTo(s, caps, video, cur.row - 1, cur.col - 1, out);
+            GoTo(s, k, video, cur.row - 1, cur.col - 1, out);
         SetVisible(s, caps, visible, out);
         // A steady block for insert mode, a steady underline for overwrite mode.
         const int shape = halfBlock ? 2 : 4;
@@ -885,7 +1075,8 @@ void PaintUpdate(PaintState& s, const TermCaps& caps, const VideoState& video, s
 void PaintNotice(PaintState& s, const TermCaps& caps, const char* const text[], int count, std::string& out) {
     Enter(s, caps, out);
     SetVisible(s, caps, 0, out);
-    ClearAll(s, caps, out);
+    Kit k(caps);
+    ClearAll(s, k, out);
     s.shownValid = false;  // the notice covers whatever was shown
     const bool cornerScrolls = caps.autoMargin && !caps.eatNewline;
     const int top = s.rows / 2 - 1 > 0 ? s.rows / 2 - 1 : 0;
@@ -907,7 +1098,8 @@ void PaintLeave(PaintState& s, const TermCaps& caps, std::string& out) {
     out += caps.se;
     Brush b = BrushOf(s);
     b.penKnown = false;
-    SetPen(b, caps, Pen{}, false, out);
+    Kit k(caps);
+    SetPen(b, k, Pen{}, false, out);
     if (caps.colours > 0) out += caps.op;
     // Without a screen of its own for the program (linux, vt100) the shell
     // would go on writing into the program's last picture.

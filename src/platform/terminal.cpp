@@ -50,6 +50,9 @@ struct TermState {
     // only changed cells, in one write, the colours left as they are.
     TermCaps caps;
     PaintState paint;
+    // The bytes of the last update: kept, so that the next is written into
+    // memory already there rather than a fresh allocation for each key.
+    std::string paintOut;
     KeyDecoder decoder;
     std::deque<KeyCode> pending;
     int savedStderr = -1;
@@ -666,9 +669,9 @@ void TerminalPresent() {
         CheckSize();
         if (g_t.small) return;
     }
-    std::string out;
-    PaintUpdate(g_t.paint, g_t.caps, Video(), out);
-    WriteOut(out);
+    g_t.paintOut.clear();
+    PaintUpdate(g_t.paint, g_t.caps, Video(), g_t.paintOut);
+    WriteOut(g_t.paintOut);
 }
 
 int WaitForAnyKeyRaw() {
