@@ -130,6 +130,8 @@ constexpr uint8_t SeenOnBlank = PenReverse | PenUnderline;
 // No cell in the background, reverse video or underline erased cells show.
 constexpr int NoErasedLook = -2;
 
+std::size_t CapLength(const std::string& cap, int p1 = 0, int p2 = 0);
+
 // How a character goes out: its bytes, in the line-drawing set or not.
 // (Plain data without initializers: the kit's tables of them are filled
 // entry by entry, as an update asks.)
@@ -278,31 +280,50 @@ void DrawGlyph(Brush& b, Kit& k, const VideoCell& cell, std::string& out) {
     out.append(g.bytes, g.len);
 }
 
-void Shortest(std::string& best, std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
-}
+// The ways to move the cursor, in the order they are weighed.
+enum class Move : uint8_t { Cup, Cr, Cub1, Cub, Cuf, Hpa, Vpa };
 
 std::string MoveSeq(const PaintState& s, const TermCaps& caps, int row, int col) {
-    std::string best = CapWith(caps.cup, row, col);
-    if (!s.whereKnown) return best;
-    if (row == s.row) {
-        if (col == 0) Shortest(best, caps.cr);
-        if (col < s.col) {
-            const int n = s.col - col;
-            if (!caps.cub1.empty() && n <= 4 && caps.cub1.size() * static_cast<std::size_t>(n) < best.size()) {
-                std::string back;
-                for (int i = 0; i < n; ++i) back += caps.cub1;
-                Shortest(best, back);
-            }
-            if (!caps.cub.empty()) Shortest(best, CapWith(caps.cub, n));
-        } else if (!caps.cuf.empty()) {
-            Shortest(best, CapWith(caps.cuf, col - s.col));
+    // The lengths are weighed first and only the shortest way is spelt out:
+    // most moves are weighed against four others. A later way is taken only
+    // when it is shorter.
+    Move best = Move::Cup;
+    std::size_t bestLen = CapLength(caps.cup, row, col);
+    auto weigh = [&](Move m, std::size_t len) {
+        if (len > 0 && len < bestLen) {
+            best = m;
+            bestLen = len;
         }
-        if (!caps.hpa.empty()) Shortest(best, CapWith(caps.hpa, col));
-    } else if (col == s.col && !caps.vpa.empty()) {
-        Shortest(best, CapWith(caps.vpa, row));
+    };
+    const int back = s.col - col;
+    if (s.whereKnown) {
+        if (row == s.row) {
+            if (col == 0) weigh(Move::Cr, caps.cr.size());
+            if (col < s.col) {
+                if (back <= 4) weigh(Move::Cub1, caps.cub1.size() * static_cast<std::size_t>(back));
+                if (!caps.cub.empty()) weigh(Move::Cub, CapLength(caps.cub, back));
+            } else if (!caps.cuf.empty()) {
+                weigh(Move::Cuf, CapLength(caps.cuf, col - s.col));
+            }
+            if (!caps.hpa.empty()) weigh(Move::Hpa, CapLength(caps.hpa, col));
+        } else if (col == s.col && !caps.vpa.empty()) {
+            weigh(Move::Vpa, CapLength(caps.vpa, row));
+        }
     }
-    return best;
+    switch (best) {
+        case Move::Cup: break;
+        case Move::Cr: return caps.cr;
+        case Move::Cub1: {
+            std::string seq;
+            for (int i = 0; i < back; ++i) seq += caps.cub1;
+            return seq;
+        }
+        case Move::Cub: return CapWith(caps.cub, back);
+        case Move::Cuf: return CapWith(caps.cuf, col - s.col);
+        case Move::Hpa: return CapWith(caps.hpa, col);
+        case Move::Vpa: return CapWith(caps.vpa, row);
+    }
+    return CapWith(caps.cup, row, col);
 }
 
 Brush BrushOf(const PaintState& s) { return Brush{s.pen, s.penKnown, s.acsOn}; }
@@ -412,6 +433,15 @@ void ClearAll(PaintState& s, Kit& k, std::string& out) {
     s.whereKnown = !k.caps.clear.empty();
 }
 
+// Whether four cells in a row are the same, compared as one word.
+bool SameFour(const VideoCell* a, const VideoCell* b) {
+    static_assert(sizeof(VideoCell) * 4 == sizeof(uint64_t), "four cells are a word");
+    uint64_t x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
 // Draws every cell that differs from what the terminal shows (all of them
 // after a clear). Gives up, returning false with `s` half done, once `out`
 // is longer than `limit`: the caller then has a shorter way.
@@ -423,15 +453,25 @@ bool RepairCells(PaintState& s, Kit& k, const VideoState& video, bool all, std::
     // found too short (any later start in it is shorter still).
     int noEraseBefore = 0;
     for (int i = 0; i < ScreenCells; ++i) {
-        const VideoCell& c = video.cells[i];
-        const int row = i / ScreenCols, col = i % ScreenCols;
-        // Most rows are as they were: passed over whole.
-        if (col == 0 && !all && !s.unsure[row] &&
-            std::memcmp(video.cells + i, s.shown + i, sizeof(VideoCell) * ScreenCols) == 0) {
-            i += ScreenCols - 1;
-            continue;
+        const int row = i / ScreenCols;
+        const bool known = !all && !s.unsure[row];
+        if (known) {
+            // Most rows are as they were: passed over whole; and in the
+            // others, four cells at a time where they are.
+            if (i % ScreenCols == 0 && std::memcmp(video.cells + i, s.shown + i, sizeof(VideoCell) * ScreenCols) == 0) {
+                i += ScreenCols - 1;
+                continue;
+            }
+            const int rowEnd = (row + 1) * ScreenCols;
+            while (i + 4 <= rowEnd && SameFour(video.cells + i, s.shown + i)) i += 4;
+            if (i == rowEnd) {
+                --i;
+                continue;
+            }
         }
-        if (!all && !s.unsure[row] && c.ch == s.shown[i].ch && c.attr == s.shown[i].attr) continue;
+        const VideoCell& c = video.cells[i];
+        const int col = i % ScreenCols;
+        if (known && c.ch == s.shown[i].ch && c.attr == s.shown[i].attr) continue;
         s.shown[i] = c;
         if (row >= s.rows || col >= s.cols) continue;
         const bool corner = cornerScrolls && row == s.rows - 1 && col == s.cols - 1;
@@ -944,6 +984,8 @@ void ForgetCapStrings() {
     for (CostMemoEntry& e : g_costMemo) e.cost = -1;
 }
 
+namespace {
+
 // The capability filled in here when it uses nothing of terminfo's
 // language but %i, %pN%d and %% (the cursor moves, scroll regions and counts
 // of every common entry): as tiparm would, without its interpreter and
@@ -979,6 +1021,41 @@ bool FillSimple(const std::string& cap, int p1, int p2, std::string& out) {
     if (padded) out = WithoutPadding(out.c_str());
     return true;
 }
+
+// The bytes the capability filled in comes to: counted for a simple one,
+// as FillSimple would write it, and otherwise found by filling it in.
+std::size_t CapLength(const std::string& cap, int p1, int p2) {
+    int param[2] = {p1, p2};
+    std::size_t len = 0;
+    const std::size_t n = cap.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char ch = cap[i];
+        if (ch != '%') {
+            if (ch == '$' && i + 1 < n && cap[i + 1] == '<') return CapWith(cap, p1, p2).size();  // padding
+            ++len;
+            continue;
+        }
+        if (i + 1 >= n) return CapWith(cap, p1, p2).size();
+        const char op = cap[++i];
+        if (op == '%') {
+            ++len;
+        } else if (op == 'i') {
+            ++param[0];
+            ++param[1];
+        } else if (op == 'p' && i + 3 < n && (cap[i + 1] == '1' || cap[i + 1] == '2') && cap[i + 2] == '%' &&
+                   cap[i + 3] == 'd') {
+            char digits[16];
+            len += static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, param[cap[i + 1] - '1']).ptr -
+                                            digits);
+            i += 3;
+        } else {
+            return CapWith(cap, p1, p2).size();
+        }
+    }
+    return len;
+}
+
+}  // namespace
 
 std::string CapWith(const std::string& cap, int p1, int p2) {
     if (cap.empty()) return {};
