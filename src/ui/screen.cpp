@@ -31,13 +31,17 @@ ClockState g_clock;
 }  // namespace
 
 void ClearBlock(int row1, int col1, int row2, int col2, int attr) {
-    for (int r = row1; r <= row2; ++r)
-        for (int c = col1; c <= col2; ++c) {
-            if (r < 1 || r > ScreenRows || c < 1 || c > ScreenCols) continue;
-            VideoCell& cell = Video().cells[CellIndex(r, c)];
-            cell.ch = ' ';
-            if (attr >= 0) cell.attr = static_cast<uint8_t>(attr);
+    // Only the part on the screen is cleared.
+    const int top = std::max(row1, 1), bottom = std::min(row2, ScreenRows);
+    const int left = std::max(col1, 1), right = std::min(col2, ScreenCols);
+    VideoCell* cells = Video().cells;
+    for (int r = top; r <= bottom; ++r) {
+        VideoCell* cell = cells + CellIndex(r, left);
+        for (int c = left; c <= right; ++c, ++cell) {
+            cell->ch = ' ';
+            if (attr >= 0) cell->attr = static_cast<uint8_t>(attr);
         }
+    }
 }
 
 void PaintAttr(int row, int col, int count, int attr) {
@@ -53,17 +57,41 @@ void PaintAttr(int row, int col, int count, int attr) {
 
 void PrintAt(int row, int col, std::string_view text, int attr) {
     int start = CellIndex(row, col);
-    for (size_t i = 0; i < text.size(); ++i) {
-        VideoCell& cell = CellAtIndex(start + static_cast<int>(i));
-        cell.ch = static_cast<uint8_t>(text[i]);
+    // Runs continue onto the next row; what lies off the screen is dropped.
+    const int first = std::max(start, 0);
+    const int end = std::min(start + static_cast<int>(text.size()), ScreenCells);
+    VideoCell* cells = Video().cells;
+    for (int i = first; i < end; ++i) {
+        VideoCell& cell = cells[i];
+        cell.ch = static_cast<uint8_t>(text[static_cast<size_t>(i - start)]);
         if (attr >= 0) cell.attr = static_cast<uint8_t>(attr);
     }
 }
 
 void PrintAtCursor(std::string_view text, int attr) { PrintAt(Video().cursor.row, Video().cursor.col, text, attr); }
 
+namespace {
+
+// A block wholly on the screen, whose rows can be gone along cell by cell.
+bool OnScreen(int row1, int col1, int row2, int col2) {
+    return row1 >= 1 && row2 <= ScreenRows && col1 >= 1 && col2 <= ScreenCols;
+}
+
+}  // namespace
+
 void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buffer) {
     size_t k = 0;
+    if (OnScreen(row1, col1, row2, col2)) {
+        const VideoCell* cells = Video().cells;
+        for (int r = row1; r <= row2; ++r) {
+            const VideoCell* cell = cells + CellIndex(r, col1);
+            for (int c = col1; c <= col2; ++c, ++cell) {
+                if (k >= buffer.size()) return;
+                buffer[k++] = static_cast<SavedCell>(cell->ch | (cell->attr << 8));
+            }
+        }
+        return;
+    }
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) {
             if (k >= buffer.size()) return;
@@ -74,6 +102,19 @@ void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buff
 
 void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedCell> buffer) {
     size_t k = 0;
+    if (OnScreen(row1, col1, row2, col2)) {
+        VideoCell* cells = Video().cells;
+        for (int r = row1; r <= row2; ++r) {
+            VideoCell* cell = cells + CellIndex(r, col1);
+            for (int c = col1; c <= col2; ++c, ++cell) {
+                if (k >= buffer.size()) return;
+                cell->ch = static_cast<uint8_t>(buffer[k] & 0xFF);
+                cell->attr = static_cast<uint8_t>(buffer[k] >> 8);
+                ++k;
+            }
+        }
+        return;
+    }
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) {
             if (k >= buffer.size()) return;
