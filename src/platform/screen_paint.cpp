@@ -477,7 +477,7 @@ bool RepairCells(PaintState& s, Kit& k, const VideoState& video, bool all, std::
         const bool corner = cornerScrolls && row == s.rows - 1 && col == s.cols - 1;
         if (corner && (caps.rmam.empty() || caps.smam.empty())) continue;  // it would scroll the screen
         if (out.size() > limit) return false;
-        GoTo(s, k, video, row, col, out);
+        if (!(s.whereKnown && s.row == row && s.col == col)) GoTo(s, k, video, row, col, out);
         const Glyph& g = k.GlyphOf(c.ch);
         if (!corner && g.blank && i >= noEraseBefore) {
             int last = i;
@@ -496,7 +496,10 @@ bool RepairCells(PaintState& s, Kit& k, const VideoState& video, bool all, std::
             SetPen(b, k, look.pen(), g.acs, out);
             KeepBrush(s, b);
         }
-        out.append(g.bytes, g.len);
+        if (g.len == 1)
+            out.push_back(g.bytes[0]);
+        else
+            out.append(g.bytes, g.len);
         if (corner) {
             out += caps.smam;
             s.whereKnown = false;
@@ -779,7 +782,9 @@ int CostOver(RowCosts& rc, int r, const VideoCell* have, uint64_t under) {
 
 // Finds the shift that saves the most, by the estimate; false when none
 // saves anything.
-bool FindShift(const PaintState& s, RowCosts& rc, Shift& found) {
+// `guess` is then what the shift saves, and `drawn` what drawing the rows that
+// differ costs, by the same estimate.
+bool FindShift(const PaintState& s, RowCosts& rc, Shift& found, int& guess, int& drawn) {
     const TermCaps& caps = rc.k.caps;
     const int last = LastMovableRow(caps);
     const VideoCell* want = rc.video.cells;
@@ -860,6 +865,9 @@ bool FindShift(const PaintState& s, RowCosts& rc, Shift& found) {
             }
         }
     }
+    guess = bestGain;
+    drawn = 0;
+    for (int r = 0; r <= last; ++r) drawn += plain[r];
     return bestGain > 0;
 }
 
@@ -923,7 +931,8 @@ void ApplyShift(PaintState& s, Kit& k, const VideoState& video, const Shift& sh,
 void MoveAndRepair(PaintState& s, Kit& k, const VideoState& video, std::string& out) {
     Shift sh;
     RowCosts costs(k, video);
-    if (!FindShift(s, costs, sh)) {
+    int saved = 0, drawn = 0, more = 0, ignored = 0;
+    if (!FindShift(s, costs, sh, saved, drawn)) {
         RepairCells(s, k, video, false, out);
         return;
     }
@@ -934,18 +943,28 @@ void MoveAndRepair(PaintState& s, Kit& k, const VideoState& video, std::string& 
         const std::string seq = ShiftSequence(moved, k.caps, sh);
         if (seq.empty()) break;
         ApplyShift(moved, k, video, sh, seq, viaMoves);
-        if (!FindShift(moved, costs, sh)) break;
+        if (!FindShift(moved, costs, sh, more, ignored)) break;
+        saved += more;
     }
-    RepairCells(moved, k, video, false, viaMoves);
-    // Drawing the cells alone is followed only as long as it may still be
-    // no longer than the way by moves (a tie goes to drawing).
+    // Both ways are drawn, the one the estimate expects to be shorter
+    // first; the other only as long as it may still be shorter (a tie goes
+    // to drawing the cells alone).
     std::string direct;
-    if (RepairCells(s, k, video, false, direct, viaMoves.size())) {
-        out += direct;
+    if (2 * saved >= drawn) {
+        RepairCells(moved, k, video, false, viaMoves);
+        if (RepairCells(s, k, video, false, direct, viaMoves.size())) {
+            out += direct;
+            return;
+        }
     } else {
-        s = moved;
-        out += viaMoves;
+        RepairCells(s, k, video, false, direct);
+        if (direct.empty() || !RepairCells(moved, k, video, false, viaMoves, direct.size() - 1)) {
+            out += direct;
+            return;
+        }
     }
+    s = moved;
+    out += viaMoves;
 }
 
 }  // namespace

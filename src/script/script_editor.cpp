@@ -767,9 +767,13 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
     size_t longestSummary = 0;
     for (int n = 1; n <= session.level; ++n) {
         EditLevel& other = session.levels[static_cast<size_t>(n)];
-        const std::vector<ScriptLine> lines = ShownLines(other);
+        // The level's lines as ShownLines gives them, without copying them all.
+        const std::vector<ScriptLine>& lines = other.buffer.lines;
+        const bool onScreen = other.displayed == other.current;
+        const ScriptLine shownLine = onScreen ? CloseLine(other.edit) : ScriptLine{};
         for (size_t i = 0; i < lines.size(); ++i) {
-            const LineFacts& facts = FactsOf(other.facts, lines[i]);
+            const bool isShown = onScreen && i == static_cast<size_t>(other.current - 1);
+            const LineFacts& facts = FactsOf(other.facts, isShown ? shownLine : lines[i]);
             if (!(label ? NamesLabel(facts.names, what) : NamesScript(facts.names, what))) continue;
             const int line = static_cast<int>(i) + 1;
             uses.push_back({n, line, facts.summary});
