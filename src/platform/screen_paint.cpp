@@ -932,7 +932,11 @@ void MoveAndRepair(PaintState& s, Kit& k, const VideoState& video, std::string& 
     Shift sh;
     RowCosts costs(k, video);
     int saved = 0, drawn = 0, more = 0, ignored = 0;
-    if (!FindShift(s, costs, sh, saved, drawn)) {
+    // Moving lines is weighed, tried and painted both ways only where it is
+    // expected to save a good part of the bytes (a list scrolled, a page
+    // moved on): that costs more time than the few bytes it saves elsewhere
+    // (a window opened over rows that look alike).
+    if (!FindShift(s, costs, sh, saved, drawn) || 3 * saved < drawn) {
         RepairCells(s, k, video, false, out);
         return;
     }
