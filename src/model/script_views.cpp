@@ -139,10 +139,15 @@ LineOrigins OriginsAsRead(size_t count) {
 
 char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now, const LineOrigins& origins,
                 size_t n) {
-    if (n < 1 || n > now.size() || n > origins.size()) return ' ';
+    if (n < 1 || n > now.size()) return ' ';
+    return ChangeMark(asRead, now[n - 1], origins, n);
+}
+
+char ChangeMark(const std::vector<ScriptLine>& asRead, const ScriptLine& line, const LineOrigins& origins, size_t n) {
+    if (n < 1 || n > origins.size()) return ' ';
     const int from = origins[n - 1];
     if (from <= 0 || from > static_cast<int>(asRead.size())) return '+';
-    return asRead[static_cast<size_t>(from - 1)] == now[n - 1] ? ' ' : '*';
+    return asRead[static_cast<size_t>(from - 1)] == line ? ' ' : '*';
 }
 
 std::vector<std::string> ScriptChanges(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now,

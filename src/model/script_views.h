@@ -77,6 +77,9 @@ LineOrigins OriginsAsRead(size_t count);
 // this session, '*' changed, ' ' as read.
 char ChangeMark(const std::vector<ScriptLine>& asRead, const std::vector<ScriptLine>& now, const LineOrigins& origins,
                 size_t n);
+// The same for line n when it is `line` (the list shows the line on screen
+// as the form holds it, without a copy of all the others).
+char ChangeMark(const std::vector<ScriptLine>& asRead, const ScriptLine& line, const LineOrigins& origins, size_t n);
 
 // What a save would change, one text row per line added, removed or changed
 // (a changed line gives what differs by the fields' labels, DescribeLineChange,

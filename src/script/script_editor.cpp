@@ -1,6 +1,7 @@
 #include "script/script_editor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <utility>
 
@@ -524,15 +525,22 @@ void ShowLevelState(const EditLevel& level) {
 // A host name as the header shows it.
 std::string Shown(const std::string& fileName) { return Utf8ToCp437Display(fileName); }
 
-ListRow LineRow(EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
-    const ScriptLine& line = lines[static_cast<size_t>(n - 1)];
-    const char mark = ChangeMark(level.linesAsRead, lines, level.origins, static_cast<size_t>(n));
-    std::string number = std::to_string(n);
-    if (number.size() < 2) number.insert(0, " ");
+ListRow LineRow(EditLevel& level, const ScriptLine& line, int n) {
+    const char mark = ChangeMark(level.linesAsRead, line, level.origins, static_cast<size_t>(n));
     const char type = line.first.empty() ? ' ' : line.first[0];
+    const std::string& summary = FactsOf(level.facts, line).summary;
+    // One string made for the row: the list has a row for every line.
     ListRow row;
-    row.text = std::string(n == level.current ? "\x10" : " ") + number + mark + " " + type + "  " +
-               FactsOf(level.facts, line).summary;
+    row.text.reserve(8 + summary.size());
+    row.text += n == level.current ? '\x10' : ' ';
+    if (n < 10) row.text += ' ';
+    char digits[12];
+    row.text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    row.text += mark;
+    row.text += ' ';
+    row.text += type;
+    row.text += "  ";
+    row.text += summary;
     if (type == ':') row.attr = Color(ColorRole::Label);
     if (type == '$') row.attr = Color(ColorRole::HelpFrame);
     return row;
@@ -541,18 +549,25 @@ ListRow LineRow(EditLevel& level, const std::vector<ScriptLine>& lines, int n) {
 // Alt-L: every line of the level; Enter goes to one. With a find text, Alt-F
 // in the list shows only the lines that hold it, and again all of them.
 void LineList(const ScriptSession& session, EditLevel& level) {
-    const std::vector<ScriptLine> lines = ShownLines(level);
+    // The level's lines as ShownLines gives them, without copying them all.
+    const std::vector<ScriptLine>& stored = level.buffer.lines;
+    const bool onScreen = level.displayed == level.current;
+    const ScriptLine shownLine = onScreen ? CloseLine(level.edit) : ScriptLine{};
+    const int current = level.current;
+    auto lineAt = [&](int n) -> const ScriptLine& {
+        return onScreen && n == current ? shownLine : stored[static_cast<size_t>(n - 1)];
+    };
     bool narrowed = false;
     int bar = level.current - 1;
     for (;;) {
         std::vector<int> numbers;
-        for (int n = 1; n <= static_cast<int>(lines.size()); ++n)
-            if (!narrowed || LineHolds(lines[static_cast<size_t>(n - 1)], session.findText)) numbers.push_back(n);
+        for (int n = 1; n <= static_cast<int>(stored.size()); ++n)
+            if (!narrowed || LineHolds(lineAt(n), session.findText)) numbers.push_back(n);
         std::vector<ListRow> rows;
         rows.reserve(numbers.size());
         int start = 0;
         for (size_t i = 0; i < numbers.size(); ++i) {
-            rows.push_back(LineRow(level, lines, numbers[i]));
+            rows.push_back(LineRow(level, lineAt(numbers[i]), numbers[i]));
             if (numbers[i] - 1 <= bar) start = static_cast<int>(i);
         }
         const std::string title = narrowed ? FitName("Lines holding \"", session.findText, "\"", ListTitleWidth)
@@ -813,9 +828,17 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
 // What a save of the level would change: worked out again only once the
 // lines or where they came from differ from the last time.
 const std::vector<std::string>& LevelChanges(EditLevel& level) {
-    std::vector<ScriptLine> lines = ShownLines(level);
     ScriptChangesMemo& memo = level.changes;
-    if (!memo.valid || memo.lines != lines || memo.origins != level.origins) {
+    // The lines as ShownLines gives them, compared where they lie: a copy
+    // of them all is made only when they differ.
+    const std::vector<ScriptLine>& stored = level.buffer.lines;
+    const bool onScreen = level.displayed == level.current;
+    const ScriptLine shownLine = onScreen ? CloseLine(level.edit) : ScriptLine{};
+    bool same = memo.valid && memo.lines.size() == stored.size() && memo.origins == level.origins;
+    for (size_t i = 0; same && i < stored.size(); ++i)
+        same = memo.lines[i] == (onScreen && i == static_cast<size_t>(level.current - 1) ? shownLine : stored[i]);
+    if (!same) {
+        std::vector<ScriptLine> lines = ShownLines(level);
         memo.rows = ScriptChanges(level.linesAsRead, lines, level.origins);
         memo.lines = std::move(lines);
         memo.origins = level.origins;
