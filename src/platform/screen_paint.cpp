@@ -783,8 +783,9 @@ int CostOver(RowCosts& rc, int r, const VideoCell* have, uint64_t under) {
 // Finds the shift that saves the most, by the estimate; false when none
 // saves anything.
 // `guess` is then what the shift saves, and `drawn` what drawing the rows that
-// differ costs, by the same estimate.
-bool FindShift(const PaintState& s, RowCosts& rc, Shift& found, int& guess, int& drawn) {
+// differ costs, by the same estimate. The `first` look of an update gives
+// up early where few rows moved whole.
+bool FindShift(const PaintState& s, RowCosts& rc, Shift& found, int& guess, int& drawn, bool first = false) {
     const TermCaps& caps = rc.k.caps;
     const int last = LastMovableRow(caps);
     const VideoCell* want = rc.video.cells;
@@ -813,16 +814,24 @@ bool FindShift(const PaintState& s, RowCosts& rc, Shift& found, int& guess, int&
                 SameRow(RowOf(have, from), RowOf(want, r)))
                 ++votes[from - r + ScreenRows];
     }
-    int candidates[3], count = 0;
+    int candidates[3], count = 0, topVotes = 0;
     for (int pick = 0; pick < 3; ++pick) {
         int best = 0;
         for (int k = 1; k < 2 * ScreenRows; ++k)
             if (votes[k] > 0 && (best == 0 || votes[k] > votes[best])) best = k;
         if (best == 0) break;
+        if (pick == 0) topVotes = votes[best];
         candidates[count++] = best - ScreenRows;
         votes[best] = 0;
     }
     if (count == 0) return false;
+    // At the first look, rows moved whole must be a good part of the rows
+    // that changed before moving is weighed at all (see MoveAndRepair).
+    if (first) {
+        int changedRows = 0;
+        for (int r = 0; r <= last; ++r) changedRows += changed[r] ? 1 : 0;
+        if (3 * topVotes < changedRows) return false;
+    }
     PrepareCosts(s, rc, last);
     const int* erased = rc.erased;
 
@@ -936,7 +945,7 @@ void MoveAndRepair(PaintState& s, Kit& k, const VideoState& video, std::string& 
     // expected to save a good part of the bytes (a list scrolled, a page
     // moved on): that costs more time than the few bytes it saves elsewhere
     // (a window opened over rows that look alike).
-    if (!FindShift(s, costs, sh, saved, drawn) || 3 * saved < drawn) {
+    if (!FindShift(s, costs, sh, saved, drawn, true) || 3 * saved < drawn) {
         RepairCells(s, k, video, false, out);
         return;
     }
