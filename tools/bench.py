@@ -53,13 +53,15 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 class PtyProgram:
     """A program on its own pseudo-terminal; its output is read and kept."""
 
-    def __init__(self, argv, cwd, env):
+    def __init__(self, argv, cwd, env, cpu=None):
         self.started = time.perf_counter()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
                 fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
                 os.chdir(cwd)
+                if cpu is not None:
+                    os.sched_setaffinity(0, {cpu})
                 os.execvpe(argv[0], argv, env)
             finally:
                 os._exit(127)
@@ -254,6 +256,19 @@ def syscalls_written(pid):
 # --- from a key to the last byte of its update -------------------------------
 
 CAT_ARGV = ["sh", "-c", "stty raw -echo; echo READY; exec cat"]
+
+
+def shared_cpu():
+    """The CPU that a program and cat are both held to while their keys are
+    timed, so that both answer from the same core: on a shared or virtual
+    machine each process otherwise keeps whatever core it was put on, and
+    the two cores can differ by more than the program from cat. None where
+    the machine cannot pin processes or has one CPU."""
+    try:
+        cpus = sorted(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        return None
+    return cpus[-1] if len(cpus) > 1 else None
 GAP = 0.02        # quiet before every key, the same for the program and for cat
 QUIET = 0.02      # an update has ended once nothing more came for this long
 
@@ -367,19 +382,20 @@ def qsedit_latencies(qsedit, work, samples):
     list_script(work)
     env = base_env("xterm-256color")
     env.update(BOX="N", QSEDIT_HOME=work)   # no clock: every byte after a key is the key's
-    cat = PtyProgram(CAT_ARGV, work, base_env("xterm-256color"))
+    cpu = shared_cpu()
+    cat = PtyProgram(CAT_ARGV, work, base_env("xterm-256color"), cpu)
     got = {}
     try:
         if cat.wait_for([b"READY"]) is None:
             return got
-        p = PtyProgram([qsedit], work, env)
+        p = PtyProgram([qsedit], work, env, cpu)
         try:
             if p.wait_for([b"Main Menu"]) is not None:
                 settle_pty(p)
                 got["menu"] = back_and_forth(p, cat, DOWN, UP, samples)
         finally:
             p.kill()
-        p = PtyProgram([qsedit, "LIST"], work, env)
+        p = PtyProgram([qsedit, "LIST"], work, env, cpu)
         try:
             if p.wait_for([b"Page 1 of 3"]) is None:
                 return got
@@ -389,7 +405,7 @@ def qsedit_latencies(qsedit, work, samples):
             got["help"] = press(p, cat, F1, samples, between=ESC)
         finally:
             p.kill()
-        p = PtyProgram([qsedit, "LIST"], work, env)
+        p = PtyProgram([qsedit, "LIST"], work, env, cpu)
         try:
             if p.wait_for([b"Page 1 of 3"]) is None:
                 return got
@@ -432,12 +448,13 @@ def peer_latencies(peer, work, samples):
         f.write("".join(f"line {n} of a file long enough to page through\n" for n in range(1, 2001)))
     argv = [a.replace("{file}", path) for a in peer.argv]
     env = base_env("xterm-256color")
-    cat = PtyProgram(CAT_ARGV, work, base_env("xterm-256color"))
+    cpu = shared_cpu()
+    cat = PtyProgram(CAT_ARGV, work, base_env("xterm-256color"), cpu)
     got = {}
     try:
         if cat.wait_for([b"READY"]) is None:
             return got
-        p = PtyProgram(argv, work, env)
+        p = PtyProgram(argv, work, env, cpu)
         try:
             time.sleep(0.3)
             settle_pty(p, 0.2)
@@ -1383,7 +1400,8 @@ def main():
     ap.add_argument("--runs", type=int, default=31, help="start-ups of each program")
     ap.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU")
     ap.add_argument("--keys", type=int, default=3000, help="keys of each random session")
-    ap.add_argument("--presses", type=int, default=16, help="timed presses of each key, and timed saves")
+    ap.add_argument("--presses", type=int, default=32, help="timed presses of each key")
+    ap.add_argument("--saves", type=int, default=16, help="timed saves of each program")
     args = ap.parse_args()
     qsedit = os.path.abspath(args.qsedit)
     examples = os.path.abspath(args.examples)
@@ -1453,7 +1471,7 @@ def main():
         savers = {}
         for where, d in (("alone", alone), ("crowd", big[100000])):
             savers[where] = [qsedit_saver(qsedit, d)] + [peer_saver(p, d) for p in peers[1:]]
-        measure_saves(savers["alone"] + savers["crowd"], args.presses)
+        measure_saves(savers["alone"] + savers["crowd"], args.saves)
         stage("--check and --dump")
         check = {}
         for n in (1000, 5000):
@@ -1748,7 +1766,8 @@ def main():
     print()
     print("Start-up and idle CPU under a pseudo-terminal (TERM=xterm-256color); each key under one too, with "
           "the clock off (BOX=N), timed from the key to the last byte of its update beside cat in raw mode "
-          "echoing a byte after the same quiet, in turn with the key; bytes in tmux 80x25 "
+          "echoing a byte after the same quiet, in turn with the key, the program and cat held to the same "
+          "CPU; bytes in tmux 80x25 "
           "(TERM=tmux-256color), the median of several presses, each right after a clock tick; "
           "\"fewest\" is the least any program could write for the cells that changed, setting "
           "the colours afresh at the first of them (a program that knows the colours the terminal "
