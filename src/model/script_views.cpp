@@ -86,10 +86,10 @@ int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view te
 }
 
 bool NamesLabel(const std::vector<std::string>& names, std::string_view label) {
-    const std::string want = UpperAscii(TrimRightBlanksNuls(label));
+    const std::string want = TrimRightBlanksNuls(label);
     for (const std::string& value : names)
         if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
-            UpperAscii(value.substr(1, value.size() - 2)) == want)
+            SameUpperAscii(std::string_view(value).substr(1, value.size() - 2), want))
             return true;
     return false;
 }

@@ -96,6 +96,14 @@ std::string UpperAscii(std::string_view text) {
     return out;
 }
 
+bool SameUpperAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
 std::string_view LineEndingBytes(LineEnding ending) {
     switch (ending) {
         case LineEnding::CrLf: return "\r\n";

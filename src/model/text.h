@@ -169,6 +169,8 @@ int32_t NumericValue(std::string_view text);
 std::string TrimRightBlanksNuls(std::string_view text);
 // a-z to A-Z; every other byte, CP437 letters included, stays.
 std::string UpperAscii(std::string_view text);
+// Whether the two are the same once UpperAscii has made both upper case.
+bool SameUpperAscii(std::string_view a, std::string_view b);
 
 // ---------------------------------------------------------------------------
 // The text lines of a file, as every reader of this program splits them.
