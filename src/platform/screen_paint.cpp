@@ -503,9 +503,28 @@ bool RepairCells(PaintState& s, Kit& k, const VideoState& video, bool all, std::
         if (corner) {
             out += caps.smam;
             s.whereKnown = false;
-        } else {
-            Advance(s, row, col);
+            continue;
         }
+        // The cells after it that differ too, in the same attribute and
+        // character set, follow at once: the cursor is there and the pen
+        // is right. A blank that might start an erase, a cell as shown, the
+        // corner and the terminal's edge are left to the loop above.
+        int stop = row * ScreenCols + std::min(s.cols, ScreenCols);
+        if (cornerScrolls && row == s.rows - 1) stop = std::min(stop, row * ScreenCols + s.cols - 1);
+        int j = i + 1;
+        for (; j < stop; ++j) {
+            const VideoCell& next = video.cells[j];
+            if (next.attr != c.attr || (known && next.ch == s.shown[j].ch && next.attr == s.shown[j].attr)) break;
+            const Glyph& ng = k.GlyphOf(next.ch);
+            if (ng.acs != g.acs || (ng.blank && j >= noEraseBefore)) break;
+            s.shown[j] = next;
+            if (ng.len == 1)
+                out.push_back(ng.bytes[0]);
+            else
+                out.append(ng.bytes, ng.len);
+        }
+        i = j - 1;
+        Advance(s, row, i % ScreenCols);
     }
     for (bool& u : s.unsure) u = false;
     return out.size() <= limit;
