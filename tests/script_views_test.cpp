@@ -66,6 +66,19 @@ TEST(ScriptViews, UsesOfALabelAndOfAScript) {
     EXPECT_EQ(LineSummary({"R;129;20;;30", ""}), "129;20;;30");
 }
 
+// The facts kept by a line's place follow the line's text, also in a copy
+// of the memo, whose kept places belong to the one they were taken from.
+TEST(ScriptViews, FactsByPlaceFollowTheText) {
+    LineFactsMemo memo;
+    EXPECT_EQ(FactsAt(memo, 1, Lines[1]).summary, "SUB.DAT [AGAIN]");
+    EXPECT_EQ(FactsAt(memo, 1, Lines[1]).names, (std::vector<std::string>{"SUB.DAT", "[AGAIN]"}));
+    EXPECT_EQ(FactsAt(memo, 1, Lines[2]).summary, "Your name  [Text]");
+    LineFactsMemo copy = memo;
+    memo = LineFactsMemo{};
+    EXPECT_EQ(FactsAt(copy, 1, Lines[2]).summary, "Your name  [Text]");
+    EXPECT_EQ(FactsAt(copy, 7, Lines[1]).summary, "SUB.DAT [AGAIN]");
+}
+
 TEST(ScriptViews, WhatASaveWouldChange) {
     const std::vector<ScriptLine> read = {{"#a", ""}, {"#b", ""}, {"#c", ""}};
     // Line 2 deleted, line 1 changed, a new line after it.

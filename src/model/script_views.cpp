@@ -127,8 +127,23 @@ const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line) {
     // Five levels of full scripts are well under this; what goes beyond it
     // are the texts of lines since changed.
     constexpr std::size_t MaxTexts = std::size_t{8} * MaxScriptLines;
-    if (memo.byText.size() >= MaxTexts) memo.byText.clear();
+    if (memo.byText.size() >= MaxTexts) {
+        memo.byText.clear();
+        ++memo.round;
+    }
     return memo.byText.emplace(line, LineFacts{LineSummary(line), ScriptFieldValues(line)}).first->second;
+}
+
+const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line) {
+    const std::size_t hash = ScriptLineHash{}(line);
+    if (place < memo.byPlace.size()) {
+        const LineFactsMemo::AtPlace& at = memo.byPlace[place];
+        if (at.facts && at.owner == &memo && at.round == memo.round && at.hash == hash) return *at.facts;
+    }
+    const LineFacts& facts = FactsOf(memo, line);
+    if (place >= memo.byPlace.size()) memo.byPlace.resize(place + 1);
+    memo.byPlace[place] = {hash, &facts, &memo, memo.round};
+    return facts;
 }
 
 LineOrigins OriginsAsRead(size_t count) {

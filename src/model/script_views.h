@@ -3,6 +3,7 @@
 // change. Pure functions over the lines; the editor draws and acts.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,9 +65,23 @@ struct ScriptLineHash {
 // Texts no longer in use are dropped all at once when it holds too many.
 struct LineFactsMemo {
     std::unordered_map<ScriptLine, LineFacts, ScriptLineHash> byText;
+    // What line i (0-based) was the last time it was asked for by its place:
+    // its text's hash and its facts. Telling a line that did not change
+    // by its hash alone spares the look into the table, whose entries lie
+    // all over memory.
+    struct AtPlace {
+        std::size_t hash = 0;
+        const LineFacts* facts = nullptr;
+        const LineFactsMemo* owner = nullptr;  // a memo copied or moved elsewhere looks again
+        uint32_t round = 0;
+    };
+    std::vector<AtPlace> byPlace;
+    uint32_t round = 1;  // a new round each time byText is emptied
 };
 // Valid until the next call on the same memo.
 const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line);
+// The same for the line at a place of the script (0-based).
+const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line);
 
 // Where each line of an edited script came from: the number of the line it
 // was read as (1-based), or 0 for a line added in this session.

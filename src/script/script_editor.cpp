@@ -528,7 +528,7 @@ std::string Shown(const std::string& fileName) { return Utf8ToCp437Display(fileN
 ListRow LineRow(EditLevel& level, const ScriptLine& line, int n) {
     const char mark = ChangeMark(level.linesAsRead, line, level.origins, static_cast<size_t>(n));
     const char type = line.first.empty() ? ' ' : line.first[0];
-    const std::string& summary = FactsOf(level.facts, line).summary;
+    const std::string& summary = FactsAt(level.facts, static_cast<size_t>(n - 1), line).summary;
     // One string made for the row: the list has a row for every line.
     ListRow row;
     row.text.reserve(8 + summary.size());
@@ -788,7 +788,7 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
         const ScriptLine shownLine = onScreen ? CloseLine(other.edit) : ScriptLine{};
         for (size_t i = 0; i < lines.size(); ++i) {
             const bool isShown = onScreen && i == static_cast<size_t>(other.current - 1);
-            const LineFacts& facts = FactsOf(other.facts, isShown ? shownLine : lines[i]);
+            const LineFacts& facts = FactsAt(other.facts, i, isShown ? shownLine : lines[i]);
             if (!(label ? NamesLabel(facts.names, what) : NamesScript(facts.names, what))) continue;
             const int line = static_cast<int>(i) + 1;
             uses.push_back({n, line, facts.summary});
