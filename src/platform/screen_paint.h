@@ -1,13 +1,19 @@
 // Turns the cell buffer into the bytes that bring a terminal up to date:
 // only the cells that changed, the shortest cursor move the terminal offers,
 // and only the attribute changes the next cell needs. Rows that moved up or
-// down (a list scrolled) are moved by the terminal's own scrolling where that
-// and the repair of what still differs cost fewer bytes than drawing them. The terminal's colours
-// are left as the last cell wants them rather than reset after every update,
-// so an update that stays in one colour sends no colour at all.
+// down (a list scrolled, a page moved on) are moved by the terminal's own
+// scrolling where that and the repair of what still differs cost fewer
+// bytes than drawing them; that is weighed only where many rows moved whole
+// and the estimate saves a good part of the update, since the weighing costs
+// more time than a few bytes. The terminal's colours are left as the last
+// cell wants them rather than reset after every update, so an update that
+// stays in one colour sends no colour at all.
 //
 // Pure: it neither reads nor writes the terminal, so every byte it produces
 // can be checked by a test; the terminal layer sends the result in one write.
+// What it works out again and again (capability strings with their
+// parameters, what a row costs to draw over another) is remembered between
+// updates by content, which changes no byte it sends.
 #pragma once
 #include <cstdint>
 #include <string>
