@@ -216,7 +216,7 @@ private:
             acsLoaded_ = true;
         }
         const char letter = AcsLetter(Cp437ToAcs(ch));
-        return letter ? acsMap_[static_cast<uint8_t>(letter)] : 0;
+        return letter ? acsMap_[static_cast<uint8_t>(letter)] : '\0';
     }
 
     Look looks_[256];
