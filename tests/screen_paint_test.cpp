@@ -83,6 +83,29 @@ TEST(ScreenPaint, EveryUpdateShowsTheCellBufferExactly) {
 
 // The bytes of the updates the editor makes most: one typed character and
 // one second of the clock.
+// Capabilities are filled in as tiparm fills them: the common ones without
+// it (and without their padding), the others by it.
+TEST(ScreenPaint, CapabilitiesAreFilledInAsTiparmWould) {
+    struct Case {
+        const char* cap;
+        int p1, p2;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"\x1b[%i%p1%d;%p2%dH", 0, 0, "\x1b[1;1H"},
+        {"\x1b[%i%p1%d;%p2%dH", 24, 79, "\x1b[25;80H"},
+        {"\x1b[%p2%d;%p1%dr", 3, 20, "\x1b[20;3r"},
+        {"\x1b[%p1%dX", 12, 0, "\x1b[12X"},
+        {"100%% %p1%d", 5, 0, "100% 5"},
+        {"\x1b[%i%p1%d;%p2%dH$<5>", 1, 2, "\x1b[2;3H"},
+        {"\x1bM$<5>", 0, 0, "\x1bM"},
+        {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 3, 0, "\x1b[33m"},
+        {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 12, 0, "\x1b[94m"},
+        {"\x1b[%p1%{1}%+%dG", 4, 0, "\x1b[5G"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qs::CapWith(c.cap, c.p1, c.p2), c.want) << c.cap;
+}
+
 TEST(ScreenPaint, SmallUpdatesSendOnlyWhatChanged) {
     struct Case {
         const char* what;

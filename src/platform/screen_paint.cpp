@@ -1037,25 +1037,26 @@ void ForgetCapStrings() {
 
 namespace {
 
-// The capability filled in here when it uses nothing of terminfo's
-// language but %i, %pN%d and %% (the cursor moves, scroll regions and counts
-// of every common entry): as tiparm would, without its interpreter and
-// without a look into the table. False for anything else.
-bool FillSimple(const std::string& cap, int p1, int p2, std::string& out) {
+// The walk of a capability that uses nothing of terminfo's language but %i,
+// %pN%d and %% (the cursor moves, scroll regions and counts of every common
+// entry), as tiparm would read it: `put` gets its pieces in order. False for
+// anything else; `padded` where it holds padding ("$<").
+template <class Put>
+bool WalkSimple(const std::string& cap, int p1, int p2, bool& padded, Put put) {
     int param[2] = {p1, p2};
     const std::size_t n = cap.size();
-    bool padded = false;
+    padded = false;
     for (std::size_t i = 0; i < n; ++i) {
         const char ch = cap[i];
         if (ch != '%') {
             padded = padded || (ch == '$' && i + 1 < n && cap[i + 1] == '<');
-            out.push_back(ch);
+            put(std::string_view(cap).substr(i, 1));
             continue;
         }
         if (i + 1 >= n) return false;
         const char op = cap[++i];
         if (op == '%') {
-            out.push_back('%');
+            put(std::string_view("%"));
         } else if (op == 'i') {
             ++param[0];
             ++param[1];
@@ -1063,46 +1064,31 @@ bool FillSimple(const std::string& cap, int p1, int p2, std::string& out) {
                    cap[i + 3] == 'd') {
             char digits[16];
             const auto done = std::to_chars(digits, digits + sizeof digits, param[cap[i + 1] - '1']);
-            out.append(digits, done.ptr);
+            put(std::string_view(digits, static_cast<std::size_t>(done.ptr - digits)));
             i += 3;
         } else {
             return false;
         }
     }
+    return true;
+}
+
+// The capability filled in here, without tiparm's interpreter and without a
+// look into the table, where WalkSimple can read it.
+bool FillSimple(const std::string& cap, int p1, int p2, std::string& out) {
+    bool padded = false;
+    if (!WalkSimple(cap, p1, p2, padded, [&out](std::string_view piece) { out += piece; })) return false;
     if (padded) out = WithoutPadding(out.c_str());
     return true;
 }
 
 // The bytes the capability filled in comes to: counted for a simple one,
-// as FillSimple would write it, and otherwise found by filling it in.
+// and otherwise found by filling it in.
 std::size_t CapLength(const std::string& cap, int p1, int p2) {
-    int param[2] = {p1, p2};
+    bool padded = false;
     std::size_t len = 0;
-    const std::size_t n = cap.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char ch = cap[i];
-        if (ch != '%') {
-            if (ch == '$' && i + 1 < n && cap[i + 1] == '<') return CapWith(cap, p1, p2).size();  // padding
-            ++len;
-            continue;
-        }
-        if (i + 1 >= n) return CapWith(cap, p1, p2).size();
-        const char op = cap[++i];
-        if (op == '%') {
-            ++len;
-        } else if (op == 'i') {
-            ++param[0];
-            ++param[1];
-        } else if (op == 'p' && i + 3 < n && (cap[i + 1] == '1' || cap[i + 1] == '2') && cap[i + 2] == '%' &&
-                   cap[i + 3] == 'd') {
-            char digits[16];
-            len += static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, param[cap[i + 1] - '1']).ptr -
-                                            digits);
-            i += 3;
-        } else {
-            return CapWith(cap, p1, p2).size();
-        }
-    }
+    if (!WalkSimple(cap, p1, p2, padded, [&len](std::string_view piece) { len += piece.size(); }) || padded)
+        return CapWith(cap, p1, p2).size();
     return len;
 }
 
