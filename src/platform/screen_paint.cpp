@@ -386,8 +386,9 @@ bool EraseRun(PaintState& s, Kit& k, const VideoState& video, int i, std::string
         return l.bg == look.bg && l.erases;
     };
     int end = col + 1;  // one past the run
-    while (end < width && k.Blank(video.cells[row * ScreenCols + end].ch) &&
-           sameLook(video.cells[row * ScreenCols + end].attr))
+    const VideoCell* cells = video.cells + row * ScreenCols;
+    while (end < width && ((cells[end].ch == first.ch && cells[end].attr == first.attr) ||
+                           (k.Blank(cells[end].ch) && sameLook(cells[end].attr))))
         ++end;
     const int n = end - col;
     const bool toEnd = end == s.cols && !caps.el.empty();
@@ -402,7 +403,7 @@ bool EraseRun(PaintState& s, Kit& k, const VideoState& video, int i, std::string
     SetPen(b, k, look.pen(), false, out);
     KeepBrush(s, b);
     out += erase;
-    for (int c = col; c < end; ++c) s.shown[row * ScreenCols + c] = video.cells[row * ScreenCols + c];
+    std::memcpy(s.shown + row * ScreenCols + col, cells + col, sizeof(VideoCell) * static_cast<std::size_t>(n));
     return true;  // the cursor stays where it was
 }
 
