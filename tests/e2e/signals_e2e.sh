@@ -147,7 +147,7 @@ pid=$(app_pid)
 kill -TERM "$pid"
 check "SIGTERM acted on at once, whatever keys wait" gone_within "$pid" 1
 # The same when the window is closed (SIGHUP), with more keys waiting.
-tmux -L "$SOCK" new-window -d -t t -n keys "cd $WORK && QSEDIT_HOME=$WORK exec $BIN KEYS"
+tmux -L "$SOCK" new-window -d -t t: -n keys "cd $WORK && QSEDIT_HOME=$WORK exec $BIN KEYS"
 check "started in a window to close" wait_in keys 'Page 1 of 3' 5
 pid=$(tmux -L "$SOCK" display -p -t t:keys '#{pane_pid}')
 tmux -L "$SOCK" send-keys -t t:keys PgDn
@@ -192,7 +192,7 @@ check "ended from the background" gone_within "$pid" 2
 
 # Without a job-control shell: something else puts the terminal in line mode
 # and writes on it while the program is stopped; SIGCONT alone gives it back.
-tmux -L "$SOCK" new-window -d -t t -n bare "$BIN"
+tmux -L "$SOCK" new-window -d -t t: -n bare "$BIN"
 check "started without a shell" wait_in bare 'Main Menu' 5
 pid=$(tmux -L "$SOCK" display -p -t t:bare '#{pane_pid}')
 tty=$(tmux -L "$SOCK" display -p -t t:bare '#{pane_tty}')
@@ -265,7 +265,7 @@ if command -v gdb >/dev/null && [ -z "${QS_E2E_SANITIZED:-}" ]; then
 fi
 
 # The terminal goes away: the program ends instead of spinning.
-tmux -L "$SOCK" new-window -d -t t -n gone "exec $BIN"
+tmux -L "$SOCK" new-window -d -t t: -n gone "exec $BIN"
 sleep 0.7
 pid=$(tmux -L "$SOCK" display -p -t t:gone '#{pane_pid}')
 check "started in a second window" test -n "$pid"
