@@ -386,7 +386,7 @@ bool EraseRun(PaintState& s, Kit& k, const VideoState& video, int i, std::string
         return l.bg == look.bg && l.erases;
     };
     int end = col + 1;  // one past the run
-    const VideoCell* cells = video.cells + row * ScreenCols;
+    const VideoCell* cells = video.cells + static_cast<std::ptrdiff_t>(row) * ScreenCols;
     while (end < width && ((cells[end].ch == first.ch && cells[end].attr == first.attr) ||
                            (k.Blank(cells[end].ch) && sameLook(cells[end].attr))))
         ++end;
@@ -403,7 +403,8 @@ bool EraseRun(PaintState& s, Kit& k, const VideoState& video, int i, std::string
     SetPen(b, k, look.pen(), false, out);
     KeepBrush(s, b);
     out += erase;
-    std::memcpy(s.shown + row * ScreenCols + col, cells + col, sizeof(VideoCell) * static_cast<std::size_t>(n));
+    std::memcpy(s.shown + static_cast<std::ptrdiff_t>(row) * ScreenCols + col, cells + col,
+                sizeof(VideoCell) * static_cast<std::size_t>(n));
     return true;  // the cursor stays where it was
 }
 
