@@ -363,6 +363,17 @@ UP, DOWN, PGUP, PGDN, HOME, ESC, F1, F2, F5 = (b"\x1b[A", b"\x1b[B", b"\x1b[5~",
                                                b"\x1bOP", b"\x1bOQ", b"\x1b[15~")
 
 
+def to_beginning_script(p):
+    """From the first page of a configuration, Enter twice to its beginning
+    script's field and F2 there: False when level 1 did not open."""
+    mark = len(p.output)
+    p.send(b"\r\r" + F2)
+    if p.wait_for([b"Level: 1"], start=mark) is None:
+        return False
+    settle_pty(p)
+    return True
+
+
 def back_and_forth(prog, cat, a, b, samples):
     """Presses of a and b in turn (a page down and up, say), ending where
     they began."""
@@ -410,11 +421,8 @@ def qsedit_latencies(qsedit, work, samples):
             if p.wait_for([b"Page 1 of 3"]) is None:
                 return got
             settle_pty(p)
-            mark = len(p.output)
-            p.send(b"\r\r" + F2)
-            if p.wait_for([b"Level: 1"], start=mark) is None:
+            if not to_beginning_script(p):
                 return got
-            settle_pty(p)
             got["line"] = back_and_forth(p, cat, PGDN, PGUP, samples)
             got["list"] = press(p, cat, b"\x1bl", samples, between=ESC)
             for _ in range(3):                         # three lines gone: something for F5 to show
@@ -1312,11 +1320,8 @@ def undo_growth(qsedit, work, rounds):
         if p.wait_for([b"Page 1 of 3"]) is None:
             return None
         settle_pty(p)
-        mark = len(p.output)
-        p.send(b"\r\r" + F2)
-        if p.wait_for([b"Level: 1"], start=mark) is None:
+        if not to_beginning_script(p):
             return None
-        settle_pty(p)
         base = proc_status(p.pid, "VmRSS")
         mark = len(p.output)
         after = []

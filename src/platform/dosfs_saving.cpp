@@ -197,6 +197,17 @@ int WriteAllAt(int fd, std::string_view bytes, std::size_t offset) {
     return 0;
 }
 
+// The bytes into a file just created as `name` in the directory, made
+// durable and closed; one that could not be filled is removed again, so
+// that no half-written file is left under the name. 0, or the errno value.
+int FillCreated(int dirFd, const std::string& name, int fd, std::string_view bytes) {
+    int err = WriteAllAt(fd, bytes, 0);
+    if (!err && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
+    if (err) unlinkat(dirFd, name.c_str(), 0);
+    return err;
+}
+
 // WriteAllAt and fsync as one step of a save.
 int WriteStep(SaveStep step, int fd, std::string_view bytes) {
     if (const int err = FaultAt(step)) return err;
@@ -646,13 +657,7 @@ WriteResult WriteNewFile(const std::string& hostPath, std::string_view bytes) {
                        : "the name is taken";
         return r;
     }
-    int err = WriteAllAt(fd, bytes, 0);
-    if (!err && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && !err) err = errno;
-    if (err) {
-        unlinkat(d.fd, base.c_str(), 0);
-        return Failed(ReasonOf(err));
-    }
+    if (const int err = FillCreated(d.fd, base, fd, bytes)) return Failed(ReasonOf(err));
     fsync(d.fd);
     r.ok = true;
     return r;
@@ -792,13 +797,7 @@ WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
             if (fd < 0 && errno != EEXIST) break;
         }
         if (fd < 0) return Failed(CreateReasonOf(errno));
-        int err = WriteAllAt(fd, now, 0);
-        if (!err && fsync(fd) != 0) err = errno;
-        if (close(fd) != 0 && !err) err = errno;
-        if (err) {
-            unlinkat(d.fd, kept.c_str(), 0);
-            return Failed(ReasonOf(err));
-        }
+        if (const int err = FillCreated(d.fd, kept, fd, now)) return Failed(ReasonOf(err));
         keptAs = JoinOne(dir, kept);
         SyncDir(d);
     }
