@@ -507,8 +507,28 @@ void GoBack(EditLevel& level) {
     level.cursorAfterDraw = to.cursor;
 }
 
-// The lines of a level with the one on screen as the form holds it (and
-// without what follows line 99, which no view looks at).
+// The lines of a level with the one on screen as the form holds it, read
+// where they lie: the windows over the whole script read every line at each
+// key, and a copy of them all would cost more than the window.
+class LinesShown {
+public:
+    explicit LinesShown(const EditLevel& level)
+        : stored_(level.buffer.lines),
+          onScreen_(level.displayed == level.current),
+          at_(static_cast<size_t>(level.current - 1)),
+          shown_(onScreen_ ? CloseLine(level.edit) : ScriptLine{}) {}
+    size_t size() const { return stored_.size(); }
+    // Line i, 0-based.
+    const ScriptLine& operator[](size_t i) const { return onScreen_ && i == at_ ? shown_ : stored_[i]; }
+
+private:
+    const std::vector<ScriptLine>& stored_;
+    bool onScreen_;
+    size_t at_;
+    ScriptLine shown_;
+};
+
+// The same, as a copy.
 std::vector<ScriptLine> ShownLines(const EditLevel& level) {
     std::vector<ScriptLine> lines = level.buffer.lines;
     if (level.displayed == level.current) lines[static_cast<size_t>(level.current - 1)] = CloseLine(level.edit);
@@ -549,19 +569,13 @@ ListRow LineRow(EditLevel& level, const ScriptLine& line, int n) {
 // Alt-L: every line of the level; Enter goes to one. With a find text, Alt-F
 // in the list shows only the lines that hold it, and again all of them.
 void LineList(const ScriptSession& session, EditLevel& level) {
-    // The level's lines as ShownLines gives them, without copying them all.
-    const std::vector<ScriptLine>& stored = level.buffer.lines;
-    const bool onScreen = level.displayed == level.current;
-    const ScriptLine shownLine = onScreen ? CloseLine(level.edit) : ScriptLine{};
-    const int current = level.current;
-    auto lineAt = [&](int n) -> const ScriptLine& {
-        return onScreen && n == current ? shownLine : stored[static_cast<size_t>(n - 1)];
-    };
+    const LinesShown lines(level);
+    auto lineAt = [&lines](int n) -> const ScriptLine& { return lines[static_cast<size_t>(n - 1)]; };
     bool narrowed = false;
     int bar = level.current - 1;
     for (;;) {
         std::vector<int> numbers;
-        for (int n = 1; n <= static_cast<int>(stored.size()); ++n)
+        for (int n = 1; n <= static_cast<int>(lines.size()); ++n)
             if (!narrowed || LineHolds(lineAt(n), session.findText)) numbers.push_back(n);
         std::vector<ListRow> rows;
         rows.reserve(numbers.size());
@@ -782,13 +796,9 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
     size_t longestSummary = 0;
     for (int n = 1; n <= session.level; ++n) {
         EditLevel& other = session.levels[static_cast<size_t>(n)];
-        // The level's lines as ShownLines gives them, without copying them all.
-        const std::vector<ScriptLine>& lines = other.buffer.lines;
-        const bool onScreen = other.displayed == other.current;
-        const ScriptLine shownLine = onScreen ? CloseLine(other.edit) : ScriptLine{};
+        const LinesShown lines(other);
         for (size_t i = 0; i < lines.size(); ++i) {
-            const bool isShown = onScreen && i == static_cast<size_t>(other.current - 1);
-            const LineFacts& facts = FactsAt(other.facts, i, isShown ? shownLine : lines[i]);
+            const LineFacts& facts = FactsAt(other.facts, i, lines[i]);
             if (!(label ? NamesLabel(facts.names, what) : NamesScript(facts.names, what))) continue;
             const int line = static_cast<int>(i) + 1;
             uses.push_back({n, line, facts.summary});
@@ -829,18 +839,14 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
 // lines or where they came from differ from the last time.
 const std::vector<std::string>& LevelChanges(EditLevel& level) {
     ScriptChangesMemo& memo = level.changes;
-    // The lines as ShownLines gives them, compared where they lie: a copy
-    // of them all is made only when they differ.
-    const std::vector<ScriptLine>& stored = level.buffer.lines;
-    const bool onScreen = level.displayed == level.current;
-    const ScriptLine shownLine = onScreen ? CloseLine(level.edit) : ScriptLine{};
-    bool same = memo.valid && memo.lines.size() == stored.size() && memo.origins == level.origins;
-    for (size_t i = 0; same && i < stored.size(); ++i)
-        same = memo.lines[i] == (onScreen && i == static_cast<size_t>(level.current - 1) ? shownLine : stored[i]);
+    // Compared where they lie: a copy of them all is made only when they differ.
+    const LinesShown lines(level);
+    bool same = memo.valid && memo.lines.size() == lines.size() && memo.origins == level.origins;
+    for (size_t i = 0; same && i < lines.size(); ++i) same = memo.lines[i] == lines[i];
     if (!same) {
-        std::vector<ScriptLine> lines = ShownLines(level);
-        memo.rows = ScriptChanges(level.linesAsRead, lines, level.origins);
-        memo.lines = std::move(lines);
+        std::vector<ScriptLine> copy = ShownLines(level);
+        memo.rows = ScriptChanges(level.linesAsRead, copy, level.origins);
+        memo.lines = std::move(copy);
         memo.origins = level.origins;
         memo.valid = true;
     }
