@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/keyboard.h"
 #include "support/dos_tempdir.h"
 
 using qstest::TempDir;
@@ -28,7 +29,14 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
     return v;
 }
 
+// The work a save leaves for when the screen is up, done.
+void AfterTheScreenIsUp() {
+    while (qs::BackgroundWorkPending()) qs::RunBackgroundStep();
+}
+
+// The directory as the program leaves it once its saves are done with it.
 std::vector<std::string> DirListing(const std::string& dir) {
+    AfterTheScreenIsUp();
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     return Sorted(names);
@@ -865,6 +873,7 @@ TEST_F(DosFs, ASaveStoppedAtAnyStepLosesNothing) {
                 // A failed save leaves no temporary; the next start clears
                 // what a killed one left.
                 if (kill) qs::RemoveStaleTemporaries("C:\\CNF");
+                AfterTheScreenIsUp();
                 for (const auto& e : std::filesystem::directory_iterator(tmp / "CNF")) {
                     const std::string name = e.path().filename().string();
                     EXPECT_FALSE(name.rfind(".F.CNF.qs", 0) == 0 && name.size() > 9 && std::isdigit(name[9]))
@@ -894,6 +903,37 @@ int RefuseLinks(qs::SaveStep step) { return step == qs::SaveStep::LinkBackup ? E
 // The backup of a renamed file is the old file itself under a second name,
 // made before the rename; where the file system refuses a hard link it is a
 // copy, the same to look at.
+// The backup a save replaces is not freed on the way to the screen: a
+// hidden name of this process holds it until the work left for later runs,
+// a second save before then included, or until the program ends.
+TEST_F(DosFs, TheReplacedBackupGoesOnceTheScreenIsUp) {
+    MapC();
+    const std::string file = tmp.Put("CNF/F.CNF", "one");
+    tmp.Put("CNF/F.CNF~", "older");
+    auto held = [&] {
+        std::vector<std::string> texts;
+        for (const auto& e : std::filesystem::directory_iterator(tmp / "CNF"))
+            if (e.path().filename().string().rfind(".F.CNF.qs", 0) == 0) texts.push_back(qstest::Slurp(e.path()));
+        return Sorted(texts);
+    };
+    ASSERT_TRUE(qs::WriteFileSafely("F.CNF", "two").ok);
+    EXPECT_EQ(held(), std::vector<std::string>{"older"});
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/F.CNF~"), "one");
+    ASSERT_TRUE(qs::WriteFileSafely("F.CNF", "three").ok);
+    EXPECT_EQ(held(), (std::vector<std::string>{"older", "one"}));
+    EXPECT_EQ(StatOf(file).st_nlink, 1u);
+    EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"F.CNF", "F.CNF~"}));
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/F.CNF~"), "two");
+    EXPECT_FALSE(qs::BackgroundWorkPending());
+
+    ASSERT_TRUE(qs::WriteFileSafely("F.CNF", "four").ok);
+    qs::RemoveSupersededBackups();
+    EXPECT_TRUE(held().empty());
+    AfterTheScreenIsUp();
+    EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"F.CNF", "F.CNF~"}));
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/F.CNF~"), "three");
+}
+
 TEST_F(DosFs, ABackupIsTheOldFileItselfOrACopyWhereNoLinkCanBeMade) {
     MapC();
     for (const bool refused : {false, true}) {

@@ -287,7 +287,8 @@ struct WriteResult {
 // the file a link names. For a file the rename replaces, the backup is the
 // old file itself, given the backup's name by a hard link just before the
 // rename (its owner, group and mode with it; the previous "NAME~" is
-// replaced in one rename). For a file written in place, or where the file
+// replaced in one rename, and its blocks given back once the screen is up:
+// see RemoveSupersededBackups). For a file written in place, or where the file
 // system refuses a hard link, it is a copy with the old file's read and
 // write permission bits, and its owner and group where this process may give
 // them (else only the owner may read it). When such a name is taken by
@@ -299,6 +300,12 @@ struct WriteResult {
 // could be made: ...") before the file is touched. keepBackup false writes
 // no backup, for files that are never edited copies of another.
 WriteResult WriteFileSafely(std::string_view path, std::string_view bytes, bool keepBackup = true);
+
+// A previous "NAME~" that a save replaced keeps a hidden second name of
+// this process (".NAME.qs<pid>-<n>") until it is removed as background work
+// (see AddBackgroundWork), after the save's update is on the screen. This
+// removes at once all that are left, for the end of the program.
+void RemoveSupersededBackups();
 
 // Writes the bytes to a new file under the host path (taken as written, no
 // case looked for), flushed to the disk, with mode 0600. Nothing that stands
@@ -334,6 +341,7 @@ enum class SaveStep {
     WriteTemporary,
     SyncTemporary,
     LinkBackup,
+    HoldEarlierBackup,  // the second name of the previous backup, kept until the screen is up
     Rename,
     KeepEarlierBackup,
     WriteBackup,

@@ -16,6 +16,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
+#include "platform/keyboard.h"
 
 namespace qs {
 
@@ -184,6 +185,66 @@ int RemoveNamed(const std::string& dir, const std::vector<std::string>& stale) {
     return removed;
 }
 
+// Where the previous version of a file goes, and whether what stands there
+// now is the previous backup, which the new one replaces.
+struct BackupName {
+    std::string name;  // in the save's directory; "" for no backup
+    bool replaces = false;
+    nlink_t links = 0;  // of the previous backup it replaces
+};
+
+// The previous backups that saves replaced while a second, hidden name
+// still held them (see ReplacePrevious), each with its directory, open.
+struct Superseded {
+    int dirFd;
+    std::string name;
+};
+std::vector<Superseded> g_superseded;
+
+void RemoveSuperseded(const Superseded& s) {
+    struct stat sb;
+    if (fstatat(s.dirFd, s.name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode))
+        unlinkat(s.dirFd, s.name.c_str(), 0);
+    close(s.dirFd);
+}
+
+bool RemoveOneSuperseded() {
+    if (g_superseded.empty()) return false;
+    RemoveSuperseded(g_superseded.front());
+    g_superseded.erase(g_superseded.begin());
+    return !g_superseded.empty();
+}
+
+// Renames `from` over the previous backup in the directory: 0, or the errno
+// value. Giving a file's blocks back is the slowest step of a save after
+// its flushes (a third of a millisecond on ext4, more than every other
+// rename and link together), so a previous backup that the rename would
+// free is first given a hidden name of this process, and the rename frees
+// nothing; that name goes once the screen is up again and nobody types.
+// Killed before then, it is a temporary of a process that is gone, for the
+// sweep at the next start. Where no such name can be given, the rename
+// frees the old backup itself.
+int ReplacePrevious(SaveDir& d, const std::string& stem, const std::string& from, const BackupName& previous) {
+    const std::string& backup = previous.name;
+    std::string held;
+    if (previous.links == 1 && !FaultAt(SaveStep::HoldEarlierBackup))
+        while (NextTemporaryName(d, stem, held)) {
+            if (linkat(d.fd, backup.c_str(), d.fd, held.c_str(), 0) == 0) break;
+            held.clear();
+            if (errno != EEXIST) break;
+        }
+    const int err = renameat(d.fd, from.c_str(), d.fd, backup.c_str()) != 0 ? errno : 0;
+    if (held.empty()) return err;
+    const int dirFd = err ? -1 : fcntl(d.fd, F_DUPFD_CLOEXEC, 0);
+    if (dirFd < 0) {
+        unlinkat(d.fd, held.c_str(), 0);
+        return err;
+    }
+    g_superseded.push_back({dirFd, std::move(held)});
+    AddBackgroundWork(RemoveOneSuperseded);
+    return 0;
+}
+
 // 0, or why not all bytes went to the file from the offset on.
 int WriteAllAt(int fd, std::string_view bytes, std::size_t offset) {
     std::size_t done = 0;
@@ -218,13 +279,6 @@ int SyncStep(SaveStep step, int fd) {
     return fsync(fd) != 0 ? errno : 0;
 }
 
-// Where the previous version of a file goes, and whether what stands there
-// now is the previous backup, which the new one replaces.
-struct BackupName {
-    std::string name;  // in the save's directory; "" for no backup
-    bool replaces = false;
-};
-
 // The old bytes of a file about to be replaced, flushed to the disk under
 // the backup name before the file is touched. The copy has the file's owner
 // and group where we may give them, so the sysop can recover it; where we
@@ -245,7 +299,7 @@ int WriteBackup(SaveDir& d, const std::string& stem, const struct stat& old, std
     if (!err) err = FaultAt(SaveStep::RenameBackup);
     if (!err) {
         if (backup.replaces)
-            err = renameat(d.fd, tmp.c_str(), d.fd, backup.name.c_str()) != 0 ? errno : 0;
+            err = ReplacePrevious(d, stem, tmp, backup);
         else
             err = RenameNoReplace(d, tmp, backup.name);
     }
@@ -317,6 +371,7 @@ BackupName BackupNameFor(const SaveDir& d, const std::string& base, const struct
     if (fstatat(d.fd, b.name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0) {
         b.replaces = g_backupKind == BackupKind::Simple && S_ISREG(sb.st_mode) &&
                      (sb.st_uid == geteuid() || sb.st_uid == old.st_uid);
+        b.links = sb.st_nlink;
         if (!b.replaces) return {};
     } else if (errno != ENOENT) {
         return {};
@@ -383,7 +438,7 @@ int LinkPreviousVersion(SaveDir& d, const std::string& base, const std::string& 
     }
     if (name.replaces) {
         int err = FaultAt(SaveStep::RenameBackup);
-        if (!err && renameat(d.fd, linked.c_str(), d.fd, name.name.c_str()) != 0) err = errno;
+        if (!err) err = ReplacePrevious(d, stem, linked, name);
         if (err) {
             unlinkat(d.fd, linked.c_str(), 0);
             return err;
@@ -814,6 +869,11 @@ WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
         RenameNoReplace(d, asideName, backup);
     }
     return w;
+}
+
+void RemoveSupersededBackups() {
+    for (const Superseded& s : g_superseded) RemoveSuperseded(s);
+    g_superseded.clear();
 }
 
 int RemoveStaleTemporaries(std::string_view dir) {

@@ -15,7 +15,7 @@ struct KeyboardState {
     std::vector<Hook> idleHooks;
     std::vector<Hook> keyHooks;
     KeyBackend backend = nullptr;
-    WorkStep work = nullptr;
+    std::deque<WorkStep> work;
     LockReader lockReader = nullptr;
     bool insToggle = false;
     int endSignal = 0;  // the script ends as if this signal had arrived
@@ -92,11 +92,18 @@ size_t ScriptedKeysLeft() { return K().script.size(); }
 
 void AddIdleHook(Hook hook) { AddHook(K().idleHooks, hook); }
 
-void SetBackgroundWork(WorkStep step) { K().work = step; }
-bool BackgroundWorkPending() { return K().work != nullptr; }
+void AddBackgroundWork(WorkStep step) {
+    std::deque<WorkStep>& work = K().work;
+    if (std::find(work.begin(), work.end(), step) == work.end()) work.push_back(step);
+}
+bool BackgroundWorkPending() { return !K().work.empty(); }
 void RunBackgroundStep() {
-    KeyboardState& k = K();
-    if (k.work && !k.work()) k.work = nullptr;
+    std::deque<WorkStep>& work = K().work;
+    if (work.empty()) return;
+    // Off the queue while it runs, so that work it adds goes after the rest.
+    const WorkStep step = work.front();
+    work.pop_front();
+    if (step() && std::find(work.begin(), work.end(), step) == work.end()) work.push_front(step);
 }
 void RemoveIdleHook(Hook hook) { RemoveHook(K().idleHooks, hook); }
 void RunIdleHooks() {

@@ -42,9 +42,11 @@ void RunIdleHooks();
 // Work that may wait until the screen is up and nobody types: one step does
 // a bounded piece and returns true while more is left. The terminal runs a
 // step only when no key is waiting, so a key never waits for more than one
-// step; scripted keys (tests) run all of it before the next key.
+// step; scripted keys (tests) run all of it before the next key. Pieces of
+// work added while others are pending run after them, in turn; one that is
+// pending already is not added twice.
 using WorkStep = bool (*)();
-void SetBackgroundWork(WorkStep step);
+void AddBackgroundWork(WorkStep step);
 bool BackgroundWorkPending();
 void RunBackgroundStep();
 void AddKeyEventHook(Hook hook);

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <linux/kd.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -367,6 +368,7 @@ KeyCode TerminalReadKey() {
         // Left-over work goes on only while no key is waiting, one short
         // step at a time, and the screen is brought up to date after each.
         if (BackgroundWorkPending() && WaitForInput(STDIN_FILENO, 0) == 0) {
+            sched_yield();
             RunBackgroundStep();
             continue;
         }

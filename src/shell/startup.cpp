@@ -246,6 +246,7 @@ void RunSession(const ShellState& sh, MenuState menu) {
     // otherwise end the program before anything is written.
     std::vector<std::string> rescued;
     if (endedFromOutside) rescued = RescueUnsavedEdits(session.config, session.scripts);
+    RemoveSupersededBackups();
     StatusIndicators(false);
     RestoreBlock(1, 1, 25, 80, sh.screenSave);
     SetCursor(sh.savedCursorRow, Video().cursor.col, true, 6, 7);
@@ -290,7 +291,7 @@ int RunProgram(int argc, char** argv) {
     Ui().monoMode = MonoModeFor(cl, colourTerminal);
     LoadColours(files.colourFile);
     g_later = std::move(files);
-    SetBackgroundWork(LaterStartStep);
+    AddBackgroundWork(LaterStartStep);
 
     sh.savedCursorRow = Video().cursor.row;
     SaveBlock(1, 1, 25, 80, sh.screenSave);
