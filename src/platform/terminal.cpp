@@ -368,6 +368,8 @@ KeyCode TerminalReadKey() {
         // Left-over work goes on only while no key is waiting, one short
         // step at a time, and the screen is brought up to date after each.
         if (BackgroundWorkPending() && WaitForInput(STDIN_FILENO, 0) == 0) {
+            // The update's bytes reach the terminal through a kernel worker
+            // that may wait for this CPU: it goes before the work does.
             sched_yield();
             RunBackgroundStep();
             continue;

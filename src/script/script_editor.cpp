@@ -577,19 +577,21 @@ void LineList(const ScriptSession& session, EditLevel& level) {
         std::vector<int> numbers;
         for (int n = 1; n <= static_cast<int>(lines.size()); ++n)
             if (!narrowed || LineHolds(lineAt(n), session.findText)) numbers.push_back(n);
-        std::vector<ListRow> rows;
-        rows.reserve(numbers.size());
         int start = 0;
-        for (size_t i = 0; i < numbers.size(); ++i) {
-            rows.push_back(LineRow(level, lineAt(numbers[i]), numbers[i]));
+        for (size_t i = 0; i < numbers.size(); ++i)
             if (numbers[i] - 1 <= bar) start = static_cast<int>(i);
-        }
+        // Only the rows that come into sight are made.
+        auto row = [&](int i) {
+            const int n = numbers[static_cast<size_t>(i)];
+            return LineRow(level, lineAt(n), n);
+        };
         const std::string title = narrowed ? FitName("Lines holding \"", session.findText, "\"", ListTitleWidth)
                                            : FitName("Lines of ", Shown(level.fileName), "", ListTitleWidth);
         const std::string keys = session.findText.empty()
                                      ? "Enter=Go to the line  Esc=Back   * changed  + new"
                                      : "Enter=Go  Esc=Back  Alt-F=Lines found/all  * changed + new";
-        const ListChoice c = ListWindow(title, rows, start, true, keys, {ScriptKey::Find, ScriptKey::List, Key::Paste});
+        const ListChoice c = ListWindow(title, static_cast<int>(numbers.size()), row, start, true, keys,
+                                        {ScriptKey::Find, ScriptKey::List, Key::Paste});
         if (c.key == ScriptKey::Find && !session.findText.empty()) {
             narrowed = !narrowed;
             continue;

@@ -27,13 +27,12 @@ std::string Fit(std::string_view text, int width) {
     return s;
 }
 
-}  // namespace
+using RowAt = std::function<const ListRow&(int index)>;
 
-ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, int start, bool pick,
-                      std::string_view keyLine, const std::vector<KeyCode>& extraKeys) {
+ListChoice ShowList(std::string_view title, int count, const RowAt& rowAt, int start, bool pick,
+                    std::string_view keyLine, const std::vector<KeyCode>& extraKeys) {
     ClearNotice();
     const SavedBlock save = SaveCells(Top, Left, Bottom, Right);
-    const int count = static_cast<int>(rows.size());
     int bar = count == 0 ? 0 : std::clamp(start, 0, count - 1);
     int first = 0;
     ListChoice choice;
@@ -47,10 +46,15 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
         const std::string head = " " + std::string(title) + " ";
         PrintAt(Top, Left + 2, head.substr(0, static_cast<size_t>(ListTitleWidth + 2)), Color(ColorRole::Label));
         for (int i = 0; i < Rows && first + i < count; ++i) {
-            const ListRow& row = rows[static_cast<size_t>(first + i)];
+            const ListRow& row = rowAt(first + i);
             const bool selected = pick && first + i == bar;
-            PrintAt(FirstRow + i, Left + 1, Fit(row.text, Width),
-                    selected ? Color(ColorRole::Highlight) : (row.attr >= 0 ? row.attr : Color(ColorRole::Value)));
+            const int attr =
+                selected ? Color(ColorRole::Highlight) : (row.attr >= 0 ? row.attr : Color(ColorRole::Value));
+            // The rest of the row is blank already: only its colour is given.
+            const std::string_view text = std::string_view(row.text).substr(0, static_cast<size_t>(Width));
+            PrintAt(FirstRow + i, Left + 1, text, attr);
+            PaintAttr(FirstRow + i, Left + 1 + static_cast<int>(text.size()), Width - static_cast<int>(text.size()),
+                      attr);
         }
         if (count == 0) PrintAt(FirstRow, Left + 2, "(nothing)", Color(ColorRole::Value));
         // Which rows are shown stays in sight; a long key line gives way.
@@ -93,6 +97,30 @@ ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, 
     RestoreCells(save);
     if (pick && count > 0) choice.bar = bar;
     return choice;
+}
+
+}  // namespace
+
+ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, int start, bool pick,
+                      std::string_view keyLine, const std::vector<KeyCode>& extraKeys) {
+    return ShowList(
+        title, static_cast<int>(rows.size()), [&rows](int i) -> const ListRow& { return rows[static_cast<size_t>(i)]; },
+        start, pick, keyLine, extraKeys);
+}
+
+ListChoice ListWindow(std::string_view title, int count, const RowMaker& makeRow, int start, bool pick,
+                      std::string_view keyLine, const std::vector<KeyCode>& extraKeys) {
+    std::vector<ListRow> made(static_cast<size_t>(std::max(count, 0)));
+    std::vector<bool> known(made.size());
+    auto rowAt = [&](int i) -> const ListRow& {
+        const auto at = static_cast<size_t>(i);
+        if (!known[at]) {
+            made[at] = makeRow(i);
+            known[at] = true;
+        }
+        return made[at];
+    };
+    return ShowList(title, count, rowAt, start, pick, keyLine, extraKeys);
 }
 
 bool AskText(std::string_view title, std::string_view question, std::string& text) {

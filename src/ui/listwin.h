@@ -1,6 +1,7 @@
 // A framed window that lists rows of text and lets the user pick one: the
 // line list of a script, the uses of a label, what a save would change.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ struct ListChoice {
 // scroll them (the arrows by a row), and any other key closes.
 // The cells under the window are put back.
 ListChoice ListWindow(std::string_view title, const std::vector<ListRow>& rows, int start, bool pick,
+                      std::string_view keyLine, const std::vector<KeyCode>& extraKeys = {});
+// The same for `count` rows made as they come into sight, each once: a list
+// of every line of a script shows a screenful of them.
+using RowMaker = std::function<ListRow(int index)>;
+ListChoice ListWindow(std::string_view title, int count, const RowMaker& makeRow, int start, bool pick,
                       std::string_view keyLine, const std::vector<KeyCode>& extraKeys = {});
 
 // Asks for a line of text in a framed box at the foot of the screen; true
