@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -34,24 +35,36 @@ void ClearBlock(int row1, int col1, int row2, int col2, int attr) {
     // Only the part on the screen is cleared.
     const int top = std::max(row1, 1), bottom = std::min(row2, ScreenRows);
     const int left = std::max(col1, 1), right = std::min(col2, ScreenCols);
+    if (left > right) return;
     VideoCell* cells = Video().cells;
-    for (int r = top; r <= bottom; ++r) {
-        VideoCell* cell = cells + CellIndex(r, left);
-        for (int c = left; c <= right; ++c, ++cell) {
-            cell->ch = ' ';
-            if (attr >= 0) cell->attr = static_cast<uint8_t>(attr);
-        }
+    // The test of attr is made once, not at each cell: every window opens
+    // with this, and the loops are left simple enough to go many cells at a
+    // time.
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    if (attr < 0) {
+        for (int r = top; r <= bottom; ++r)
+            for (std::size_t c = 0; c < width; ++c) cells[CellIndex(r, left) + static_cast<int>(c)].ch = ' ';
+        return;
     }
+    // One row made, then copied: a copy goes many cells at a time.
+    VideoCell blank[ScreenCols];
+    std::fill_n(blank, width, VideoCell{' ', static_cast<uint8_t>(attr)});
+    for (int r = top; r <= bottom; ++r) std::memcpy(cells + CellIndex(r, left), blank, width * sizeof(VideoCell));
 }
 
 void PaintAttr(int row, int col, int count, int attr) {
-    int start = CellIndex(row, col);
-    for (int i = 0; i < count; ++i) {
-        VideoCell& cell = CellAtIndex(start + i);
-        if (attr >= 0)
-            cell.attr = static_cast<uint8_t>(attr);
-        else
-            cell.attr = static_cast<uint8_t>(((cell.attr & 0x0F) << 4) | (cell.attr >> 4));
+    // Runs continue onto the next row; cells off the screen are left out.
+    const int start = CellIndex(row, col);
+    const int first = std::max(start, 0), end = std::min(start + std::max(count, 0), ScreenCells);
+    VideoCell* cells = Video().cells;
+    if (attr >= 0) {
+        const auto a = static_cast<uint8_t>(attr);
+        for (int i = first; i < end; ++i) cells[i].attr = a;
+    } else {
+        for (int i = first; i < end; ++i) {
+            const uint8_t was = cells[i].attr;
+            cells[i].attr = static_cast<uint8_t>(((was & 0x0F) << 4) | (was >> 4));
+        }
     }
 }
 
@@ -60,11 +73,15 @@ void PrintAt(int row, int col, std::string_view text, int attr) {
     // Runs continue onto the next row; what lies off the screen is dropped.
     const int first = std::max(start, 0);
     const int end = std::min(start + static_cast<int>(text.size()), ScreenCells);
-    VideoCell* cells = Video().cells;
-    for (int i = first; i < end; ++i) {
-        VideoCell& cell = cells[i];
-        cell.ch = static_cast<uint8_t>(text[static_cast<size_t>(i - start)]);
-        if (attr >= 0) cell.attr = static_cast<uint8_t>(attr);
+    if (first >= end) return;
+    VideoCell* cell = Video().cells + first;
+    const char* from = text.data() + (first - start);
+    const auto n = static_cast<size_t>(end - first);
+    if (attr >= 0) {
+        const auto a = static_cast<uint8_t>(attr);
+        for (size_t i = 0; i < n; ++i) cell[i] = VideoCell{static_cast<uint8_t>(from[i]), a};
+    } else {
+        for (size_t i = 0; i < n; ++i) cell[i].ch = static_cast<uint8_t>(from[i]);
     }
 }
 
@@ -83,12 +100,14 @@ void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buff
     size_t k = 0;
     if (OnScreen(row1, col1, row2, col2)) {
         const VideoCell* cells = Video().cells;
+        const auto width = static_cast<size_t>(std::max(col2 - col1 + 1, 0));
         for (int r = row1; r <= row2; ++r) {
             const VideoCell* cell = cells + CellIndex(r, col1);
-            for (int c = col1; c <= col2; ++c, ++cell) {
-                if (k >= buffer.size()) return;
-                buffer[k++] = static_cast<SavedCell>(cell->ch | (cell->attr << 8));
-            }
+            const size_t n = std::min(width, buffer.size() - k);
+            for (size_t c = 0; c < n; ++c)
+                buffer[k + c] = static_cast<SavedCell>(cell[c].ch | (cell[c].attr << 8));
+            k += n;
+            if (n < width) return;
         }
         return;
     }
@@ -104,14 +123,14 @@ void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedC
     size_t k = 0;
     if (OnScreen(row1, col1, row2, col2)) {
         VideoCell* cells = Video().cells;
+        const auto width = static_cast<size_t>(std::max(col2 - col1 + 1, 0));
         for (int r = row1; r <= row2; ++r) {
             VideoCell* cell = cells + CellIndex(r, col1);
-            for (int c = col1; c <= col2; ++c, ++cell) {
-                if (k >= buffer.size()) return;
-                cell->ch = static_cast<uint8_t>(buffer[k] & 0xFF);
-                cell->attr = static_cast<uint8_t>(buffer[k] >> 8);
-                ++k;
-            }
+            const size_t n = std::min(width, buffer.size() - k);
+            for (size_t c = 0; c < n; ++c)
+                cell[c] = VideoCell{static_cast<uint8_t>(buffer[k + c] & 0xFF), static_cast<uint8_t>(buffer[k + c] >> 8)};
+            k += n;
+            if (n < width) return;
         }
         return;
     }
@@ -177,8 +196,13 @@ void DrawFrame(int row1, int col1, int row2, int col2, int style, int attr) {
         s = {n, n, n, n, n, n};
     }
     int a = ((attr & 0xFF) == 0xFF) ? -1 : (attr & 0xFF);
-    auto put = [a](int r, int c, uint8_t ch) {
-        PrintAt(r, c, std::string_view(reinterpret_cast<const char*>(&ch), 1), a);
+    // As PrintAt would put the one character, without a call for each.
+    VideoCell* cells = Video().cells;
+    auto put = [a, cells](int r, int c, uint8_t ch) {
+        const int i = CellIndex(r, c);
+        if (i < 0 || i >= ScreenCells) return;
+        cells[i].ch = ch;
+        if (a >= 0) cells[i].attr = static_cast<uint8_t>(a);
     };
     put(row1, col1, s.tl);
     for (int c = col1 + 1; c < col2; ++c) put(row1, c, s.h);
