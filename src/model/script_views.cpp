@@ -86,7 +86,9 @@ int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view te
 }
 
 bool NamesLabel(const std::vector<std::string>& names, std::string_view label) {
-    const std::string want = TrimRightBlanksNuls(label);
+    // Asked of every line of a level at each Alt-U: the label is trimmed in place.
+    std::string_view want = label;
+    while (!want.empty() && (want.back() == ' ' || want.back() == '\0')) want.remove_suffix(1);
     for (const std::string& value : names)
         if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
             SameUpperAscii(std::string_view(value).substr(1, value.size() - 2), want))

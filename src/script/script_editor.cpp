@@ -813,7 +813,10 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
     constexpr int LeadWidth = 9, AtWidth = 12;  // "Level 1  ", "  line 99:  "
     constexpr int Room = ListRowWidth - LeadWidth - AtWidth;
     const int pathRoom = std::max(Room / 2, Room - static_cast<int>(longestSummary));
+    std::vector<std::string> names;  // each level's file name as shown, made once
+    for (int n = 0; n <= session.level; ++n) names.push_back(Shown(session.levels[static_cast<size_t>(n)].fileName));
     std::vector<ListRow> rows;
+    rows.reserve(uses.size());
     for (const Use& u : uses) {
         std::string number = std::to_string(u.line);
         if (number.size() < 2) number.insert(0, " ");
@@ -821,7 +824,7 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
         const std::string at = "  line " + number + ":  ";
         const int width = pathRoom + static_cast<int>(lead.size() + at.size());
         rows.push_back(
-            {FitName(lead, Shown(session.levels[static_cast<size_t>(u.level)].fileName), at, width) + u.summary,
+            {FitName(lead, names[static_cast<size_t>(u.level)], at, width) + u.summary,
              u.level == session.level ? -1 : Color(ColorRole::Window)});
     }
     const std::string title = label ? FitName("Lines that jump to [", what, "]", ListTitleWidth)

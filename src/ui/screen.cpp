@@ -1,8 +1,11 @@
 #include "ui/screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -89,6 +92,12 @@ void PrintAtCursor(std::string_view text, int attr) { PrintAt(Video().cursor.row
 
 namespace {
 
+// Where a cell in memory is its character byte, then its attribute, as a
+// saved cell is, a row is saved and put back by copying it.
+static_assert(std::is_trivially_copyable_v<VideoCell>);
+constexpr bool CellIsSaved = std::endian::native == std::endian::little && sizeof(VideoCell) == sizeof(SavedCell) &&
+                             offsetof(VideoCell, ch) == 0 && offsetof(VideoCell, attr) == 1;
+
 // A block wholly on the screen, whose rows can be gone along cell by cell.
 bool OnScreen(int row1, int col1, int row2, int col2) {
     return row1 >= 1 && row2 <= ScreenRows && col1 >= 1 && col2 <= ScreenCols;
@@ -104,8 +113,11 @@ void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buff
         for (int r = row1; r <= row2; ++r) {
             const VideoCell* cell = cells + CellIndex(r, col1);
             const size_t n = std::min(width, buffer.size() - k);
-            for (size_t c = 0; c < n; ++c)
-                buffer[k + c] = static_cast<SavedCell>(cell[c].ch | (cell[c].attr << 8));
+            if constexpr (CellIsSaved)
+                std::memcpy(buffer.data() + k, cell, n * sizeof(SavedCell));
+            else
+                for (size_t c = 0; c < n; ++c)
+                    buffer[k + c] = static_cast<SavedCell>(cell[c].ch | (cell[c].attr << 8));
             k += n;
             if (n < width) return;
         }
@@ -127,8 +139,12 @@ void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedC
         for (int r = row1; r <= row2; ++r) {
             VideoCell* cell = cells + CellIndex(r, col1);
             const size_t n = std::min(width, buffer.size() - k);
-            for (size_t c = 0; c < n; ++c)
-                cell[c] = VideoCell{static_cast<uint8_t>(buffer[k + c] & 0xFF), static_cast<uint8_t>(buffer[k + c] >> 8)};
+            if constexpr (CellIsSaved)
+                std::memcpy(static_cast<void*>(cell), buffer.data() + k, n * sizeof(SavedCell));
+            else
+                for (size_t c = 0; c < n; ++c)
+                    cell[c] = VideoCell{static_cast<uint8_t>(buffer[k + c] & 0xFF),
+                                        static_cast<uint8_t>(buffer[k + c] >> 8)};
             k += n;
             if (n < width) return;
         }
