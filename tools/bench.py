@@ -162,13 +162,19 @@ def base_env(term):
 
 def start_once(peer, cwd, env, run):
     """Seconds from the fork to the first full screen."""
-    argv = [a.replace("{file}", f"{peer.name}-{run}.txt") for a in peer.argv]
+    name = f"{peer.name}-{run}.txt"
+    argv = [a.replace("{file}", name) for a in peer.argv]
     p = PtyProgram(argv, cwd, env)
     took = p.wait_for(peer.markers)
     p.kill()
-    for name in os.listdir(cwd):            # a killed vim leaves its swap file
-        if name.endswith(".swp"):
-            os.unlink(os.path.join(cwd, name))
+    # A killed vim leaves its swap file. It is removed by its name: a listing
+    # of 100,000 names between the runs would leave this process larger,
+    # and every fork after it slower, for each program alike.
+    for swap in (f".{name}.swp", f".{name}.swo"):
+        try:
+            os.unlink(os.path.join(cwd, swap))
+        except FileNotFoundError:
+            pass
     return took
 
 
@@ -1720,12 +1726,17 @@ def main():
         notes.append("the 51.2 MB script could not be opened.")
     if undo:
         base, after, told = undo
-        grown, late = after[-1] - base, after[-1] - after[15]
-        # Without the bound each round would add a MiB to the end.
+        # Without the bound each round would add a MiB to the end. With it,
+        # RSS dips each time a batch of the oldest steps goes and climbs
+        # back: growth is the second half's peak over the first half's,
+        # not one round's sample, which may fall in a dip.
+        early, later = max(after[:16]), max(after[16:])
+        grown, late = later - base, later - early
         row(f"Undo history over {UNDO_ROUNDS} rounds that each keep a line of 1 MiB for undo "
-            f"(RSS grown after 8 / 16 / {UNDO_ROUNDS} rounds)",
-            {"qsedit": f"{(after[7] - base) / 1024:.1f} / {(after[15] - base) / 1024:.1f} / {grown / 1024:.1f} MiB, "
-                       + ("the notice shown" if told else "no notice")},
+            f"(RSS grown after 8 / 16 / {UNDO_ROUNDS} rounds; peak over rounds 1–16 / 17–{UNDO_ROUNDS})",
+            {"qsedit": f"{(after[7] - base) / 1024:.1f} / {(after[15] - base) / 1024:.1f} / "
+                       f"{(after[-1] - base) / 1024:.1f} MiB; peaks {(early - base) / 1024:.1f} / "
+                       f"{grown / 1024:.1f} MiB, " + ("the notice shown" if told else "no notice")},
             "8 MiB of history (≤ 12 MiB in all with the line's own copies), no growth after 16 rounds, "
             "a notice when steps first go",
             "yes" if grown <= 12 * 1024 and late <= 1024 and told else "no")

@@ -395,14 +395,18 @@ bool EraseRun(PaintState& s, Kit& k, const VideoState& video, int i, std::string
     last = row * ScreenCols + end - 1;  // also where a run given up ends
     // An erase costs at least a few bytes: a run shorter than that is drawn.
     if (!toEnd && n <= 8) return false;
-    const std::string erase = toEnd ? caps.el : CapWith(caps.ech, n);
+    // Weighed before it is spelt out: most runs are drawn after all.
+    const std::size_t eraseLen = toEnd ? caps.el.size() : CapLength(caps.ech, n);
     // Past an ech the cursor has yet to move on, which costs a few bytes more.
-    const int cost = static_cast<int>(erase.size()) + (toEnd ? 0 : 8);
-    if (erase.empty() || cost >= n) return false;
+    const int cost = static_cast<int>(eraseLen) + (toEnd ? 0 : 8);
+    if (eraseLen == 0 || cost >= n) return false;
     Brush b = BrushOf(s);
     SetPen(b, k, look.pen(), false, out);
     KeepBrush(s, b);
-    out += erase;
+    if (toEnd)
+        out += caps.el;
+    else
+        out += CapWith(caps.ech, n);
     std::memcpy(s.shown + static_cast<std::ptrdiff_t>(row) * ScreenCols + col, cells + col,
                 sizeof(VideoCell) * static_cast<std::size_t>(n));
     return true;  // the cursor stays where it was
