@@ -77,6 +77,10 @@ TEST(ScriptViews, FactsByPlaceFollowTheText) {
     memo = LineFactsMemo{};
     EXPECT_EQ(FactsAt(copy, 1, Lines[2]).summary, "Your name  [Text]");
     EXPECT_EQ(FactsAt(copy, 7, Lines[1]).summary, "SUB.DAT [AGAIN]");
+    // Whether a line names a label follows its text at a place too.
+    EXPECT_TRUE(NamesLabelAt(copy, 7, Lines[1]));
+    EXPECT_FALSE(NamesLabelAt(copy, 7, Lines[2]));
+    EXPECT_TRUE(NamesLabelAt(copy, 7, Lines[1]));
 }
 
 TEST(ScriptViews, WhatASaveWouldChange) {

@@ -133,7 +133,11 @@ const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line) {
         memo.byText.clear();
         ++memo.round;
     }
-    return memo.byText.emplace(line, LineFacts{LineSummary(line), ScriptFieldValues(line)}).first->second;
+    LineFacts facts{LineSummary(line), ScriptFieldValues(line)};
+    facts.namesLabel = std::any_of(facts.names.begin(), facts.names.end(), [](const std::string& name) {
+        return name.size() >= 2 && name.front() == '[' && name.back() == ']';
+    });
+    return memo.byText.emplace(line, std::move(facts)).first->second;
 }
 
 const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line) {
@@ -144,8 +148,17 @@ const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLin
     }
     const LineFacts& facts = FactsOf(memo, line);
     if (place >= memo.byPlace.size()) memo.byPlace.resize(place + 1);
-    memo.byPlace[place] = {hash, &facts, &memo, memo.round};
+    memo.byPlace[place] = {hash, &facts, &memo, memo.round, facts.namesLabel};
     return facts;
+}
+
+bool NamesLabelAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line) {
+    if (place < memo.byPlace.size()) {
+        const LineFactsMemo::AtPlace& at = memo.byPlace[place];
+        if (at.facts && at.owner == &memo && at.round == memo.round && at.hash == ScriptLineHash{}(line))
+            return at.namesLabel;
+    }
+    return FactsAt(memo, place, line).namesLabel;
 }
 
 LineOrigins OriginsAsRead(size_t count) {

@@ -56,6 +56,7 @@ bool NamesScript(const std::vector<std::string>& names, std::string_view script)
 struct LineFacts {
     std::string summary;             // LineSummary
     std::vector<std::string> names;  // ScriptFieldValues
+    bool namesLabel = false;         // one of them is a label ("[NAME]")
 };
 struct ScriptLineHash {
     std::size_t operator()(const ScriptLine& line) const;
@@ -74,6 +75,7 @@ struct LineFactsMemo {
         const LineFacts* facts = nullptr;
         const LineFactsMemo* owner = nullptr;  // a memo copied or moved elsewhere looks again
         uint32_t round = 0;
+        bool namesLabel = false;  // facts->namesLabel, beside the hash
     };
     std::vector<AtPlace> byPlace;
     uint32_t round = 1;  // a new round each time byText is emptied
@@ -82,6 +84,10 @@ struct LineFactsMemo {
 const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line);
 // The same for the line at a place of the script (0-based).
 const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line);
+// Whether the line at the place names any label: asked of every line at
+// each Alt-U, and answered without a look at the facts of a line known by
+// its place.
+bool NamesLabelAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line);
 
 // Where each line of an edited script came from: the number of the line it
 // was read as (1-based), or 0 for a line added in this session.

@@ -704,7 +704,8 @@ struct RowCosts {
     explicit RowCosts(Kit& kit, const VideoState& v) : k(kit), video(v) {}
     Kit& k;
     const VideoState& video;
-    bool ready = false;  // the fields below are set
+    bool hashed = false;  // wantHash is set
+    bool ready = false;   // erased is set
     uint64_t wantHash[ScreenRows];
     int erased[ScreenRows];  // what each row costs drawn over an erased one
 };
@@ -773,12 +774,19 @@ int ErasedBackground(const PaintState& s, const TermCaps& caps, int common) {
     return common;
 }
 
+// The hashes of the rows wanted, once an update.
+void HashWanted(RowCosts& rc) {
+    if (rc.hashed) return;
+    for (int r = 0; r < ScreenRows; ++r) rc.wantHash[r] = RowHash(RowOf(rc.video.cells, r));
+    rc.hashed = true;
+}
+
 void PrepareCosts(const PaintState& s, RowCosts& rc, int last) {
     if (rc.ready) return;
+    HashWanted(rc);
     const TermCaps& caps = rc.k.caps;
     for (int r = 0; r < ScreenRows; ++r) {
         const VideoCell* w = RowOf(rc.video.cells, r);
-        rc.wantHash[r] = RowHash(w);
         rc.erased[r] = 0;
         if (r > last) continue;
         const uint64_t wide = s.cols > ScreenCols ? 1 : 0;  // the terminal's own background beyond the screen
@@ -826,11 +834,10 @@ bool FindShift(const PaintState& s, RowCosts& rc, Shift& found, int& guess, int&
     // by the distance between them. A row of one cell over and over (a
     // blank one) says nothing.
     // Rows are told apart by a hash first, so that few are compared whole.
-    uint64_t wantHash[ScreenRows], haveHash[ScreenRows];
-    for (int r = 0; r <= last; ++r) {
-        wantHash[r] = rc.ready ? rc.wantHash[r] : RowHash(RowOf(want, r));
-        haveHash[r] = RowHash(RowOf(have, r));
-    }
+    HashWanted(rc);
+    const uint64_t* wantHash = rc.wantHash;
+    uint64_t haveHash[ScreenRows];
+    for (int r = 0; r <= last; ++r) haveHash[r] = RowHash(RowOf(have, r));
     int votes[2 * ScreenRows] = {};
     for (int r = 0; r <= last; ++r) {
         if (!changed[r] || Uniform(RowOf(want, r))) continue;
