@@ -824,9 +824,8 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
         const std::string lead = "Level " + std::to_string(u.level) + "  ";
         const std::string at = "  line " + number + ":  ";
         const int width = pathRoom + static_cast<int>(lead.size() + at.size());
-        rows.push_back(
-            {FitName(lead, names[static_cast<size_t>(u.level)], at, width) + u.summary,
-             u.level == session.level ? -1 : Color(ColorRole::Window)});
+        rows.push_back({FitName(lead, names[static_cast<size_t>(u.level)], at, width) + u.summary,
+                        u.level == session.level ? -1 : Color(ColorRole::Window)});
     }
     const std::string title = label ? FitName("Lines that jump to [", what, "]", ListTitleWidth)
                                     : FitName("Lines that run ", what, "", ListTitleWidth);

@@ -48,8 +48,8 @@ ListChoice ShowList(std::string_view title, int count, const RowAt& rowAt, int s
         for (int i = 0; i < Rows && first + i < count; ++i) {
             const ListRow& row = rowAt(first + i);
             const bool selected = pick && first + i == bar;
-            const int attr =
-                selected ? Color(ColorRole::Highlight) : (row.attr >= 0 ? row.attr : Color(ColorRole::Value));
+            const int attr = selected ? Color(ColorRole::Highlight)
+                                      : (row.attr >= 0 ? row.attr : Color(ColorRole::Value));
             // The rest of the row is blank already: only its colour is given.
             const std::string_view text = std::string_view(row.text).substr(0, static_cast<size_t>(Width));
             PrintAt(FirstRow + i, Left + 1, text, attr);

@@ -116,8 +116,7 @@ void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buff
             if constexpr (CellIsSaved)
                 std::memcpy(buffer.data() + k, cell, n * sizeof(SavedCell));
             else
-                for (size_t c = 0; c < n; ++c)
-                    buffer[k + c] = static_cast<SavedCell>(cell[c].ch | (cell[c].attr << 8));
+                for (size_t c = 0; c < n; ++c) buffer[k + c] = static_cast<SavedCell>(cell[c].ch | (cell[c].attr << 8));
             k += n;
             if (n < width) return;
         }
