@@ -932,6 +932,12 @@ TEST_F(DosFs, TheReplacedBackupGoesOnceTheScreenIsUp) {
     AfterTheScreenIsUp();
     EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"F.CNF", "F.CNF~"}));
     EXPECT_EQ(qstest::Slurp(tmp / "CNF/F.CNF~"), "three");
+
+    // Saves that never wait for a key keep only a few held.
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(qs::WriteFileSafely("F.CNF", std::to_string(i)).ok);
+    EXPECT_LE(held().size(), 16u);
+    EXPECT_EQ(qstest::Slurp(tmp / "CNF/F.CNF~"), "38");
+    EXPECT_EQ(DirListing(tmp / "CNF"), (std::vector<std::string>{"F.CNF", "F.CNF~"}));
 }
 
 TEST_F(DosFs, ABackupIsTheOldFileItselfOrACopyWhereNoLinkCanBeMade) {

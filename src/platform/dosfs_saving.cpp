@@ -240,6 +240,10 @@ int ReplacePrevious(SaveDir& d, const std::string& stem, const std::string& from
         unlinkat(d.fd, held.c_str(), 0);
         return err;
     }
+    // A process that saves again and again without ever waiting for a key
+    // (a test, a fuzzer) keeps only a few of them, and their directories, open.
+    constexpr std::size_t MaxHeld = 16;
+    if (g_superseded.size() >= MaxHeld) RemoveOneSuperseded();
     g_superseded.push_back({dirFd, std::move(held)});
     AddBackgroundWork(RemoveOneSuperseded);
     return 0;
