@@ -78,9 +78,9 @@ TEST(ScriptViews, FactsByPlaceFollowTheText) {
     EXPECT_EQ(FactsAt(copy, 1, Lines[2]).summary, "Your name  [Text]");
     EXPECT_EQ(FactsAt(copy, 7, Lines[1]).summary, "SUB.DAT [AGAIN]");
     // Whether a line names a label follows its text at a place too.
-    EXPECT_TRUE(NamesLabelAt(copy, 7, Lines[1]));
-    EXPECT_FALSE(NamesLabelAt(copy, 7, Lines[2]));
-    EXPECT_TRUE(NamesLabelAt(copy, 7, Lines[1]));
+    EXPECT_TRUE(PlaceFacts(copy, 7, Lines[1]).namesLabel);
+    EXPECT_FALSE(PlaceFacts(copy, 7, Lines[2]).namesLabel);
+    EXPECT_TRUE(PlaceFacts(copy, 7, Lines[1]).namesLabel);
 }
 
 TEST(ScriptViews, WhatASaveWouldChange) {

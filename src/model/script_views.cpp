@@ -85,13 +85,17 @@ int FindLine(const std::vector<ScriptLine>& lines, int from, std::string_view te
     return 0;
 }
 
+namespace {
+
+// A field's value that names a label: "[NAME]".
+bool IsLabelName(std::string_view value) { return value.size() >= 2 && value.front() == '[' && value.back() == ']'; }
+
+}  // namespace
+
 bool NamesLabel(const std::vector<std::string>& names, std::string_view label) {
-    // Asked of every line of a level at each Alt-U: the label is trimmed in place.
-    std::string_view want = label;
-    while (!want.empty() && (want.back() == ' ' || want.back() == '\0')) want.remove_suffix(1);
+    const std::string want = TrimRightBlanksNuls(label);
     for (const std::string& value : names)
-        if (value.size() >= 2 && value.front() == '[' && value.back() == ']' &&
-            SameUpperAscii(std::string_view(value).substr(1, value.size() - 2), want))
+        if (IsLabelName(value) && SameUpperAscii(std::string_view(value).substr(1, value.size() - 2), want))
             return true;
     return false;
 }
@@ -134,31 +138,24 @@ const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line) {
         ++memo.round;
     }
     LineFacts facts{LineSummary(line), ScriptFieldValues(line)};
-    facts.namesLabel = std::any_of(facts.names.begin(), facts.names.end(), [](const std::string& name) {
-        return name.size() >= 2 && name.front() == '[' && name.back() == ']';
-    });
+    facts.namesLabel = std::any_of(facts.names.begin(), facts.names.end(), IsLabelName);
     return memo.byText.emplace(line, std::move(facts)).first->second;
 }
 
-const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line) {
+const LineFactsMemo::AtPlace& PlaceFacts(LineFactsMemo& memo, std::size_t place, const ScriptLine& line) {
     const std::size_t hash = ScriptLineHash{}(line);
     if (place < memo.byPlace.size()) {
         const LineFactsMemo::AtPlace& at = memo.byPlace[place];
-        if (at.facts && at.owner == &memo && at.round == memo.round && at.hash == hash) return *at.facts;
+        if (at.facts && at.owner == &memo && at.round == memo.round && at.hash == hash) return at;
     }
     const LineFacts& facts = FactsOf(memo, line);
     if (place >= memo.byPlace.size()) memo.byPlace.resize(place + 1);
     memo.byPlace[place] = {hash, &facts, &memo, memo.round, facts.namesLabel};
-    return facts;
+    return memo.byPlace[place];
 }
 
-bool NamesLabelAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line) {
-    if (place < memo.byPlace.size()) {
-        const LineFactsMemo::AtPlace& at = memo.byPlace[place];
-        if (at.facts && at.owner == &memo && at.round == memo.round && at.hash == ScriptLineHash{}(line))
-            return at.namesLabel;
-    }
-    return FactsAt(memo, place, line).namesLabel;
+const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line) {
+    return *PlaceFacts(memo, place, line).facts;
 }
 
 LineOrigins OriginsAsRead(size_t count) {

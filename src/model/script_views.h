@@ -84,10 +84,10 @@ struct LineFactsMemo {
 const LineFacts& FactsOf(LineFactsMemo& memo, const ScriptLine& line);
 // The same for the line at a place of the script (0-based).
 const LineFacts& FactsAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line);
-// Whether the line at the place names any label: asked of every line at
-// each Alt-U, and answered without a look at the facts of a line known by
-// its place.
-bool NamesLabelAt(LineFactsMemo& memo, std::size_t place, const ScriptLine& line);
+// The entry of that place, facts and all: whether the line names a label
+// is in it, beside the hash, so that a pass over every line (Alt-U) need
+// not look at the facts of the lines that name none.
+const LineFactsMemo::AtPlace& PlaceFacts(LineFactsMemo& memo, std::size_t place, const ScriptLine& line);
 
 // Where each line of an edited script came from: the number of the line it
 // was read as (1-based), or 0 for a line added in this session.

@@ -800,8 +800,9 @@ void Uses(ScriptSession& session, EditLevel& level, const FieldView& view) {
         EditLevel& other = session.levels[static_cast<size_t>(n)];
         const LinesShown lines(other);
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (label && !NamesLabelAt(other.facts, i, lines[i])) continue;
-            const LineFacts& facts = FactsAt(other.facts, i, lines[i]);
+            const LineFactsMemo::AtPlace& at = PlaceFacts(other.facts, i, lines[i]);
+            if (label && !at.namesLabel) continue;
+            const LineFacts& facts = *at.facts;
             if (!(label ? NamesLabel(facts.names, what) : NamesScript(facts.names, what))) continue;
             const int line = static_cast<int>(i) + 1;
             uses.push_back({n, line, facts.summary});
