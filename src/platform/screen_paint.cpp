@@ -274,10 +274,17 @@ void SetPen(Brush& b, Kit& k, const Pen& want, bool acs, std::string& out) {
     }
 }
 
+void PutGlyph(const Glyph& g, std::string& out) {
+    if (g.len == 1)
+        out.push_back(g.bytes[0]);
+    else
+        out.append(g.bytes, g.len);
+}
+
 void DrawGlyph(Brush& b, Kit& k, const VideoCell& cell, std::string& out) {
     const Glyph& g = k.GlyphOf(cell.ch);
     SetPen(b, k, k.PenOf(cell.attr), g.acs, out);
-    out.append(g.bytes, g.len);
+    PutGlyph(g, out);
 }
 
 // The ways to move the cursor, in the order they are weighed.
@@ -502,10 +509,7 @@ bool RepairCells(PaintState& s, Kit& k, const VideoState& video, bool all, std::
             SetPen(b, k, look.pen(), g.acs, out);
             KeepBrush(s, b);
         }
-        if (g.len == 1)
-            out.push_back(g.bytes[0]);
-        else
-            out.append(g.bytes, g.len);
+        PutGlyph(g, out);
         if (corner) {
             out += caps.smam;
             s.whereKnown = false;
@@ -524,10 +528,7 @@ bool RepairCells(PaintState& s, Kit& k, const VideoState& video, bool all, std::
             const Glyph& ng = k.GlyphOf(next.ch);
             if (ng.acs != g.acs || (ng.blank && j >= noEraseBefore)) break;
             s.shown[j] = next;
-            if (ng.len == 1)
-                out.push_back(ng.bytes[0]);
-            else
-                out.append(ng.bytes, ng.len);
+            PutGlyph(ng, out);
         }
         i = j - 1;
         Advance(s, row, i % ScreenCols);
