@@ -201,16 +201,14 @@ struct Superseded {
 };
 std::vector<Superseded> g_superseded;
 
-void RemoveSuperseded(const Superseded& s) {
+// The oldest of them goes; true while more are left.
+bool RemoveOneSuperseded() {
+    if (g_superseded.empty()) return false;
+    const Superseded& s = g_superseded.front();
     struct stat sb;
     if (fstatat(s.dirFd, s.name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sb.st_mode))
         unlinkat(s.dirFd, s.name.c_str(), 0);
     close(s.dirFd);
-}
-
-bool RemoveOneSuperseded() {
-    if (g_superseded.empty()) return false;
-    RemoveSuperseded(g_superseded.front());
     g_superseded.erase(g_superseded.begin());
     return !g_superseded.empty();
 }
@@ -876,8 +874,8 @@ WriteResult RestoreLeftBackup(std::string_view path, std::string& keptAs) {
 }
 
 void RemoveSupersededBackups() {
-    for (const Superseded& s : g_superseded) RemoveSuperseded(s);
-    g_superseded.clear();
+    while (RemoveOneSuperseded()) {
+    }
 }
 
 int RemoveStaleTemporaries(std::string_view dir) {
