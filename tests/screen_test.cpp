@@ -83,6 +83,38 @@ TEST_F(ScreenTest, SaveAndRestoreGiveTheCellsBack) {
     EXPECT_EQ(buffer[51], static_cast<SavedCell>(('A' + 6) | (6 << 8)));
 }
 
+// A block partly off the screen is cleared only where it lies on it, and a
+// buffer shorter than the block takes and gives back its first cells, row
+// by row, leaving the rest alone.
+TEST_F(ScreenTest, BlocksAtTheEdgeAndShortBuffers) {
+    for (int r = 1; r <= 25; ++r) PrintAt(r, 1, std::string(80, static_cast<char>('A' + r)), r);
+    ClearBlock(-1, 78, 2, 90, 0x70);
+    EXPECT_EQ(ScreenText(1, 77, 4), "B   ");
+    EXPECT_EQ(AttrAt(2, 80), 0x70);
+    EXPECT_EQ(ScreenText(3, 78, 3), "DDD");
+    ClearBlock(24, 1, 30, 2, -1);
+    EXPECT_EQ(ScreenText(25, 1, 3), "  Z");
+    EXPECT_EQ(AttrAt(25, 1), 25) << "attribute -1 keeps the colours";
+
+    std::array<SavedCell, 5> shortBuffer{};
+    SaveBlock(10, 10, 12, 12, shortBuffer);  // 3 x 3 cells, 5 saved
+    EXPECT_EQ(shortBuffer[3], static_cast<SavedCell>(('A' + 11) | (11 << 8)));
+    ClearBlock(10, 10, 12, 12, 0x70);
+    RestoreBlock(10, 10, 12, 12, shortBuffer);
+    EXPECT_EQ(ScreenText(10, 10, 3), "KKK");
+    EXPECT_EQ(ScreenText(11, 10, 3), "LL ");
+    EXPECT_EQ(ScreenText(12, 10, 3), "   ");
+    EXPECT_EQ(AttrAt(11, 11), 11);
+    EXPECT_EQ(AttrAt(11, 12), 0x70);
+    // Off the screen: the cells on it come back, the others are dropped.
+    std::array<SavedCell, 12> edge{};
+    SaveBlock(25, 79, 26, 84, edge);
+    ClearBlock(25, 79, 25, 80, 0x70);
+    RestoreBlock(25, 79, 26, 84, edge);
+    EXPECT_EQ(ScreenText(25, 79, 2), "ZZ");
+    EXPECT_EQ(AttrAt(25, 80), 25);
+}
+
 TEST_F(ScreenTest, PopupCheckFindsWhatAPopupLeftBehind) {
     // Each case opens a pop-up over rows 5..12 (and one inside it), draws,
     // and closes them; the check counts a screen that did not come back.

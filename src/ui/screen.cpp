@@ -93,7 +93,8 @@ void PrintAtCursor(std::string_view text, int attr) { PrintAt(Video().cursor.row
 namespace {
 
 // Where a cell in memory is its character byte, then its attribute, as a
-// saved cell is, a row is saved and put back by copying it.
+// saved cell is, a row on the screen is saved and put back by copying it;
+// elsewhere cell by cell.
 static_assert(std::is_trivially_copyable_v<VideoCell>);
 constexpr bool CellIsSaved = std::endian::native == std::endian::little && sizeof(VideoCell) == sizeof(SavedCell) &&
                              offsetof(VideoCell, ch) == 0 && offsetof(VideoCell, attr) == 1;
@@ -107,20 +108,16 @@ bool OnScreen(int row1, int col1, int row2, int col2) {
 
 void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buffer) {
     size_t k = 0;
-    if (OnScreen(row1, col1, row2, col2)) {
-        const VideoCell* cells = Video().cells;
-        const auto width = static_cast<size_t>(std::max(col2 - col1 + 1, 0));
-        for (int r = row1; r <= row2; ++r) {
-            const VideoCell* cell = cells + CellIndex(r, col1);
-            const size_t n = std::min(width, buffer.size() - k);
-            if constexpr (CellIsSaved)
-                std::memcpy(buffer.data() + k, cell, n * sizeof(SavedCell));
-            else
-                for (size_t c = 0; c < n; ++c) buffer[k + c] = static_cast<SavedCell>(cell[c].ch | (cell[c].attr << 8));
-            k += n;
-            if (n < width) return;
+    if constexpr (CellIsSaved) {
+        if (OnScreen(row1, col1, row2, col2)) {
+            const auto width = static_cast<size_t>(std::max(col2 - col1 + 1, 0));
+            for (int r = row1; r <= row2 && k < buffer.size(); ++r) {
+                const size_t n = std::min(width, buffer.size() - k);
+                std::memcpy(buffer.data() + k, Video().cells + CellIndex(r, col1), n * sizeof(SavedCell));
+                k += n;
+            }
+            return;
         }
-        return;
     }
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) {
@@ -132,22 +129,17 @@ void SaveBlock(int row1, int col1, int row2, int col2, std::span<SavedCell> buff
 
 void RestoreBlock(int row1, int col1, int row2, int col2, std::span<const SavedCell> buffer) {
     size_t k = 0;
-    if (OnScreen(row1, col1, row2, col2)) {
-        VideoCell* cells = Video().cells;
-        const auto width = static_cast<size_t>(std::max(col2 - col1 + 1, 0));
-        for (int r = row1; r <= row2; ++r) {
-            VideoCell* cell = cells + CellIndex(r, col1);
-            const size_t n = std::min(width, buffer.size() - k);
-            if constexpr (CellIsSaved)
-                std::memcpy(static_cast<void*>(cell), buffer.data() + k, n * sizeof(SavedCell));
-            else
-                for (size_t c = 0; c < n; ++c)
-                    cell[c] = VideoCell{static_cast<uint8_t>(buffer[k + c] & 0xFF),
-                                        static_cast<uint8_t>(buffer[k + c] >> 8)};
-            k += n;
-            if (n < width) return;
+    if constexpr (CellIsSaved) {
+        if (OnScreen(row1, col1, row2, col2)) {
+            const auto width = static_cast<size_t>(std::max(col2 - col1 + 1, 0));
+            for (int r = row1; r <= row2 && k < buffer.size(); ++r) {
+                const size_t n = std::min(width, buffer.size() - k);
+                std::memcpy(static_cast<void*>(Video().cells + CellIndex(r, col1)), buffer.data() + k,
+                            n * sizeof(SavedCell));
+                k += n;
+            }
+            return;
         }
-        return;
     }
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) {
