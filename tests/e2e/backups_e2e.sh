@@ -43,6 +43,24 @@ check "ends" wait_for 'EXIT=0' 3
 save_with none FOURTH
 check "none: the saved text" grep -q FOURTH MINE.CNF
 expect "none: no further backup" test "$(ls -A | grep -c '^MINE\.CNF.')" -eq 2
+send Escape
+check "ends" wait_for 'EXIT=0' 3
+
+# A simple backup replaced by the next save: the previous version is the
+# backup, and the one before it leaves no hidden name behind, neither once
+# the menu is up nor after the end.
+save_with simple FIFTH
+cp MINE.CNF fifth.orig
+send Escape
+check "ends" wait_for 'EXIT=0' 3
+save_with simple SIXTH
+check "simple: the previous version is the backup" cmp MINE.CNF~ fifth.orig
+check "simple: the saved text" grep -q SIXTH MINE.CNF
+check "no hidden name once the menu is up" bash -c \
+    'for _ in $(seq 40); do ls -A | grep -q "^\.MINE\.CNF\.qs" || exit 0; sleep 0.05; done; exit 1'
+send Escape
+check "ends" wait_for 'EXIT=0' 3
+expect "none after the end either" bash -c '! ls -A | grep -q "^\.MINE\.CNF\.qs"'
 
 start_shell
 type_line "QSEDIT_BACKUP=sometimes $BIN MINE; echo EXIT=\$?"
