@@ -275,6 +275,8 @@ def shared_cpu():
     except (AttributeError, OSError):
         return None
     return cpus[-1] if len(cpus) > 1 else None
+
+
 GAP = 0.02        # quiet before every key, the same for the program and for cat
 QUIET = 0.02      # an update has ended once nothing more came for this long
 
